@@ -1,0 +1,139 @@
+// pawchain entry point: options, backend choice, the loop.
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cli.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/random.h"
+#include "platform/script.h"
+#include "platform/store.h"
+#include "scenes/game.h"
+#ifdef PAWCHAIN_HAS_WINDOW
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+#ifndef PAWCHAIN_VERSION
+#define PAWCHAIN_VERSION "dev"
+#endif
+
+namespace {
+
+int runRealtime(eng::Engine& e, eng::Backend& b) {
+  // Logic runs at exactly 60 ticks per second of real time; frames are drawn
+  // only when something visible changed, so a quiet screen costs little.
+  const double step = 1000.0 / eng::Engine::kTicksPerSecond;
+  double next = b.nowMs();
+  b.present(e, true);
+  while (b.pump(e)) {
+    double now = b.nowMs();
+    int caught = 0;
+    while (now >= next && caught < 5) {
+      e.tick();
+      next += step;
+      ++caught;
+    }
+    if (now - next > 250) next = now;  // after a stall, do not race to catch up
+    b.present(e);
+    double wait = next - b.nowMs();
+    if (wait > 0) b.sleepMs(wait);
+  }
+  e.applicationQuit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  eng::Options opt;
+  std::string err;
+  if (!eng::parseOptions(args, opt, err)) {
+    std::fprintf(stderr, "pawchain: %s\n%s\n", err.c_str(), eng::usageLine());
+    return 2;
+  }
+  if (opt.help) {
+    std::printf("%s\n", eng::usageLine());
+    std::printf(
+        "  --headless       no window and no sound; the clock moves only with the script\n"
+        "  --seed N         seed of the game's random generator (same seed, same game)\n"
+        "  --save-dir DIR   keep progress in DIR/progress.db\n"
+        "  --scene NAME     first scene: main, play333, playMap2, play, level\n"
+        "  --script FILE|-  run commands from FILE or standard input\n"
+        "  --dev            developer mode (level editor and record controls)\n");
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("pawchain %s\n", PAWCHAIN_VERSION);
+    return 0;
+  }
+
+  eng::Engine engine;
+  eng::setEngine(&engine);
+  // Headless runs are reproducible by default; the window game is not.
+  uint64_t seed = opt.seedGiven ? opt.seed : opt.headless ? 1 : static_cast<uint64_t>(std::time(nullptr));
+  eng::rng().seed(seed);
+
+  std::unique_ptr<eng::Backend> backend;
+#ifdef PAWCHAIN_HAS_WINDOW
+  if (!opt.headless) backend = std::make_unique<eng::SdlBackend>();
+#else
+  if (!opt.headless) {
+    std::fprintf(stderr, "pawchain: this build has no window backend; use --headless\n");
+    return 1;
+  }
+#endif
+  if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
+  if (!backend->init(engine, err)) {
+    std::fprintf(stderr, "pawchain: cannot start: %s\n", err.c_str());
+    return 1;
+  }
+
+  eng::Store store;
+  eng::setStore(&store);
+  if (!opt.saveDir.empty()) {
+    store.openDir(opt.saveDir);
+  } else if (opt.headless) {
+    store.openMemory();  // never the player's real progress
+  } else {
+    std::string dir = backend->saveFolder();
+    if (dir.empty()) {
+      std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir); progress will not be saved\n");
+      store.openMemory();
+    } else {
+      store.openDir(dir);
+    }
+  }
+
+  game::GameConfig cfg;
+  cfg.dev = opt.dev;
+  game::registerGame(engine, cfg);
+  if (!engine.hasScene(opt.scene)) {
+    std::fprintf(stderr, "pawchain: no scene named \"%s\"\n%s\n", opt.scene.c_str(), eng::usageLine());
+    return 2;
+  }
+  engine.loadSceneNow(opt.scene);
+
+  int rc = 0;
+  if (!opt.script.empty()) {
+    std::FILE* in = opt.script == "-" ? stdin : std::fopen(opt.script.c_str(), "r");
+    if (!in) {
+      std::fprintf(stderr, "pawchain: cannot read the script %s\n", opt.script.c_str());
+      return 2;
+    }
+    eng::ScriptRunner runner(engine, *backend, stdout);
+    rc = runner.run(in, opt.script == "-");
+    if (in != stdin) std::fclose(in);
+  } else if (backend->realtime()) {
+    rc = runRealtime(engine, *backend);
+  } else {
+    engine.tick();
+    engine.applicationQuit();
+  }
+  std::fflush(stdout);
+  backend->shutdown();
+  return rc;
+}

@@ -1,0 +1,208 @@
+#include "board/tab3.h"
+
+#include <cstdio>
+
+#include "levels/catalog.h"
+#include "platform/inspect.h"
+#include "platform/random.h"
+#include "progress/param.h"
+
+namespace game {
+
+int tab3::xxx[N], tab3::sss[N], tab3::vvv[N], tab3::kkk[N], tab3::mmm[N], tab3::bbb[N];
+eng::Vec3 tab3::v33[N];
+int tab3::click = 0, tab3::pause = 0;
+bool tab3::ClickTable = true;
+int tab3::bomb[5], tab3::bombEst[5];
+std::vector<int> tab3::list, tab3::bombKuda, tab3::catList, tab3::bombList, tab3::raki;
+int tab3::dog1 = 0, tab3::dogH = 0, tab3::dogH1 = 0, tab3::cat1 = 0, tab3::cat2 = 0;
+int tab3::cat1who = 0, tab3::cat2who = 0, tab3::cat3who = -1, tab3::cat4who = -1, tab3::hod = 0;
+int tab3::vsegoKotov = 5, tab3::kolblokxxx = 0, tab3::kolblok = 0, tab3::bombActiv = 0, tab3::bombActivEnd = 0;
+tab3* tab3::current = nullptr;
+
+void tab3::resetStatics() {
+  for (int i = 0; i < N; ++i) {
+    xxx[i] = sss[i] = vvv[i] = kkk[i] = mmm[i] = bbb[i] = 0;
+    v33[i] = {};
+  }
+  click = pause = 0;
+  ClickTable = true;
+  for (int k = 0; k < 5; ++k) bomb[k] = bombEst[k] = 0;
+  list.clear();
+  bombKuda.clear();
+  catList.clear();
+  bombList.clear();
+  raki.clear();
+  dog1 = dogH = dogH1 = cat1 = cat2 = cat1who = cat2who = hod = 0;
+  cat3who = cat4who = -1;
+  vsegoKotov = 5;
+  kolblokxxx = kolblok = bombActiv = bombActivEnd = 0;
+}
+
+void tab3::registerFields() {
+  eng::inspectArray("tab3.xxx", xxx, N);
+  eng::inspectArray("tab3.sss", sss, N);
+  eng::inspectArray("tab3.vvv", vvv, N);
+  eng::inspectArray("tab3.kkk", kkk, N);
+  eng::inspectArray("tab3.mmm", mmm, N);
+  eng::inspectArray("tab3.bbb", bbb, N);
+  eng::inspectCustom("tab3.v33", [] {
+    std::string s;
+    char b[64];
+    for (int i = 0; i < N; ++i) {
+      std::snprintf(b, sizeof b, "%s%g,%g,%g", i ? " " : "", static_cast<double>(v33[i].x),
+                    static_cast<double>(v33[i].y), static_cast<double>(v33[i].z));
+      s += b;
+    }
+    return s;
+  });
+  eng::inspectInt("tab3.click", &click);
+  eng::inspectInt("tab3.pause", &pause);
+  eng::inspectBool("tab3.ClickTable", &ClickTable);
+  eng::inspectArray("tab3.bomb", bomb, 5);
+  eng::inspectArray("tab3.bombEst", bombEst, 5);
+  eng::inspectList("tab3.list", &list);
+  eng::inspectList("tab3.bombKuda", &bombKuda);
+  eng::inspectList("tab3.catList", &catList);
+  eng::inspectList("tab3.bombList", &bombList);
+  eng::inspectList("tab3.raki", &raki);
+  const std::pair<const char*, int*> ints[] = {
+      {"dog1", &dog1},       {"dogH", &dogH},         {"dogH1", &dogH1},         {"cat1", &cat1},
+      {"cat2", &cat2},       {"cat1who", &cat1who},   {"cat2who", &cat2who},     {"cat3who", &cat3who},
+      {"cat4who", &cat4who}, {"hod", &hod},           {"vsegoKotov", &vsegoKotov}, {"kolblokxxx", &kolblokxxx},
+      {"kolblok", &kolblok}, {"bombActiv", &bombActiv}, {"bombActivEnd", &bombActivEnd}};
+  for (auto& [n, p] : ints) eng::inspectInt(std::string("tab3.") + n, p);
+  // The loaded controller's own state, for tests and balancing.
+  auto inst = [](const char* n, auto get) {
+    eng::inspectCustom(std::string("tab3.") + n, [get] {
+      if (!current) return std::string("none");
+      char b[32];
+      std::snprintf(b, sizeof b, "%g", static_cast<double>(get(*current)));
+      return std::string(b);
+    });
+  };
+  inst("key_stop", [](tab3& t) { return t.key_stop; });
+  inst("key_stop_end", [](tab3& t) { return t.key_stop_end; });
+  inst("creatTab111", [](tab3& t) { return t.creatTab111; });
+  inst("creatTab222", [](tab3& t) { return t.creatTab222; });
+  inst("creatTabOK", [](tab3& t) { return t.creatTabOK; });
+  inst("bombKol", [](tab3& t) { return t.bombKol; });
+  inst("dogAttack", [](tab3& t) { return t.dogAttack; });
+  inst("raketa", [](tab3& t) { return t.raketa; });
+  eng::inspectCustom("tab3.poslePerezagruzki", [] {
+    std::string s;
+    if (current)
+      for (size_t i = 0; i < current->poslePerezagruzki.size(); ++i)
+        s += (i ? " " : "") + std::to_string(current->poslePerezagruzki[i]);
+    return s;
+  });
+}
+
+tab3::~tab3() {
+  if (current == this) current = nullptr;
+}
+
+eng::Object* tab3::cellObject(int cell) {
+  char b[16];
+  std::snprintf(b, sizeof b, "Clon%d", cell);
+  return eng::E().find(b);
+}
+
+void tab3::level_fun(int lvl) {
+  LevelParams p = campaignLevel(lvl, vsegoKotov, param::level, param::levelPlusHod, param::plusHod, vip::pDopHod);
+  cat1who = p.cat1who;
+  cat2who = p.cat2who;
+  cat3who = p.cat3who;
+  cat4who = p.cat4who;
+  hod = p.hod;
+  dog1 = p.dog1;
+  levelWall(lvl);
+}
+
+void tab3::levelWall(int lll) {
+  const WallLayout& w = wallLayout(layoutForLevel(lll));
+  for (int c : w.walls) xxx[c] = 2;
+  LevelParams p = campaignLevel(lll, vsegoKotov, 0, 1, 0, 0);
+  cat1 = p.cat1;
+  cat2 = p.cat2;
+  dogH = p.dogH;
+}
+
+void tab3::awake() {
+  current = this;
+  // 1. Bomb threshold, lowered by the VIP bonus but never below 10.
+  bombKol = bombKol - vip::pBombPadBis;
+  if (bombKol <= 10) bombKol = 10;
+  // 2. Statics this board names.
+  ClickTable = true;
+  click = pause = dog1 = dogH = dogH1 = cat1 = cat2 = cat1who = cat2who = hod = 0;
+  vsegoKotov = 5;
+  cat3who = cat4who = -1;
+  kolblokxxx = kolblok = bombActiv = bombActivEnd = 0;
+  list.clear();
+  bombKuda.clear();
+  catList.clear();
+  bombList.clear();
+  raki.clear();
+  // 3. Grid with its border walls.
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 0; c <= 8; ++c) {
+      int i = r * 10 + c;
+      if (c == 0 || c == 8 || r == 8) {
+        xxx[i] = 2;
+      } else {
+        xxx[i] = sss[i] = vvv[i] = kkk[i] = 0;
+        mmm[i] = 1;
+        bbb[i] = 0;
+      }
+      v33[i] = {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, -1.0f};
+    }
+  // 4. The level.
+  level_fun(param::level);
+  // 5. Texts.
+  if (tlvl) tlvl->setText("Level - " + std::to_string(param::level));
+  if (thod) thod->setText(hod);
+  if (tgem) tgem->setText(param::gem);
+  if (trib) trib->setText(param::rib);
+  if (tdog) tdog->setText(dog1);
+  if (tdogh) tdogh->setText(dogH);
+  dogH1 = dogH;
+  if (tcat1) tcat1->setText(cat1);
+  if (tcat2) tcat2->setText(cat2);
+  // 6. Portraits of the two goal kinds.
+  if (auto* m = eng::E().find("cat1morda")) m->setSprite(cat[cat1who]);
+  if (auto* m = eng::E().find("cat2morda")) m->setSprite(cat[cat2who]);
+  // 7-8.
+  catList = {cat1who, cat2who, cat3who, cat4who};
+  ClickTable = false;
+  // 9. A dog picture.
+  if (dogs && !dog.empty()) dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
+  // 10.
+  for (int k = 0; k < 5; ++k) bombEst[k] = bomb[k] = 0;
+  // 11. Wall objects for border and level walls.
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 0; c <= 8; ++c) {
+      int i = r * 10 + c;
+      if (xxx[i] != 2) continue;
+      if (objwall) {
+        eng::Object* w = eng::E().instantiate(objwall, v33[i], 0);
+        w->setName("Clon" + std::to_string(r) + std::to_string(c));
+        w->setParent(game_fon);
+      }
+      sss[i] = 5;
+      vvv[i] = 1;
+    }
+  // 12. The fill cycle fills the empty board from the top.
+  creatTab111 = 2;
+  creatTab222 = 0;
+  creatTabOK = 1;
+}
+
+void tab3::start() { ClickTable = true; }
+
+int tab3::blockValue(int kind) {
+  int lvl = param::fun_catLevel(kind);
+  return 20 * lvl + 180;
+}
+
+}  // namespace game

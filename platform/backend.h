@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+class Engine;
+
+// What the game needs from a platform: events in, pictures and sound out.
+// Kept narrow so another backend (a browser build) needs no game changes.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // False with a message when the platform cannot run the game.
+  virtual bool init(Engine& e, std::string& err) = 0;
+  // Feeds pending platform events to the engine. Returns false once the
+  // player closed the window.
+  virtual bool pump(Engine& e) = 0;
+  // Draws a frame if something visible changed since the last one (or force).
+  virtual void present(Engine& e, bool force = false) = 0;
+  virtual bool screenshot(Engine& e, const std::string& file, std::string& err) = 0;
+  // True when ticks follow the wall clock (window), false for a manual clock.
+  virtual bool realtime() const = 0;
+  // Per-user folder for the save, or "" when the platform has none.
+  virtual std::string saveFolder() = 0;
+  // Milliseconds since an arbitrary start, for pacing only.
+  virtual double nowMs() = 0;
+  virtual void sleepMs(double ms) = 0;
+  virtual void shutdown() {}
+};
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct Options {
+  bool headless = false;
+  bool seedGiven = false;
+  uint64_t seed = 1;
+  std::string saveDir;
+  std::string scene = "main";
+  std::string script;  // "" none, "-" standard input
+  bool dev = false;
+  bool help = false;
+  bool version = false;
+};
+
+const char* usageLine();
+// True when the options are well formed; otherwise `err` says why.
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& err);
+
+}  // namespace eng

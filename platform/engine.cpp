@@ -1,0 +1,500 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+
+std::deque<Clip>& clips() {
+  static std::deque<Clip> c;
+  return c;
+}
+
+// Pointer paths are walked in steps well under half a board cell (0.64 x 0.7
+// world units), so a fast drag cannot jump over a cell between two samples.
+constexpr float kHoverStep = 0.15f;
+}  // namespace
+
+Engine& E() {
+  if (!g_engine) {
+    std::fprintf(stderr, "pawchain: engine used before it was created\n");
+    std::abort();
+  }
+  return *g_engine;
+}
+void setEngine(Engine* e) { g_engine = e; }
+
+const Clip* defineClip(std::string_view name) {
+  for (auto& c : clips())
+    if (c.name == name) return &c;
+  Clip& c = clips().emplace_back();
+  c.name = name;
+  c.id = static_cast<int>(clips().size()) - 1;
+  return &c;
+}
+const Clip* clipById(int id) {
+  return id >= 0 && id < clipCount() ? &clips()[static_cast<size_t>(id)] : nullptr;
+}
+int clipCount() { return static_cast<int>(clips().size()); }
+
+Engine::Engine() {
+  if (!g_engine) g_engine = this;
+  objects_.reserve(512);
+  behaviours_.reserve(512);
+}
+
+Engine::~Engine() {
+  clearScene();
+  if (g_engine == this) g_engine = nullptr;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::registerScene(std::string name, SceneBuilder b) { builders_[std::move(name)] = std::move(b); }
+
+bool Engine::hasScene(std::string_view name) const { return builders_.count(std::string(name)) > 0; }
+
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> v;
+  for (auto& [k, _] : builders_) v.push_back(k);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
+
+bool Engine::loadSceneNow(std::string_view name) {
+  auto it = builders_.find(std::string(name));
+  if (it == builders_.end()) return false;
+  clearScene();
+  scene_ = name;
+  building_ = true;
+  it->second();
+  building_ = false;
+  awakeAll();
+  markVisual();
+  return true;
+}
+
+void Engine::clearScene() {
+  routines_.clear();
+  delayed_.clear();
+  behaviours_.clear();
+  unstarted_.clear();
+  byName_.clear();
+  hovered_ = nullptr;
+  pressed_ = nullptr;
+  // Children are owned by the engine too; drop the links first so no
+  // destructor walks a freed parent.
+  for (auto& o : objects_) {
+    o->parent_ = nullptr;
+    o->children_.clear();
+  }
+  objects_.clear();
+  anyDestroyed_ = false;
+}
+
+// ---------------------------------------------------------------- objects
+
+void Engine::registerObject(Object* o) {
+  o->registered_ = true;
+  o->serial_ = nextSerial_++;
+  byName_[o->name_].push_back(o);
+}
+
+Object* Engine::create(std::string_view name, Object* parent) {
+  auto up = std::make_unique<Object>(std::string(name));
+  Object* o = up.get();
+  objects_.push_back(std::move(up));
+  registerObject(o);
+  if (parent) o->setParent(parent, false);
+  markVisual();
+  return o;
+}
+
+void Engine::attached(Behaviour* b) {
+  behaviours_.push_back(b);
+  unstarted_.push_back(b);
+}
+
+void Engine::awakeAll() {
+  // Index loop: awake may create more objects.
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Behaviour* b = unstarted_[i];
+    if (!b->awoken_ && !b->obj_->destroyed_) {
+      b->awoken_ = true;
+      b->awake();
+    }
+  }
+}
+
+Object* Engine::instantiate(const Template& t, Vec3 pos, float rotDeg) {
+  size_t from = unstarted_.size();
+  Object* root = t();
+  if (!root) return nullptr;
+  root->setPosition(pos);
+  root->setRotation(rotDeg);
+  // Only the new tree awakes now; the rest keeps its creation order.
+  if (!building_) {
+    for (size_t i = from; i < unstarted_.size(); ++i) {
+      Behaviour* b = unstarted_[i];
+      if (!b->awoken_ && !b->obj_->destroyed_) {
+        b->awoken_ = true;
+        b->awake();
+      }
+    }
+  }
+  return root;
+}
+
+void Engine::markDestroyed(Object* o) {
+  if (o->destroyed_) return;
+  o->destroyed_ = true;
+  anyDestroyed_ = true;
+  auto it = byName_.find(o->name_);
+  if (it != byName_.end()) {
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+  }
+  if (hovered_ == o) hovered_ = nullptr;
+  if (pressed_ == o) pressed_ = nullptr;
+  for (Object* c : o->children_) markDestroyed(c);
+  markVisual();
+}
+
+void Engine::destroy(Object* o, float delaySeconds) {
+  if (!o || o->destroyed_) return;
+  if (delaySeconds <= 0) {
+    markDestroyed(o);
+    return;
+  }
+  auto t = static_cast<int64_t>(std::llround(static_cast<double>(delaySeconds) * kTicksPerSecond));
+  delayed_.push_back({o, std::max<int64_t>(1, t)});
+}
+
+void Engine::removeDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  auto dead = [](Behaviour* b) { return b->obj_->destroyed_; };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const Routine& r) { return r.owner->obj_->destroyed_; }),
+                  routines_.end());
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                [](const Delayed& d) { return d.obj->destroyed_; }),
+                 delayed_.end());
+  for (auto& o : objects_)
+    if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->detachFromParent();
+  for (auto& o : objects_)
+    if (o->destroyed_) {
+      o->parent_ = nullptr;
+      o->children_.clear();
+    }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<Object>& o) { return o->destroyed_; }),
+                 objects_.end());
+}
+
+void Engine::renamed(Object* o, const std::string& oldName) {
+  if (o->destroyed_) return;
+  auto it = byName_.find(oldName);
+  if (it != byName_.end()) {
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), o), v.end());
+  }
+  auto& v = byName_[o->name_];
+  auto pos = std::find_if(v.begin(), v.end(), [&](Object* x) { return x->serial_ > o->serial_; });
+  v.insert(pos, o);
+}
+
+Object* Engine::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) return nullptr;
+  for (Object* o : it->second)
+    if (!o->destroyed_ && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+namespace {
+Object* descendantPath(Object* root, std::string_view path, bool needActive) {
+  // `path` is "B" or "B/C": B anywhere under root, then C anywhere under B.
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::vector<Object*> stack(root->children().rbegin(), root->children().rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed()) continue;
+    if (o->name() == head && (!needActive || o->activeInHierarchy())) {
+      if (slash == std::string_view::npos) return o;
+      if (Object* r = descendantPath(o, path.substr(slash + 1), needActive)) return r;
+    }
+    for (auto c = o->children().rbegin(); c != o->children().rend(); ++c) stack.push_back(*c);
+  }
+  return nullptr;
+}
+}  // namespace
+
+Object* Engine::findAny(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string head(path.substr(0, slash));
+  auto it = byName_.find(head);
+  if (it == byName_.end()) return nullptr;
+  Object* firstAny = nullptr;
+  for (Object* o : it->second) {
+    if (o->destroyed_) continue;
+    Object* r = slash == std::string_view::npos ? o : descendantPath(o, path.substr(slash + 1), false);
+    if (!r) continue;
+    if (r->activeInHierarchy()) return r;
+    if (!firstAny) firstAny = r;
+  }
+  return firstAny;
+}
+
+Object* Engine::findActivePath(std::string_view path) const {
+  size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return find(path);
+  auto it = byName_.find(std::string(path.substr(0, slash)));
+  if (it == byName_.end()) return nullptr;
+  for (Object* o : it->second) {
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    if (Object* r = descendantPath(o, path.substr(slash + 1), true)) return r;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- time
+
+void Engine::startRoutine(Behaviour* owner, std::function<bool()> step) {
+  routines_.push_back({owner, std::move(step)});
+}
+
+namespace {
+inline bool runnable(const Behaviour* b, const Object* o) {
+  return b->enabled && !o->destroyed() && o->activeInHierarchy();
+}
+}  // namespace
+
+void Engine::tick() {
+  // 1. Fixed steps: 0.02 s each, i.e. 5 per 6 frame ticks, kept exact in integers.
+  fixedAcc_ += 5;
+  while (fixedAcc_ >= 6) {
+    fixedAcc_ -= 6;
+    ++fixedSteps_;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ && runnable(b, b->obj_)) b->fixedUpdate();
+    }
+  }
+
+  // 2. Pointer events queued since the last tick, in order.
+  if (!events_.empty()) {
+    dispatching_.swap(events_);
+    for (const PointerEvent& e : dispatching_) dispatchPointer(e);
+    dispatching_.clear();
+  } else if (pointerKnown_) {
+    // Objects may have moved under a resting pointer.
+    setHovered(hitTest(pointerWorld()));
+  }
+
+  // 3. Starts, in creation order, for behaviours whose object is active.
+  if (!unstarted_.empty()) {
+    size_t n = unstarted_.size();
+    size_t keep = 0;
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = unstarted_[i];
+      Object* o = b->obj_;
+      if (o->destroyed_) continue;
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->awake();
+      }
+      if (runnable(b, o)) {
+        b->started_ = true;
+        b->start();
+      } else {
+        unstarted_[keep++] = b;
+      }
+    }
+    // Starts may have added behaviours after position n: keep them.
+    for (size_t i = n; i < unstarted_.size(); ++i) unstarted_[keep++] = unstarted_[i];
+    unstarted_.resize(keep);
+  }
+
+  // 4. Updates, in creation order. Behaviours added during this loop wait
+  // for their start in the next tick.
+  {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b->started_ && runnable(b, b->obj_)) b->update();
+    }
+  }
+
+  // 5. End-of-frame routines.
+  if (!routines_.empty()) {
+    for (size_t i = 0; i < routines_.size();) {
+      Routine& r = routines_[i];
+      Object* o = r.owner->obj_;
+      if (o->destroyed_) {
+        routines_.erase(routines_.begin() + static_cast<long>(i));
+        continue;
+      }
+      if (runnable(r.owner, o) && !r.step()) {
+        routines_.erase(routines_.begin() + static_cast<long>(i));
+        continue;
+      }
+      ++i;
+    }
+  }
+
+  // 6. Destroys take effect.
+  if (!delayed_.empty()) {
+    for (auto& d : delayed_)
+      if (--d.ticksLeft <= 0) markDestroyed(d.obj);
+  }
+  removeDestroyed();
+
+  ++ticks_;
+
+  // 7. A requested scene load.
+  if (!pendingScene_.empty()) {
+    std::string s = std::move(pendingScene_);
+    pendingScene_.clear();
+    if (!loadSceneNow(s)) std::fprintf(stderr, "pawchain: no scene named \"%s\"\n", s.c_str());
+  }
+}
+
+// ---------------------------------------------------------------- pointer
+
+void Engine::pointerMove(float sx, float sy) { events_.push_back({PointerEvent::Move, sx, sy}); }
+void Engine::pointerDown(float sx, float sy) { events_.push_back({PointerEvent::Down, sx, sy}); }
+void Engine::pointerUp(float sx, float sy) { events_.push_back({PointerEvent::Up, sx, sy}); }
+
+Object* Engine::camera() const {
+  for (auto& o : objects_)
+    if (o->camSize_ > 0 && !o->destroyed_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+Vec3 Engine::screenToWorld(float sx, float sy) const {
+  Object* cam = camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  float hh = cam ? cam->cameraSize() : 5.0f;
+  float hw = hh * kScreenW / kScreenH;
+  return {c.x + (sx / kScreenW * 2.0f - 1.0f) * hw, c.y - (sy / kScreenH * 2.0f - 1.0f) * hh, 0.0f};
+}
+
+void Engine::worldToScreen(Vec3 w, float& sx, float& sy) const {
+  Object* cam = camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  float hh = cam ? cam->cameraSize() : 5.0f;
+  float hw = hh * kScreenW / kScreenH;
+  sx = ((w.x - c.x) / hw + 1.0f) * 0.5f * kScreenW;
+  sy = (1.0f - (w.y - c.y) / hh) * 0.5f * kScreenH;
+}
+
+Object* Engine::hitTest(Vec3 p) const {
+  Object* best = nullptr;
+  Vec3 bestPos{};
+  for (auto& up : objects_) {
+    Object* o = up.get();
+    if (!o->hasCollider_ || o->destroyed_ || !o->activeInHierarchy()) continue;
+    Vec3 wp = o->position();
+    Vec3 ws = o->worldScale();
+    float hw = std::fabs(o->colW_ * ws.x) * 0.5f;
+    float hh = std::fabs(o->colH_ * ws.y) * 0.5f;
+    if (std::fabs(p.x - wp.x) > hw || std::fabs(p.y - wp.y) > hh) continue;
+    // Nearest the camera, then highest draw order, then latest created.
+    if (!best || wp.z < bestPos.z || (wp.z == bestPos.z && (o->order_ > best->order_ ||
+                                                             (o->order_ == best->order_ && o->serial_ > best->serial_)))) {
+      best = o;
+      bestPos = wp;
+    }
+  }
+  return best;
+}
+
+template <class F>
+void Engine::send(Object* o, F f) {
+  if (!o || o->destroyed_ || !o->activeInHierarchy()) return;
+  size_t n = o->behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = o->behaviours_[i].get();
+    if (b->enabled && !o->destroyed_) f(b);
+  }
+}
+
+void Engine::setHovered(Object* o) {
+  if (o == hovered_) return;
+  Object* old = hovered_;
+  hovered_ = o;
+  if (old) send(old, [](Behaviour* b) { b->onLeave(); });
+  if (o && o == hovered_) send(o, [](Behaviour* b) { b->onEnter(); });
+}
+
+void Engine::hoverAlong(Vec3 from, Vec3 to) {
+  float dx = to.x - from.x, dy = to.y - from.y;
+  float dist = std::sqrt(dx * dx + dy * dy);
+  int steps = static_cast<int>(std::ceil(dist / kHoverStep));
+  if (steps > 4000) steps = 4000;  // a jump across the whole screen is ~70 steps
+  for (int i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    setHovered(hitTest({from.x + dx * t, from.y + dy * t, 0}));
+  }
+  if (steps == 0) setHovered(hitTest(to));
+}
+
+void Engine::dispatchPointer(const PointerEvent& e) {
+  Vec3 to = screenToWorld(e.x, e.y);
+  Vec3 from = pointerKnown_ ? pointerWorld() : to;
+  px_ = e.x;
+  py_ = e.y;
+  pointerKnown_ = true;
+  hoverAlong(from, to);
+  switch (e.kind) {
+    case PointerEvent::Move:
+      break;
+    case PointerEvent::Down:
+      held_ = true;
+      pressed_ = hovered_;
+      send(pressed_, [](Behaviour* b) { b->onPress(); });
+      break;
+    case PointerEvent::Up: {
+      held_ = false;
+      Object* p = pressed_;
+      pressed_ = nullptr;
+      if (p) {
+        send(p, [](Behaviour* b) { b->onRelease(); });
+        if (p == hovered_) send(p, [](Behaviour* b) { b->onTap(); });
+      }
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- audio, quit
+
+void Engine::playSound(const Clip* c) {
+  if (!c) return;
+  ++sounds_;
+  if (soundSink_) soundSink_(*c);
+}
+
+void Engine::applicationQuit() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (runnable(b, b->obj_)) b->onApplicationQuit();
+  }
+}
+
+}  // namespace eng

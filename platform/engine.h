@@ -1,0 +1,166 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace eng {
+
+// Builds an object tree and returns its root; the engine awakes it.
+using Template = std::function<Object*()>;
+
+struct Clip {
+  std::string name;
+  int id = 0;
+};
+const Clip* defineClip(std::string_view name);
+const Clip* clipById(int id);
+int clipCount();
+
+// The engine: one scene at a time, ticked at 60 ticks per game second.
+// Game code reaches it through eng::E().
+class Engine {
+ public:
+  static constexpr int kTicksPerSecond = 60;
+  static constexpr float kScreenW = 540.0f;  // virtual screen, portrait 9:16
+  static constexpr float kScreenH = 960.0f;
+
+  Engine();
+  ~Engine();
+
+  // --- scenes ---
+  using SceneBuilder = std::function<void()>;
+  void registerScene(std::string name, SceneBuilder b);
+  bool hasScene(std::string_view name) const;
+  std::vector<std::string> sceneNames() const;
+  // Takes effect at the end of the current (or next) tick.
+  void loadScene(std::string_view name);
+  // Immediately: destroys the current scene, builds the new one and awakes it.
+  bool loadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return scene_; }
+  bool building() const { return building_; }
+
+  // --- objects ---
+  Object* create(std::string_view name, Object* parent = nullptr);
+  // Builds the template's tree at a position and rotation and awakes it at once.
+  Object* instantiate(const Template& t, Vec3 pos, float rotDeg = 0);
+  // Marks now, removes at the end of the tick; with a delay, after that many
+  // game seconds (delay * 60 ticks, rounded to the nearest tick).
+  void destroy(Object* o, float delaySeconds = 0);
+  // Active, not destroyed object with this exact name (earliest created wins).
+  Object* find(std::string_view name) const;
+  // Any object with this name, active or not. "A/B" = B anywhere under A.
+  Object* findAny(std::string_view path) const;
+  Object* findActivePath(std::string_view path) const;
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // --- time ---
+  void tick();
+  uint64_t ticks() const { return ticks_; }
+  uint64_t fixedSteps() const { return fixedSteps_; }
+  // Runs `step` at the end of every frame until it returns false, or until
+  // the behaviour's object is destroyed. Skipped while the object is inactive.
+  void startRoutine(Behaviour* owner, std::function<bool()> step);
+
+  // --- pointer (one pointer; screen coordinates of the virtual screen) ---
+  void pointerMove(float sx, float sy);
+  void pointerDown(float sx, float sy);
+  void pointerUp(float sx, float sy);
+  float pointerX() const { return px_; }
+  float pointerY() const { return py_; }
+  bool pointerHeld() const { return held_; }
+  Vec3 pointerWorld() const { return screenToWorld(px_, py_); }
+  Object* camera() const;
+  Vec3 screenToWorld(float sx, float sy) const;
+  void worldToScreen(Vec3 w, float& sx, float& sy) const;
+  Object* hitTest(Vec3 world) const;
+  Object* hovered() const { return hovered_; }
+  Object* pressed() const { return pressed_; }
+
+  // --- audio ---
+  void playSound(const Clip* c);
+  int soundsPlayed() const { return sounds_; }
+  void setSoundSink(std::function<void(const Clip&)> sink) { soundSink_ = std::move(sink); }
+
+  // --- lifecycle ---
+  // onApplicationQuit on every enabled behaviour of every active object.
+  void applicationQuit();
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- change tracking for the renderer ---
+  uint64_t visualVersion() const { return visual_; }
+  void markVisual() { ++visual_; }
+
+  // Called by Object.
+  void renamed(Object* o, const std::string& oldName);
+  void attached(Behaviour* b);
+
+ private:
+  struct Routine {
+    Behaviour* owner;
+    std::function<bool()> step;
+  };
+  struct PointerEvent {
+    enum Kind : uint8_t { Move, Down, Up } kind;
+    float x, y;
+  };
+  struct Delayed {
+    Object* obj;
+    int64_t ticksLeft;
+  };
+
+  void registerObject(Object* o);
+  void awakeAll();
+  void markDestroyed(Object* o);
+  void removeDestroyed();
+  void clearScene();
+  void dispatchPointer(const PointerEvent& e);
+  void hoverAlong(Vec3 from, Vec3 to);
+  void setHovered(Object* o);
+  template <class F>
+  void send(Object* o, F f);
+
+  std::unordered_map<std::string, SceneBuilder> builders_;
+  std::string scene_;
+  std::string pendingScene_;
+  bool building_ = false;
+
+  std::vector<std::unique_ptr<Object>> objects_;  // creation order
+  std::vector<Behaviour*> behaviours_;            // creation order
+  std::vector<Behaviour*> unstarted_;
+  std::unordered_map<std::string, std::vector<Object*>> byName_;
+  std::vector<Delayed> delayed_;
+  std::vector<Routine> routines_;
+  bool anyDestroyed_ = false;
+  uint64_t nextSerial_ = 1;
+
+  uint64_t ticks_ = 0;
+  uint64_t fixedSteps_ = 0;
+  int fixedAcc_ = 0;
+
+  std::vector<PointerEvent> events_;
+  std::vector<PointerEvent> dispatching_;
+  float px_ = -1e9f, py_ = -1e9f;
+  bool pointerKnown_ = false;
+  bool held_ = false;
+  Object* hovered_ = nullptr;
+  Object* pressed_ = nullptr;
+
+  int sounds_ = 0;
+  std::function<void(const Clip&)> soundSink_;
+  bool quitRequested_ = false;
+  uint64_t visual_ = 1;
+};
+
+Engine& E();
+// Tests and the app install the engine instance.
+void setEngine(Engine* e);
+
+}  // namespace eng

@@ -1,0 +1,260 @@
+#include "platform/script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/inspect.h"
+#include "platform/store.h"
+
+namespace eng {
+
+namespace {
+std::vector<std::string_view> words(std::string_view s) {
+  std::vector<std::string_view> w;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\r') ++j;
+    if (j > i) w.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return w;
+}
+
+bool parseInt(std::string_view s, long long lo, long long hi, long long& out) {
+  if (s.empty() || s.size() > 20) return false;
+  std::string t(s);
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(t.c_str(), &end, 10);
+  if (errno || *end || end == t.c_str() || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+bool parseFloat(std::string_view s, float& out) {
+  if (s.empty() || s.size() > 40) return false;
+  std::string t(s);
+  errno = 0;
+  char* end = nullptr;
+  float v = std::strtof(t.c_str(), &end);
+  if (errno || *end || end == t.c_str() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+std::string num(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
+  return b;
+}
+}  // namespace
+
+bool parseCommand(std::string_view line, Command& c, std::string& err) {
+  c = Command{};
+  size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  auto w = words(line);
+  if (w.empty()) return true;
+  std::string_view cmd = w[0];
+  auto need = [&](size_t n) {
+    if (w.size() - 1 != n) {
+      err = std::string(cmd) + " takes " + (n == 0 ? "no argument" : n == 1 ? "one argument" : "two arguments");
+      return false;
+    }
+    return true;
+  };
+  auto targetArg = [&](Command::Kind k) {
+    if (!need(1)) return false;
+    c.kind = k;
+    c.arg = w[1];
+    size_t comma = w[1].find(',');
+    if (comma != std::string_view::npos) {
+      if (!parseFloat(w[1].substr(0, comma), c.x) || !parseFloat(w[1].substr(comma + 1), c.y)) {
+        err = "bad coordinates \"" + std::string(w[1]) + "\" (want X,Y)";
+        return false;
+      }
+      c.hasXY = true;
+    }
+    return true;
+  };
+  if (cmd == "load") {
+    if (!need(1)) return false;
+    c.kind = Command::Load;
+    c.arg = w[1];
+  } else if (cmd == "tick") {
+    if (w.size() > 2) return need(1);
+    c.kind = Command::Tick;
+    c.n = 1;
+    if (w.size() == 2 && !parseInt(w[1], 0, 1000000000LL, c.n)) {
+      err = "bad tick count \"" + std::string(w[1]) + "\"";
+      return false;
+    }
+  } else if (cmd == "press") {
+    return targetArg(Command::Press);
+  } else if (cmd == "move") {
+    return targetArg(Command::Move);
+  } else if (cmd == "tap") {
+    return targetArg(Command::Tap);
+  } else if (cmd == "release") {
+    if (!need(0)) return false;
+    c.kind = Command::Release;
+  } else if (cmd == "text" || cmd == "object" || cmd == "field" || cmd == "screenshot") {
+    if (!need(1)) return false;
+    c.kind = cmd == "text" ? Command::Text : cmd == "object" ? Command::Object
+             : cmd == "field" ? Command::Field : Command::Screenshot;
+    c.arg = w[1];
+  } else if (cmd == "store" || cmd == "sounds") {
+    if (!need(0)) return false;
+    c.kind = cmd == "store" ? Command::Store : Command::Sounds;
+  } else if (cmd == "set") {
+    if (!need(2)) return false;
+    c.kind = Command::Set;
+    c.arg = w[1];
+    if (!parseInt(w[2], -2147483648LL, 2147483647LL, c.n)) {
+      err = "bad value \"" + std::string(w[2]) + "\" (want a 32-bit integer)";
+      return false;
+    }
+  } else {
+    err = "unknown command \"" + std::string(cmd) + "\"";
+    return false;
+  }
+  return true;
+}
+
+void ScriptRunner::tickOnce() {
+  e_.tick();
+  if (!b_.pump(e_)) closed_ = true;
+  b_.present(e_);
+}
+
+bool ScriptRunner::target(const Command& c, float& sx, float& sy, std::string& err) {
+  Vec3 w{c.x, c.y, 0};
+  if (!c.hasXY) {
+    Object* o = e_.findActivePath(c.arg);
+    if (!o) {
+      err = "no active object \"" + c.arg + "\"";
+      return false;
+    }
+    w = o->position();
+  }
+  e_.worldToScreen(w, sx, sy);
+  return true;
+}
+
+bool ScriptRunner::execute(const Command& c, std::string& err) {
+  float sx = 0, sy = 0;
+  switch (c.kind) {
+    case Command::None:
+      return true;
+    case Command::Load:
+      if (!e_.hasScene(c.arg)) {
+        err = "no scene named \"" + c.arg + "\"";
+        return false;
+      }
+      e_.loadScene(c.arg);
+      return true;
+    case Command::Tick:
+      for (long long i = 0; i < c.n && !closed_; ++i) tickOnce();
+      return true;
+    case Command::Press:
+      if (!target(c, sx, sy, err)) return false;
+      e_.pointerMove(sx, sy);
+      e_.pointerDown(sx, sy);
+      return true;
+    case Command::Move:
+      if (!target(c, sx, sy, err)) return false;
+      e_.pointerMove(sx, sy);
+      return true;
+    case Command::Release:
+      e_.pointerUp(e_.pointerX(), e_.pointerY());
+      return true;
+    case Command::Tap:
+      if (!target(c, sx, sy, err)) return false;
+      e_.pointerMove(sx, sy);
+      e_.pointerDown(sx, sy);
+      tickOnce();
+      e_.pointerUp(sx, sy);
+      return true;
+    case Command::Text: {
+      Object* o = e_.findActivePath(c.arg);
+      if (!o) {
+        err = "no active object \"" + c.arg + "\"";
+        return false;
+      }
+      std::fprintf(out_, "text %s: %s\n", c.arg.c_str(), o->text().c_str());
+      return true;
+    }
+    case Command::Object: {
+      Object* o = e_.findAny(c.arg);
+      if (!o) {
+        std::fprintf(out_, "object %s: none\n", c.arg.c_str());
+        return true;
+      }
+      Vec3 p = o->position();
+      Vec3 s = o->localScale();
+      std::string spr = o->sprite() ? o->sprite()->name : "none";
+      std::fprintf(out_, "object %s: active=%d x=%s y=%s z=%s sx=%s sy=%s sprite=%s\n", c.arg.c_str(),
+                   o->activeInHierarchy() ? 1 : 0, num(p.x).c_str(), num(p.y).c_str(), num(p.z).c_str(),
+                   num(s.x).c_str(), num(s.y).c_str(), spr.c_str());
+      return true;
+    }
+    case Command::Field: {
+      auto v = inspectRead(c.arg);
+      if (!v) {
+        err = "no inspectable field \"" + c.arg + "\"";
+        return false;
+      }
+      std::fprintf(out_, "field %s: %s\n", c.arg.c_str(), v->c_str());
+      return true;
+    }
+    case Command::Store:
+      for (auto& [k, v] : store().all()) std::fprintf(out_, "store %s=%d\n", k.c_str(), v);
+      return true;
+    case Command::Set:
+      store().setInt(c.arg, static_cast<int>(c.n));
+      return true;
+    case Command::Sounds:
+      std::fprintf(out_, "sounds: %d\n", e_.soundsPlayed());
+      return true;
+    case Command::Screenshot:
+      return b_.screenshot(e_, c.arg, err);
+  }
+  return true;
+}
+
+int ScriptRunner::run(std::FILE* in, bool flushEach) {
+  std::string line;
+  long lineNo = 0;
+  for (;;) {
+    line.clear();
+    int ch;
+    bool any = false;
+    while ((ch = std::fgetc(in)) != EOF) {
+      any = true;
+      if (ch == '\n') break;
+      if (line.size() < 4096) line.push_back(static_cast<char>(ch));
+    }
+    if (!any) break;
+    ++lineNo;
+    Command c;
+    std::string err;
+    if (!parseCommand(line, c, err) || !execute(c, err)) {
+      std::fflush(out_);
+      std::fprintf(stderr, "script:%ld: %s\n", lineNo, err.c_str());
+      return 2;
+    }
+    if (flushEach) std::fflush(out_);
+    if (closed_) break;
+  }
+  e_.applicationQuit();
+  std::fflush(out_);
+  return 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace eng {
+
+// SDL2 window: portrait, letterboxed, sharp on high-density screens; mouse
+// and the first finger; SDL2_mixer sound; SDL2_ttf text; SVG art.
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(int width = 540, int height = 960);
+  ~SdlBackend() override;
+  bool init(Engine& e, std::string& err) override;
+  bool pump(Engine& e) override;
+  void present(Engine& e, bool force = false) override;
+  bool screenshot(Engine& e, const std::string& file, std::string& err) override;
+  bool realtime() const override { return true; }
+  std::string saveFolder() override;
+  double nowMs() override;
+  void sleepMs(double ms) override;
+  void shutdown() override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  int w_, h_;
+};
+
+}  // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers for laying out scenes, as an editor would.
+#include <string_view>
+
+#include "platform/engine.h"
+
+namespace game::build {
+
+const eng::Sprite* spr(std::string_view name);
+const eng::Clip* clip(std::string_view name);
+
+eng::Object* sprite(std::string_view name, std::string_view sprite, eng::Vec3 pos, float scale = 1.0f,
+                    int order = 0, eng::Object* parent = nullptr);
+eng::Object* label(std::string_view name, std::string_view text, eng::Vec3 pos, float size,
+                   eng::Color color = {1, 1, 1, 1}, eng::Align align = eng::Align::Center, int order = 10,
+                   eng::Object* parent = nullptr);
+eng::Object* camera(eng::Vec3 pos, float halfHeight);
+
+// Warm palette shared by the screens.
+inline constexpr eng::Color kCream{1.0f, 0.96f, 0.86f, 1};
+inline constexpr eng::Color kGold{1.0f, 0.84f, 0.35f, 1};
+inline constexpr eng::Color kDark{0.30f, 0.20f, 0.14f, 1};
+
+}  // namespace game::build

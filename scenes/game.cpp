@@ -1,0 +1,83 @@
+#include "scenes/game.h"
+
+#include <string>
+
+#include "board/tab3.h"
+#include "progress/param.h"
+#include "scenes/scenes.h"
+
+namespace game {
+
+namespace {
+GameConfig g_cfg;
+
+void defineSprites() {
+  // Tiles are 0.345 world units at scale 1 (0.62 at their resting scale 1.8).
+  const float tile = 0.345f;
+  for (int k = 0; k < 5; ++k) {
+    eng::defineSprite("cat" + std::to_string(k), "cat" + std::to_string(k) + ".svg", tile, tile);
+    eng::defineSprite("bomb" + std::to_string(k), "bomb" + std::to_string(k) + ".svg", tile, tile);
+    eng::defineSprite("elem" + std::to_string(k), "elem" + std::to_string(k) + ".svg", 0.5f, 0.5f);
+  }
+  for (int d = 0; d < 4; ++d) eng::defineSprite("dog" + std::to_string(d), "dog" + std::to_string(d) + ".svg", 1.5f, 1.35f);
+  for (int m = 0; m <= 28; ++m) eng::defineSprite("mark" + std::to_string(m), "mark" + std::to_string(m) + ".svg", 0.64f, 0.7f);
+  eng::defineSprite("pusto", "", 0, 0);
+  eng::defineSprite("wall", "wall.svg", 0.66f, 0.70f);
+  eng::defineSprite("board_bg", "board_bg.svg", 5.8f, 10.3f);
+  eng::defineSprite("practice_bg", "practice_bg.svg", 5.8f, 10.3f);
+  eng::defineSprite("map2_bg", "map2_bg.svg", 5.8f, 10.3f);
+  eng::defineSprite("title", "title.svg", 5.8f, 10.3f);
+  eng::defineSprite("map_bg", "map_bg.svg", 5.8f, 30.0f);
+  eng::defineSprite("fish", "fish.svg", 0.45f, 0.45f);
+  eng::defineSprite("gem", "gem.svg", 0.45f, 0.45f);
+  eng::defineSprite("burst", "burst.svg", 0.7f, 0.7f);
+  eng::defineSprite("panel", "panel.svg", 1.5f, 0.5f);
+  eng::defineSprite("button", "button.svg", 2.4f, 0.88f);
+  eng::defineSprite("paw", "paw.svg", 0.5f, 0.5f);
+  eng::defineSprite("dog_hp", "dog_hp.svg", 1.6f, 0.4f);
+  eng::defineSprite("lvl_won", "lvl_won.svg", 0.8f, 0.8f);
+  eng::defineSprite("lvl_current", "lvl_current.svg", 0.8f, 0.8f);
+  eng::defineSprite("lvl_locked", "lvl_locked.svg", 0.8f, 0.8f);
+  eng::defineSprite("portal", "portal.svg", 1.0f, 1.0f);
+  eng::defineSprite("cloud", "cloud.svg", 1.6f, 0.8f);
+  eng::defineSprite("chest", "chest.svg", 0.9f, 0.79f);
+  eng::defineSprite("box", "box.svg", 0.8f, 0.8f);
+  eng::defineSprite("vip_badge", "vip_badge.svg", 0.8f, 0.8f);
+  eng::defineSprite("cats_button", "cats_button.svg", 0.9f, 0.9f);
+  eng::defineSprite("arrow_up", "arrow_up.svg", 0.4f, 0.4f);
+  eng::defineSprite("pause", "pause.svg", 0.6f, 0.6f);
+  eng::defineSprite("close", "close.svg", 0.6f, 0.6f);
+  eng::defineSprite("play_button", "play_button.svg", 0.6f, 0.6f);
+  eng::defineSprite("result_win", "result_win.svg", 4.2f, 5.65f);
+  eng::defineSprite("result_lose", "result_lose.svg", 4.2f, 5.65f);
+  eng::defineSprite("pm2_tile_bg", "pm2_tile_bg.svg", 0.62f, 0.62f);
+}
+
+void defineClips() {
+  for (const char* c : {"up", "down", "udar", "coin", "click", "pulse", "win", "lose", "portal", "spin"}) eng::defineClip(c);
+}
+}  // namespace
+
+const GameConfig& config() { return g_cfg; }
+
+void resetAllStatics() {
+  param::resetStatics();
+  vip::resetStatics();
+  tab3::resetStatics();
+}
+
+// Steps of the map scene's record object that reach other boards.
+void onMapEnteredHooks() {}
+
+void registerGame(eng::Engine& e, const GameConfig& cfg) {
+  g_cfg = cfg;
+  defineSprites();
+  defineClips();
+  param::registerFields();
+  vip::registerFields();
+  tab3::registerFields();
+  e.registerScene("main", buildMainScene);
+  e.registerScene("play333", buildPlay333Scene);
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+// Scene "play333": the campaign board.
+#include <string>
+
+#include "board/click333.h"
+#include "board/tab3.h"
+#include "scenes/build.h"
+#include "scenes/scenes.h"
+
+namespace game {
+
+using namespace build;
+
+namespace {
+
+// A burst that grows and fades, then removes itself.
+class burstFx : public eng::Behaviour {
+ public:
+  void update() override {
+    ++t_;
+    float k = static_cast<float>(t_) / 18.0f;
+    object()->setLocalScale({0.6f + k, 0.6f + k, 1});
+    object()->setColor({1, 1, 1, 1.0f - k});
+    if (t_ >= 18) eng::E().destroy(object());
+  }
+
+ private:
+  int t_ = 0;
+};
+
+eng::Object* makeTile() {
+  auto& e = eng::E();
+  eng::Object* o = e.create("Clon");
+  // Hit boxes are smaller than a cell so a diagonal drag through a corner
+  // does not catch the side neighbours.
+  o->setCollider(0.46f, 0.5f);
+  eng::Object* pic = e.create("clon1000", o);
+  pic->setSprite(spr("cat0"));
+  pic->setLocalScale({1.8f, 1.8f, 1});
+  pic->setOrder(1);
+  eng::Object* mark = e.create("clon2000", o);
+  mark->setSprite(spr("pusto"));
+  mark->setOrder(2);
+  mark->setColor({1, 1, 1, 0.9f});
+  eng::Object* t = e.create("tkkk", o);
+  eng::TextStyle st;
+  st.size = 0.2f;
+  st.color = {1.0f, 0.92f, 0.3f, 1};
+  t->setTextStyle(st);
+  t->setText("");
+  t->setLocalPosition({0.17f, 0.19f, -0.01f});
+  t->setOrder(3);
+  auto* h = o->add<click333>();
+  for (int k = 0; k < 5; ++k) {
+    h->cat[k] = spr("cat" + std::to_string(k));
+    h->cat[k + 10] = spr("bomb" + std::to_string(k));
+  }
+  for (int m = 0; m <= 28; ++m) h->mmm[m] = spr("mark" + std::to_string(m));
+  h->pusto = spr("pusto");
+  h->tkkk = t;
+  h->upClip = clip("up");
+  h->downClip = clip("down");
+  h->udarClip = clip("udar");
+  return o;
+}
+
+eng::Object* makeWall() {
+  eng::Object* o = eng::E().create("Clon");
+  o->setSprite(spr("wall"));
+  return o;
+}
+
+eng::Object* makeBurst() {
+  eng::Object* o = eng::E().create("effect");
+  o->setSprite(spr("burst"));
+  o->setOrder(20);
+  o->add<burstFx>();
+  return o;
+}
+
+}  // namespace
+
+void buildPlay333Scene() {
+  auto& e = eng::E();
+  camera({0.06f, -0.33f, -10}, 5.15f);
+  sprite("fon", "board_bg", {0.06f, -0.33f, 20}, 1.0f, -100);
+
+  eng::Object* game_fon = e.create("game_fon");
+
+  // Labels and pictures around the board.
+  sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
+  eng::Object* trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
+  sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
+  eng::Object* tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
+  eng::Object* tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
+
+  sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
+  label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);
+  eng::Object* thod = label("thod", "", {-1.95f, 2.92f, 0}, 0.56f, kGold);
+
+  sprite("goalsPanel", "panel", {2.05f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
+  eng::Object* m1 = sprite("cat1morda", "cat0", {1.68f, 3.33f, 0}, 1.25f, 5);
+  eng::Object* tcat1 = label("tcat1", "", {2.0f, 3.33f, 0}, 0.3f, kCream, eng::Align::Left);
+  eng::Object* m2 = sprite("cat2morda", "cat1", {1.68f, 2.76f, 0}, 1.25f, 5);
+  eng::Object* tcat2 = label("tcat2", "", {2.0f, 2.76f, 0}, 0.3f, kCream, eng::Align::Left);
+  (void)m1;
+  (void)m2;
+
+  eng::Object* dogs = sprite("dogs", "dog0", {0.09f, 3.04f, 0.5f}, 1.0f, 3);
+  sprite("dogHpPlate", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
+  eng::Object* tdogh = label("tdogh", "", {0.09f, 2.12f, 0}, 0.26f, kCream);
+  sprite("dogsLeftIcon", "paw", {0.95f, 3.72f, 0}, 0.7f, 5);
+  eng::Object* tdog = label("tdog", "", {1.25f, 3.72f, 0}, 0.26f, kCream, eng::Align::Left);
+  eng::Object* tdogattack = label("tdogattack", "", {0.09f, 1.35f, -2}, 0.44f, kGold, eng::Align::Center, 30);
+
+  // Result screens and the long-chain reward: switched on by the board.
+  eng::Object* youwin = sprite("youwin", "result_win", {0.06f, 0.2f, -4}, 1.0f, 200);
+  youwin->setCollider(5.8f, 10.3f);
+  label("youwinText", "YOU WIN!", {0.06f, 1.6f, -4.1f}, 0.6f, kGold, eng::Align::Center, 201, youwin);
+  youwin->setActive(false);
+  eng::Object* gameover = sprite("gameover", "result_lose", {0.06f, 0.2f, -4}, 1.0f, 200);
+  gameover->setCollider(5.8f, 10.3f);
+  label("gameoverText", "OUT OF MOVES", {0.06f, 1.6f, -4.1f}, 0.5f, kCream, eng::Align::Center, 201, gameover);
+  gameover->setActive(false);
+  eng::Object* nagrada = sprite("nagrada", "fish", {0.09f, 1.0f, -3}, 1.3f, 60);
+  nagrada->setActive(false);
+
+  eng::Object* ctl = e.create("tab3");
+  tab3* t = ctl->add<tab3>();
+  t->objects = makeTile;
+  t->objwall = makeWall;
+  t->effect1 = makeBurst;
+  t->effect2 = makeBurst;
+  t->game_fon = game_fon;
+  t->gameover = gameover;
+  t->youwin = youwin;
+  t->nagrada = nagrada;
+  t->dogs = dogs;
+  for (int k = 0; k < 5; ++k) {
+    t->cat[k] = spr("cat" + std::to_string(k));
+    t->cat[k + 10] = spr("bomb" + std::to_string(k));
+  }
+  for (int d = 0; d < 4; ++d) t->dog.push_back(spr("dog" + std::to_string(d)));
+  t->pusto = spr("pusto");
+  t->thod = thod;
+  t->trib = trib;
+  t->tgem = tgem;
+  t->tlvl = tlvl;
+  t->tdog = tdog;
+  t->tcat1 = tcat1;
+  t->tcat2 = tcat2;
+  t->tdogh = tdogh;
+  t->tdogattack = tdogattack;
+  t->winClip = clip("win");
+  t->loseClip = clip("lose");
+}
+
+}  // namespace game

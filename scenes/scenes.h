@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+void buildMainScene();
+void buildPlay333Scene();
+}  // namespace game

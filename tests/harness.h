@@ -1,0 +1,44 @@
+#pragma once
+// A fresh headless game per test: new engine, store in memory, statics reset.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/script.h"
+#include "platform/store.h"
+
+namespace test {
+
+class Game {
+ public:
+  explicit Game(uint64_t seed = 1, const std::string& saveDir = "");
+  ~Game();
+  // Runs script lines (one per line); returns what they printed. A bad line
+  // fails the calling test and stops.
+  std::string run(const std::string& script);
+  // The value printed by `field NAME`.
+  std::string field(const std::string& name);
+  eng::Engine& engine() { return *engine_; }
+  eng::Store& store() { return store_; }
+  const std::vector<std::string>& log() { return eng::logLines(); }
+
+ private:
+  std::unique_ptr<eng::Engine> engine_;
+  eng::HeadlessBackend backend_;
+  eng::Store store_;
+};
+
+// Runs the real binary; returns its exit code, stdout and stderr.
+struct Run {
+  int code = -1;
+  std::string out, err;
+};
+Run runBinary(const std::vector<std::string>& args, const std::string& stdinText = "");
+std::string tempDir();
+
+}  // namespace test
