@@ -29,6 +29,7 @@ Engine& E() {
   return *g_engine;
 }
 void setEngine(Engine* e) { g_engine = e; }
+Engine* engineOrNull() { return g_engine; }
 
 const Clip* defineClip(std::string_view name) {
   for (auto& c : clips())
@@ -175,7 +176,8 @@ void Engine::destroy(Object* o, float delaySeconds) {
     return;
   }
   auto t = static_cast<int64_t>(std::llround(static_cast<double>(delaySeconds) * kTicksPerSecond));
-  delayed_.push_back({o, std::max<int64_t>(1, t)});
+  // Counted from the end of the current tick when called inside one.
+  delayed_.push_back({o, std::max<int64_t>(1, t) + (inTick_ ? 1 : 0)});
 }
 
 void Engine::removeDestroyed() {
@@ -283,6 +285,7 @@ inline bool runnable(const Behaviour* b, const Object* o) {
 }  // namespace
 
 void Engine::tick() {
+  inTick_ = true;
   // 1. Fixed steps: 0.02 s each, i.e. 5 per 6 frame ticks, kept exact in integers.
   fixedAcc_ += 5;
   while (fixedAcc_ >= 6) {
@@ -364,6 +367,7 @@ void Engine::tick() {
   removeDestroyed();
 
   ++ticks_;
+  inTick_ = false;
 
   // 7. A requested scene load.
   if (!pendingScene_.empty()) {

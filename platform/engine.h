@@ -131,6 +131,7 @@ class Engine {
   std::string scene_;
   std::string pendingScene_;
   bool building_ = false;
+  bool inTick_ = false;
 
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Behaviour*> behaviours_;            // creation order
@@ -160,6 +161,7 @@ class Engine {
 };
 
 Engine& E();
+Engine* engineOrNull();
 // Tests and the app install the engine instance.
 void setEngine(Engine* e);
 

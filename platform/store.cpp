@@ -47,6 +47,7 @@ Store& store() {
   return *g_store;
 }
 void setStore(Store* s) { g_store = s; }
+Store* storeOrNull() { return g_store; }
 
 Store::Store() = default;
 Store::~Store() { close(); }

@@ -54,6 +54,7 @@ class Store {
 };
 
 Store& store();
+Store* storeOrNull();
 void setStore(Store* s);
 
 }  // namespace eng

@@ -13,6 +13,8 @@
 namespace test {
 
 Game::Game(uint64_t seed, const std::string& saveDir) {
+  prevEngine_ = eng::engineOrNull();
+  prevStore_ = eng::storeOrNull();
   game::resetAllStatics();
   engine_ = std::make_unique<eng::Engine>();
   eng::setEngine(engine_.get());
@@ -28,8 +30,9 @@ Game::Game(uint64_t seed, const std::string& saveDir) {
 
 Game::~Game() {
   engine_.reset();
-  eng::setEngine(nullptr);
-  eng::setStore(nullptr);
+  // Nested games (a fresh run inside a test) hand the globals back.
+  eng::setEngine(prevEngine_);
+  eng::setStore(prevStore_);
 }
 
 std::string Game::run(const std::string& script) {

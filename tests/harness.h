@@ -31,6 +31,8 @@ class Game {
   std::unique_ptr<eng::Engine> engine_;
   eng::HeadlessBackend backend_;
   eng::Store store_;
+  eng::Engine* prevEngine_ = nullptr;
+  eng::Store* prevStore_ = nullptr;
 };
 
 // Runs the real binary; returns its exit code, stdout and stderr.
