@@ -1,0 +1,128 @@
+// The command line and scripted runs, through the real binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/cli.h"
+#include "platform/script.h"
+#include "tests/harness.h"
+
+namespace {
+
+TEST(Options, WellFormedAndMalformed) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  } cases[] = {
+      {{}, true},
+      {{"--headless", "--seed", "42", "--save-dir", "/tmp/x", "--scene", "play333", "--script", "-"}, true},
+      {{"--seed", "18446744073709551615"}, true},
+      {{"--seed"}, false},
+      {{"--seed", "-1"}, false},
+      {{"--seed", "12x"}, false},
+      {{"--seed", "18446744073709551616"}, false},
+      {{"--scene", ""}, false},
+      {{"--script"}, false},
+      {{"--frobnicate"}, false},
+      {{"headless"}, false},
+  };
+  for (auto& c : cases) {
+    eng::Options o;
+    std::string err;
+    EXPECT_EQ(eng::parseOptions(c.args, o, err), c.ok) << (c.args.empty() ? "" : c.args[0]) << " " << err;
+    if (!c.ok) EXPECT_FALSE(err.empty());
+  }
+}
+
+TEST(ScriptParser, CommandsAndBadLines) {
+  struct Case {
+    const char* line;
+    bool ok;
+    eng::Command::Kind kind;
+  } cases[] = {
+      {"", true, eng::Command::None},
+      {"   # only a comment", true, eng::Command::None},
+      {"tick", true, eng::Command::Tick},
+      {"tick 30 # wait", true, eng::Command::Tick},
+      {"tick -1", false, eng::Command::None},
+      {"tick many", false, eng::Command::None},
+      {"tap Clon33", true, eng::Command::Tap},
+      {"press 0.5,-1.25", true, eng::Command::Press},
+      {"press 0.5,", false, eng::Command::None},
+      {"move nan,1", false, eng::Command::None},
+      {"release now", false, eng::Command::None},
+      {"set level 2147483647", true, eng::Command::Set},
+      {"set level 2147483648", false, eng::Command::None},
+      {"set level", false, eng::Command::None},
+      {"field tab3.hod", true, eng::Command::Field},
+      {"store", true, eng::Command::Store},
+      {"sounds", true, eng::Command::Sounds},
+      {"dance", false, eng::Command::None},
+  };
+  for (auto& c : cases) {
+    eng::Command cmd;
+    std::string err;
+    EXPECT_EQ(eng::parseCommand(c.line, cmd, err), c.ok) << c.line;
+    if (c.ok) EXPECT_EQ(cmd.kind, c.kind) << c.line;
+    else EXPECT_FALSE(err.empty()) << c.line;
+  }
+  eng::Command cmd;
+  std::string err;
+  ASSERT_TRUE(eng::parseCommand("press -1.5,2", cmd, err));
+  EXPECT_TRUE(cmd.hasXY);
+  EXPECT_FLOAT_EQ(cmd.x, -1.5f);
+  EXPECT_FLOAT_EQ(cmd.y, 2.0f);
+}
+
+TEST(Binary, BadOptionsAndScenesExitTwoWithUsage) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--seed", "x"},
+                                        {"--headless", "--scene", "nowhere"}}) {
+    test::Run r = test::runBinary(args);
+    EXPECT_EQ(r.code, 2) << args[0];
+    EXPECT_NE(r.err.find("usage: pawchain"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  test::Run v = test::runBinary({"--version"});
+  EXPECT_EQ(v.code, 0);
+  EXPECT_EQ(v.out.rfind("pawchain ", 0), 0u);
+}
+
+TEST(Binary, BadScriptLineStopsAndKeepsWhatWasWritten) {
+  std::string dir = test::tempDir();
+  test::Run r = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"},
+                                "tick 2\nset gem 321\nfield param.gem\nfrobnicate\nset gem 999\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("script:4: unknown command \"frobnicate\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "field param.gem: 50\n");
+  test::Run again = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, "store\n");
+  EXPECT_NE(again.out.find("store gem=321\n"), std::string::npos) << again.out;
+  for (const char* bad : {"tap nowhere\n", "text nothing\n", "field tab3.nope\n", "load nowhere\n"}) {
+    test::Run b = test::runBinary({"--headless", "--script", "-"}, bad);
+    EXPECT_EQ(b.code, 2) << bad;
+    EXPECT_EQ(b.err.rfind("script:1: ", 0), 0u) << b.err;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, SavedRecordSurvivesARestart) {
+  std::string dir = test::tempDir();
+  test::Run first = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, "tick 2\nstore\n");
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_NE(first.out.find("store level=1\n"), std::string::npos);
+  test::Run second = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"},
+                                     "tick 1\nset rib 77\nload main\ntick 2\ntext trib\n");
+  EXPECT_EQ(second.out, "text trib: 77\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, SameSeedSameScriptSameOutput) {
+  std::string script = "tick 1\nfield param.level\nload play333\ntick 120\nfield tab3.sss\nfield tab3.mmm\n"
+                       "object dogs\nload main\ntick 2\nobject prizz\n";
+  test::Run a = test::runBinary({"--headless", "--seed", "7", "--script", "-"}, script);
+  test::Run b = test::runBinary({"--headless", "--seed", "7", "--script", "-"}, script);
+  EXPECT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_FALSE(a.out.empty());
+}
+
+}  // namespace

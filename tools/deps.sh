@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages pawchain needs, only those missing.
+# usage: tools/deps.sh play|test
+set -euo pipefail
+what=${1:-play}
+pkgs=(build-essential cmake pkg-config libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+      libsdl2-mixer-dev fonts-dejavu-core)
+if [ "$what" = test ]; then
+  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth)
+fi
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}" >&2
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq || true
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds pawchain with its tests and runs every test. Window tests run on a
+# private Xvfb display with the software renderer and no sound card.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh test
+cmake -S . -B B -DCMAKE_BUILD_TYPE=Release -DPAWCHAIN_TESTS=ON >/dev/null
+cmake --build B -j"$(nproc)"
+
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+disp=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
+done
+Xvfb ":$disp" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+export DISPLAY=":$disp"
+
+cd B
+ctest --output-on-failure -j"$(nproc)" --timeout 600
