@@ -66,9 +66,6 @@ void resetAllStatics() {
   tab3::resetStatics();
 }
 
-// Steps of the map scene's record object that reach other boards.
-void onMapEnteredHooks() {}
-
 void registerGame(eng::Engine& e, const GameConfig& cfg) {
   g_cfg = cfg;
   defineSprites();
@@ -78,6 +75,7 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   tab3::registerFields();
   e.registerScene("main", buildMainScene);
   e.registerScene("play333", buildPlay333Scene);
+  registerMap2Content(e);
 }
 
 }  // namespace game

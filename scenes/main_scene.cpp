@@ -68,6 +68,9 @@ void buildMainScene() {
     }
   }
 
+  // The second map's page, 20 units to the right.
+  buildMap2Page(p);
+
   // Title card shown for two seconds on the first visit in a run. Its
   // collider keeps taps off the buttons below while it is up.
   eng::Object* intro = sprite("fon3", "title", {0, 0, -5}, 1.0f, 100);

@@ -112,18 +112,6 @@ void buildPlay333Scene() {
   eng::Object* tdog = label("tdog", "", {1.25f, 3.72f, 0}, 0.26f, kCream, eng::Align::Left);
   eng::Object* tdogattack = label("tdogattack", "", {0.09f, 1.35f, -2}, 0.44f, kGold, eng::Align::Center, 30);
 
-  // Result screens and the long-chain reward: switched on by the board.
-  eng::Object* youwin = sprite("youwin", "result_win", {0.06f, 0.2f, -4}, 1.0f, 200);
-  youwin->setCollider(5.8f, 10.3f);
-  label("youwinText", "YOU WIN!", {0.06f, 1.6f, -4.1f}, 0.6f, kGold, eng::Align::Center, 201, youwin);
-  youwin->setActive(false);
-  eng::Object* gameover = sprite("gameover", "result_lose", {0.06f, 0.2f, -4}, 1.0f, 200);
-  gameover->setCollider(5.8f, 10.3f);
-  label("gameoverText", "OUT OF MOVES", {0.06f, 1.6f, -4.1f}, 0.5f, kCream, eng::Align::Center, 201, gameover);
-  gameover->setActive(false);
-  eng::Object* nagrada = sprite("nagrada", "fish", {0.09f, 1.0f, -3}, 1.3f, 60);
-  nagrada->setActive(false);
-
   eng::Object* ctl = e.create("tab3");
   tab3* t = ctl->add<tab3>();
   t->objects = makeTile;
@@ -131,9 +119,6 @@ void buildPlay333Scene() {
   t->effect1 = makeBurst;
   t->effect2 = makeBurst;
   t->game_fon = game_fon;
-  t->gameover = gameover;
-  t->youwin = youwin;
-  t->nagrada = nagrada;
   t->dogs = dogs;
   for (int k = 0; k < 5; ++k) {
     t->cat[k] = spr("cat" + std::to_string(k));
@@ -152,6 +137,8 @@ void buildPlay333Scene() {
   t->tdogattack = tdogattack;
   t->winClip = clip("win");
   t->loseClip = clip("lose");
+  // Result screens, reward and in-level buttons.
+  buildCampaignScreens(t);
 }
 
 }  // namespace game

@@ -1,6 +1,15 @@
 #pragma once
+#include "platform/engine.h"
 
 namespace game {
+class tab3;
+class param;
 void buildMainScene();
 void buildPlay333Scene();
+// Result screens, long-chain reward and in-level buttons of the campaign board.
+void buildCampaignScreens(tab3* t);
+// The second map's page of level buttons at x = 20 of the map scene.
+void buildMap2Page(param* p);
+// Scenes, sprites and statics of the second map.
+void registerMap2Content(eng::Engine& e);
 }  // namespace game
