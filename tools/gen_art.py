@@ -204,7 +204,7 @@ CATS = [
     dict(name="ginger", head="#F9AE4C", tile_top="#FFE5C2", tile_bot="#F7BC7E",
          tile_line="#D98A3E", mark="#C45A16", eye="#3A2418", inner="#F8A7A8"),
     # kind 1 slate
-    dict(name="slate", head="#526A86", tile_top="#B4C6DA", tile_bot="#7893B0",
+    dict(name="slate", head="#4A617C", tile_top="#ABBED3", tile_bot="#6F8AA8",
          tile_line="#4F6884", mark="#FFFFFF", eye="#1E2630", inner="#E9A3B3"),
     # kind 2 cream
     dict(name="cream", head="#FFF5D8", tile_top="#FBEDA8", tile_bot="#EFCB5A",
@@ -213,7 +213,7 @@ CATS = [
     dict(name="tuxedo", head="#34323C", tile_top="#D5D6DF", tile_bot="#A7A9B9",
          tile_line="#6E7186", mark="#FFFFFF", eye="#1A1A1E", inner="#D98A9C"),
     # kind 4 lilac
-    dict(name="lilac", head="#9478B6", tile_top="#DCCBF0", tile_bot="#B090D4",
+    dict(name="lilac", head="#A088C2", tile_top="#DCCBF0", tile_bot="#B090D4",
          tile_line="#7E5EA6", mark="#FFE49A", eye="#2A1E36", inner="#F2A9C4"),
 ]
 
@@ -474,12 +474,12 @@ def dog_bulldog(doc, mood="grumpy"):
     white = "#F6EBDD"
     # small folded rose ears at the top corners
     for sx in (-1, 1):
-        o.append(path("M %s 52 C %s 26 %s 24 %s 40 C %s 52 %s 62 %s 60 Z" % (
-            f(100 + sx * 34), f(100 + sx * 50), f(100 + sx * 74), f(100 + sx * 80),
-            f(100 + sx * 84), f(100 + sx * 78), f(100 + sx * 66)),
-            fill=shade(fur, 0.22), stroke=fl, stroke_width=3.5, stroke_linejoin="round"))
-        o.append(path("M %s 44 Q %s 36 %s 44" % (f(100 + sx * 58), f(100 + sx * 70), f(100 + sx * 76)),
-                      stroke=shade(fur, 0.45), stroke_width=2.5, stroke_linecap="round", fill="none"))
+        o.append(path("M %s 40 C %s 24 %s 26 %s 58 C %s 54 %s 52 %s 58 Z" % (
+            f(100 + sx * 30), f(100 + sx * 50), f(100 + sx * 74), f(100 + sx * 82),
+            f(100 + sx * 72), f(100 + sx * 62), f(100 + sx * 56)),
+            fill=shade(fur, 0.25), stroke=fl, stroke_width=3.5, stroke_linejoin="round"))
+        o.append(path("M %s 40 Q %s 36 %s 50" % (f(100 + sx * 52), f(100 + sx * 66), f(100 + sx * 74)),
+                      stroke=shade(fur, 0.5), stroke_width=2.5, stroke_linecap="round", fill="none"))
     # head
     hd = ("M 100 30 C 140 30 166 50 168 86 C 170 120 150 150 100 152 "
           "C 50 150 30 120 32 86 C 34 50 60 30 100 30 Z")
@@ -1137,6 +1137,8 @@ def map_bg(doc):
         x = rng.uniform(10, 570)
         y = rng.uniform(120, 2990)
         if dist_to_path(x, y, pts) < 68:
+            continue
+        if ((x - 470) / 115.0) ** 2 + ((y - 2520) / 75.0) ** 2 < 1:
             continue
         if any((x - a) ** 2 + (y - b) ** 2 < 42 ** 2 for a, b, _ in items):
             continue

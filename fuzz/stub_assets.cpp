@@ -1,0 +1,5 @@
+// The parser needs no pictures.
+#include <string_view>
+namespace eng {
+std::string_view assetData(std::string_view) { return {}; }
+}  // namespace eng
