@@ -1,0 +1,831 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "audio/synth.h"
+#include "platform/engine.h"
+#include "platform/sdl/screen_fit.h"
+
+namespace eng {
+
+namespace {
+
+using sdlfit::Box;
+using sdlfit::PointerGate;
+using sdlfit::View;
+
+// Bars around the portrait picture, and the picture's own backdrop before
+// the scene covers it: dark, warm, calm.
+constexpr SDL_Color kBars{22, 16, 13, 255};
+constexpr SDL_Color kBackdrop{44, 32, 26, 255};
+
+// Texture budgets. Scenes use far less; the caps only matter when sizes keep
+// changing (resizes, long animations).
+constexpr size_t kSpriteEntries = 256;
+constexpr size_t kSpriteBytes = 24u << 20;
+constexpr size_t kTextEntries = 256;
+constexpr size_t kTextBytes = 6u << 20;
+constexpr int kMaxRaster = 4096;
+
+// Outline of labels: a fraction of the glyph size, in a dark shade of the
+// text colour (drawn grey, then tinted with the colour like the glyphs).
+constexpr float kOutlineFrac = 0.08f;
+constexpr Uint8 kOutlineGrey = 60;
+
+constexpr int kAudioRate = 44100;
+
+const char* const kFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+
+std::string fontFromFontconfig() {
+  std::string path;
+  std::FILE* p = popen("fc-match -f '%{file}' sans:bold 2>/dev/null", "r");
+  if (!p) return path;
+  char buf[512];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) path.append(buf, n);
+  pclose(p);
+  while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+  return path;
+}
+
+Uint8 toByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+// Silences standard error for its lifetime (POSIX desktops only).
+class QuietStderr {
+ public:
+#if defined(__unix__) && !defined(__ANDROID__)
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
+
+struct CachedTex {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  size_t bytes = 0;
+  uint64_t lastUse = 0;
+};
+
+// Textures keyed by K, bounded by count and bytes; the least recently drawn
+// goes first, but never one drawn in the current frame (that would make a
+// busy frame rasterise the same pictures again and again).
+template <class K>
+class TexCache {
+ public:
+  TexCache(size_t maxEntries, size_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+  ~TexCache() { clear(); }
+
+  CachedTex* find(const K& k, uint64_t frame) {
+    auto it = map_.find(k);
+    if (it == map_.end()) return nullptr;
+    it->second.lastUse = frame;
+    return &it->second;
+  }
+  CachedTex* put(const K& k, SDL_Texture* t, int w, int h, uint64_t frame) {
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    while (!map_.empty() && (map_.size() >= maxEntries_ || bytes_ + bytes > maxBytes_)) {
+      if (!evictOne(frame)) break;
+    }
+    CachedTex& c = map_[k];
+    if (c.tex) {
+      SDL_DestroyTexture(c.tex);
+      bytes_ -= c.bytes;
+    }
+    c = CachedTex{t, w, h, bytes, frame};
+    bytes_ += bytes;
+    return &c;
+  }
+  void clear() {
+    for (auto& kv : map_)
+      if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    map_.clear();
+    bytes_ = 0;
+  }
+  size_t size() const { return map_.size(); }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  bool evictOne(uint64_t frame) {
+    auto victim = map_.end();
+    for (auto it = map_.begin(); it != map_.end(); ++it)
+      if (it->second.lastUse < frame && (victim == map_.end() || it->second.lastUse < victim->second.lastUse))
+        victim = it;
+    if (victim == map_.end()) return false;
+    SDL_DestroyTexture(victim->second.tex);
+    bytes_ -= victim->second.bytes;
+    map_.erase(victim);
+    return true;
+  }
+
+  std::unordered_map<K, CachedTex> map_;
+  size_t maxEntries_, maxBytes_;
+  size_t bytes_ = 0;
+};
+
+struct DrawItem {
+  float z;
+  int order;
+  uint64_t serial;
+  Object* obj;
+  Vec3 pos;
+};
+
+struct Sound {
+  std::vector<int16_t> pcm;  // owned here; the chunk points into it
+  Mix_Chunk* chunk = nullptr;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  Engine* engine = nullptr;
+  SDL_Window* win = nullptr;
+  SDL_Renderer* ren = nullptr;
+  bool sdlUp = false, ttfUp = false, imgUp = false;
+
+  // Drawing state.
+  uint64_t lastVersion = 0;
+  bool dirty = true;     // a window event asks for a redraw
+  bool hidden = false;   // minimised or in the background: draw nothing
+  uint64_t frame = 0;
+  Box box;
+  View view;
+  int outW = 0, outH = 0;
+  std::vector<DrawItem> items;
+
+  TexCache<uint64_t> sprites{kSpriteEntries, kSpriteBytes};
+  std::vector<float> svgRatio;    // by sprite id; 0 = not known yet
+  std::vector<uint8_t> spriteBad;  // by sprite id; warned once, never retried
+
+  // Labels.
+  TTF_Font* font = nullptr;
+  TTF_Font* fontOutline = nullptr;
+  int fontSize = 0, outlineSize = 0, outlineWidth = -1, fontAlign = -1, outlineAlign = -1;
+  TexCache<std::string> texts{kTextEntries, kTextBytes};
+  std::string key;  // reused for text cache lookups
+  bool warnedText = false;
+
+  // Pointer.
+  PointerGate gate;
+  float lastVx = 0, lastVy = 0;
+  bool backgroundSaved = false;
+
+  // Sound.
+  bool audioOpen = false;
+  std::unordered_map<std::string, Sound> sounds;
+  audio::ChainPitch chainPitch;
+  std::string soundKey;
+
+  bool init(Engine& e, int w, int h, std::string& err);
+  void shutdown();
+  bool pump(Engine& e);
+  void drawFrame(Engine& e);
+  void drawSprite(const DrawItem& it);
+  void drawText(const DrawItem& it);
+  CachedTex* spriteTexture(const Sprite& s, float needW, float needH);
+  CachedTex* textTexture(const std::string& text, int px, int outline, int wrapPx, Align align);
+  bool setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align);
+  void openAudio();
+  void play(const Clip& c);
+  void toVirtual(float wx, float wy, float& vx, float& vy);
+  void sendPointer(Engine& e, PointerGate::Act a, float vx, float vy);
+  bool spriteWarned(int id);
+};
+
+// ---------------------------------------------------------------- setup
+
+bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
+  engine = &e;
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Mouse clicks must not come back as made-up touches (and the mouse events
+  // SDL makes up from touches are dropped in pump).
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    err = std::string("no video device (") + SDL_GetError() + ")";
+    return false;
+  }
+  sdlUp = true;
+
+  // On a desktop whose screen is shorter than the window, shrink it to fit
+  // (keeping 9:16). Not with the dummy driver: its fixed size would change
+  // reference screenshots.
+  const char* drv = SDL_GetCurrentVideoDriver();
+  bool realDisplay = drv && std::strcmp(drv, "dummy") != 0 && std::strcmp(drv, "offscreen") != 0;
+  SDL_Rect usable;
+  if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h - 40) {
+    int nh = usable.h - 40;
+    w = w * nh / h;
+    h = nh;
+  }
+  win = SDL_CreateWindow("pawchain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win) {
+    err = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_SetWindowMinimumSize(win, 135, 240);
+  // Flags 0: the renderer SDL_RENDER_DRIVER names, or the best one that
+  // works; asking for an accelerated one fails with the dummy video driver.
+  ren = SDL_CreateRenderer(win, -1, 0);
+  if (!ren) {
+    err = std::string("cannot create a renderer (") + SDL_GetError() + ")";
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+
+  imgUp = IMG_Init(IMG_INIT_PNG) != 0;
+
+  if (TTF_Init() == 0) {
+    ttfUp = true;
+    std::string path;
+    for (const char* p : kFontPaths) {
+      if (SDL_RWops* rw = SDL_RWFromFile(p, "rb")) {
+        SDL_RWclose(rw);
+        path = p;
+        break;
+      }
+    }
+    if (path.empty()) path = fontFromFontconfig();
+    if (!path.empty()) {
+      font = TTF_OpenFont(path.c_str(), 16);
+      fontOutline = TTF_OpenFont(path.c_str(), 16);
+    }
+    if (!font || !fontOutline) {
+      std::fprintf(stderr, "pawchain: no usable font found (%s); labels will not be drawn\n",
+                   path.empty() ? "install fonts-dejavu-core" : TTF_GetError());
+      if (font) TTF_CloseFont(font);
+      if (fontOutline) TTF_CloseFont(fontOutline);
+      font = fontOutline = nullptr;
+    } else {
+      TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+      TTF_SetFontHinting(fontOutline, TTF_HINTING_LIGHT);
+      fontSize = outlineSize = 16;
+    }
+  } else {
+    std::fprintf(stderr, "pawchain: text engine failed (%s); labels will not be drawn\n", TTF_GetError());
+  }
+
+  openAudio();
+  e.setSoundSink([this](const Clip& c) { play(c); });
+  dirty = true;
+  return true;
+}
+
+void SdlBackend::Impl::openAudio() {
+  std::string why;
+  {
+    QuietStderr quiet;  // ALSA prints several lines of its own without a card
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
+      // allowed_changes 0 above: SDL converts to the device, so the chunks we
+      // make are always 16-bit mono at kAudioRate.
+      why = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  if (!why.empty()) {
+    std::fprintf(stderr, "pawchain: no audio device (%s); playing silently\n", why.c_str());
+    return;
+  }
+  Mix_AllocateChannels(12);
+  audioOpen = true;
+}
+
+void SdlBackend::Impl::play(const Clip& c) {
+  if (!audioOpen) return;
+  int step = chainPitch.onClip(c.name, static_cast<double>(SDL_GetTicks64()));
+  soundKey.assign(c.name);
+  if (step > 0) {
+    soundKey += '#';
+    soundKey += static_cast<char>('0' + step);
+  }
+  auto it = sounds.find(soundKey);
+  if (it == sounds.end()) {
+    Sound s;
+    s.pcm = audio::synthClip(c.name, kAudioRate, audio::ChainPitch::factor(step));
+    if (!s.pcm.empty())
+      s.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s.pcm.data()),
+                                  static_cast<Uint32>(s.pcm.size() * sizeof(int16_t)));
+    it = sounds.emplace(soundKey, std::move(s)).first;  // the vector's buffer does not move
+  }
+  if (it->second.chunk) Mix_PlayChannel(-1, it->second.chunk, 0);  // all channels busy: skip it
+}
+
+void SdlBackend::Impl::shutdown() {
+  if (engine) {
+    engine->setSoundSink(nullptr);
+    engine = nullptr;
+  }
+  sprites.clear();
+  texts.clear();
+  if (font) TTF_CloseFont(font);
+  if (fontOutline) TTF_CloseFont(fontOutline);
+  font = fontOutline = nullptr;
+  if (audioOpen) {
+    Mix_HaltChannel(-1);
+    for (auto& kv : sounds)
+      if (kv.second.chunk) Mix_FreeChunk(kv.second.chunk);
+    Mix_CloseAudio();
+    audioOpen = false;
+  }
+  sounds.clear();
+  if (ttfUp) TTF_Quit();
+  ttfUp = false;
+  if (imgUp) IMG_Quit();
+  imgUp = false;
+  if (ren) SDL_DestroyRenderer(ren);
+  ren = nullptr;
+  if (win) SDL_DestroyWindow(win);
+  win = nullptr;
+  if (sdlUp) SDL_Quit();
+  sdlUp = false;
+}
+
+// ---------------------------------------------------------------- input
+
+void SdlBackend::Impl::toVirtual(float wx, float wy, float& vx, float& vy) {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(win, &ww, &wh);
+  if (SDL_GetRendererOutputSize(ren, &ow, &oh) != 0) {
+    ow = ww;
+    oh = wh;
+  }
+  sdlfit::windowToVirtual(ww, wh, ow, oh, wx, wy, vx, vy);
+}
+
+void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, float vy) {
+  switch (a) {
+    case PointerGate::Act::None:
+      return;
+    case PointerGate::Act::Move:
+      e.pointerMove(vx, vy);
+      break;
+    case PointerGate::Act::Down:
+      e.pointerDown(vx, vy);
+      break;
+    case PointerGate::Act::Up:
+      e.pointerUp(vx, vy);
+      break;
+  }
+  lastVx = vx;
+  lastVy = vy;
+}
+
+bool SdlBackend::Impl::pump(Engine& e) {
+  bool alive = true;
+  SDL_Event ev;
+  float vx, vy;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        alive = false;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            alive = false;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            hidden = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            hidden = false;
+            dirty = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            sendPointer(e, gate.cancel(), lastVx, lastVy);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        toVirtual(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), vx, vy);
+        sendPointer(e, ev.type == SDL_MOUSEBUTTONDOWN ? gate.mouseDown() : gate.mouseUp(), vx, vy);
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        toVirtual(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), vx, vy);
+        sendPointer(e, gate.mouseMove(), vx, vy);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(win, &ww, &wh);
+        toVirtual(ev.tfinger.x * static_cast<float>(ww), ev.tfinger.y * static_cast<float>(wh), vx, vy);
+        int64_t id = static_cast<int64_t>(ev.tfinger.fingerId);
+        PointerGate::Act a = ev.type == SDL_FINGERDOWN   ? gate.fingerDown(id)
+                             : ev.type == SDL_FINGERUP   ? gate.fingerUp(id)
+                                                         : gate.fingerMove(id);
+        sendPointer(e, a, vx, vy);
+        break;
+      }
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        // Phones may kill a backgrounded app without another word: save now,
+        // once per trip to the background, and keep running.
+        sendPointer(e, gate.cancel(), lastVx, lastVy);
+        if (!backgroundSaved) e.applicationQuit();
+        backgroundSaved = true;
+        hidden = true;
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+        backgroundSaved = false;
+        hidden = false;
+        dirty = true;
+        break;
+      case SDL_APP_TERMINATING:
+        alive = false;  // the app loop then runs the quit calls
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // The textures are gone with the device.
+        sprites.clear();
+        texts.clear();
+        dirty = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        dirty = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (e.quitRequested()) alive = false;
+  return alive;
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool SdlBackend::Impl::spriteWarned(int id) {
+  if (id < 0) return true;
+  if (static_cast<size_t>(id) >= spriteBad.size()) spriteBad.resize(static_cast<size_t>(id) + 1, 0);
+  return spriteBad[static_cast<size_t>(id)] != 0;
+}
+
+CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float needH) {
+  if (spriteWarned(s.id)) return nullptr;
+  size_t id = static_cast<size_t>(s.id);
+  if (id >= svgRatio.size()) svgRatio.resize(id + 1, 0.0f);
+  bool known = svgRatio[id] > 0;
+  float ratio = known ? svgRatio[id] : (s.h > 0 ? s.w / s.h : 1.0f);
+  // The loader keeps the picture's own proportions, so choose the raster
+  // height that covers both the drawn width and height.
+  float needRasterH = std::max(needH, ratio > 0 ? needW / ratio : needH);
+  int bh = std::min(sdlfit::rasterBucket(needRasterH), kMaxRaster);
+  uint64_t k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
+  if (CachedTex* c = sprites.find(k, frame)) return c;
+
+  std::string_view data = assetData(s.file);
+  if (data.empty()) {
+    std::fprintf(stderr, "pawchain: picture %s (%s) is not in the build; it is not drawn\n", s.name.c_str(),
+                 s.file.c_str());
+    spriteBad[id] = 1;
+    return nullptr;
+  }
+  auto rasterise = [&](int height) -> SDL_Surface* {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surf;
+  };
+  SDL_Surface* surf = rasterise(bh);
+  if (surf && !known && surf->h > 0) {
+    svgRatio[id] = static_cast<float>(surf->w) / static_cast<float>(surf->h);
+    float need2 = std::max(needH, needW / svgRatio[id]);
+    int bh2 = std::min(sdlfit::rasterBucket(need2), kMaxRaster);
+    if (bh2 > bh) {  // the picture is narrower than its sprite box: go taller
+      SDL_FreeSurface(surf);
+      bh = bh2;
+      k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
+      if (CachedTex* c = sprites.find(k, frame)) return c;
+      surf = rasterise(bh);
+    }
+  }
+  if (!surf) {
+    std::fprintf(stderr, "pawchain: cannot draw picture %s (%s): %s\n", s.name.c_str(), s.file.c_str(),
+                 IMG_GetError());
+    spriteBad[id] = 1;
+    return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(ren, surf);
+  int tw = surf->w, th = surf->h;
+  SDL_FreeSurface(surf);
+  if (!t) {
+    std::fprintf(stderr, "pawchain: cannot upload picture %s: %s\n", s.name.c_str(), SDL_GetError());
+    spriteBad[id] = 1;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return sprites.put(k, t, tw, th, frame);
+}
+
+void SdlBackend::Impl::drawSprite(const DrawItem& it) {
+  const Object* o = it.obj;
+  const Sprite* s = o->sprite();
+  Vec3 sc = o->worldScale();
+  float ppu = view.pxPerUnit();
+  float turn = std::cos(o->turnY() * 0.017453292f);
+  float wUnits = s->w * sc.x * turn;  // signed: negative = mirrored
+  float hUnits = s->h * sc.y;
+  float dw = std::fabs(wUnits) * ppu, dh = std::fabs(hUnits) * ppu;
+  if (dw < 0.25f || dh < 0.25f) return;
+  Color c = o->color();
+  Uint8 alpha = toByte(c.a);
+  if (alpha == 0) return;
+  float px, py;
+  view.worldToPixel(it.pos.x, it.pos.y, px, py);
+  // Off the picture (the map scrolls whole screens away): skip early.
+  float r = 0.5f * std::sqrt(dw * dw + dh * dh);
+  if (px + r < view.boxX || px - r > view.boxX + view.boxW || py + r < view.boxY || py - r > view.boxY + view.boxH)
+    return;
+  // Rasterise for the unturned width: a turning card squeezes one texture.
+  CachedTex* t = spriteTexture(*s, std::fabs(s->w * sc.x) * ppu, dh);
+  if (!t) return;
+  SDL_SetTextureColorMod(t->tex, toByte(c.r), toByte(c.g), toByte(c.b));
+  SDL_SetTextureAlphaMod(t->tex, alpha);
+  SDL_FRect dst{px - dw * 0.5f, py - dh * 0.5f, dw, dh};
+  int flip = (wUnits < 0 ? SDL_FLIP_HORIZONTAL : 0) | (hUnits < 0 ? SDL_FLIP_VERTICAL : 0);
+  float rot = o->worldRotation();
+  if (flip == 0 && std::fmod(rot, 360.0f) == 0.0f)
+    SDL_RenderCopyF(ren, t->tex, nullptr, &dst);
+  else  // SDL turns clockwise; our angles turn counter-clockwise
+    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlBackend::Impl::setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align) {
+  if (size != curSize) {
+    if (TTF_SetFontSize(f, size) != 0) return false;
+    curSize = size;
+  }
+  int a = align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+          : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                  : TTF_WRAPPED_ALIGN_CENTER;
+  if (a != curAlign) {
+    TTF_SetFontWrappedAlign(f, a);
+    curAlign = a;
+  }
+  return true;
+}
+
+CachedTex* SdlBackend::Impl::textTexture(const std::string& text, int px, int outline, int wrapPx, Align align) {
+  // Glyphs are drawn white (and the outline grey) and tinted when drawn, so
+  // a colour fade reuses the texture instead of rendering text again.
+  key.assign(text);
+  char tail[48];
+  int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", px, outline, wrapPx, static_cast<int>(align));
+  key.append(tail, static_cast<size_t>(n));
+  if (CachedTex* c = texts.find(key, frame)) return c;
+
+  bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
+  auto render = [&](TTF_Font* f, SDL_Color col, int wrap) -> SDL_Surface* {
+    return multi ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), col, static_cast<Uint32>(wrap))
+                 : TTF_RenderUTF8_Blended(f, text.c_str(), col);
+  };
+  if (!setFont(font, fontSize, fontAlign, px, align)) return nullptr;
+  SDL_Surface* glyphs = render(font, SDL_Color{255, 255, 255, 255}, wrapPx);
+  if (!glyphs) return nullptr;
+  SDL_Surface* out = glyphs;
+  if (outline > 0 && setFont(fontOutline, outlineSize, outlineAlign, px, align)) {
+    if (outline != outlineWidth) {
+      TTF_SetFontOutline(fontOutline, outline);
+      outlineWidth = outline;
+    }
+    // The outlined render is 2*outline wider, so wrap it that much wider to
+    // break the lines at the same words.
+    SDL_Surface* back =
+        render(fontOutline, SDL_Color{kOutlineGrey, kOutlineGrey, kOutlineGrey, 255}, wrapPx > 0 ? wrapPx + 2 * outline : 0);
+    if (back) {
+      SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{outline, outline, glyphs->w, glyphs->h};
+      SDL_BlitSurface(glyphs, nullptr, back, &at);
+      SDL_FreeSurface(glyphs);
+      out = back;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(ren, out);
+  int tw = out->w, th = out->h;
+  SDL_FreeSurface(out);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return texts.put(key, t, tw, th, frame);
+}
+
+void SdlBackend::Impl::drawText(const DrawItem& it) {
+  const Object* o = it.obj;
+  if (!font) return;
+  const TextStyle& st = o->textStyle();
+  Vec3 sc = o->worldScale();
+  float ppu = view.pxPerUnit();
+  float sy = std::fabs(sc.y);
+  int px = static_cast<int>(std::lround(st.size * sy * ppu));
+  if (px < 2 || px > 1024) return;
+  Uint8 alpha = toByte(st.color.a * o->color().a);
+  if (alpha == 0) return;
+  int outline = st.outline ? std::max(1, static_cast<int>(std::lround(px * kOutlineFrac))) : 0;
+  // Texture pixels follow the vertical scale; a different horizontal scale
+  // stretches the texture, so the wrap width is measured the same way.
+  int wrapPx = st.boxWidth > 0 ? std::max(1, static_cast<int>(std::lround(st.boxWidth * sy * ppu))) : 0;
+  CachedTex* t = textTexture(o->text(), px, outline, wrapPx, st.align);
+  if (!t) {
+    if (!warnedText) {
+      std::fprintf(stderr, "pawchain: cannot draw a label: %s\n", TTF_GetError());
+      warnedText = true;
+    }
+    return;
+  }
+  float turn = std::cos(o->turnY() * 0.017453292f);
+  float stretch = (sy > 0 ? std::fabs(sc.x) / sy : 1.0f) * std::fabs(turn);
+  float dw = static_cast<float>(t->w) * stretch, dh = static_cast<float>(t->h);
+  if (dw < 0.25f) return;
+  float px0, py0;
+  view.worldToPixel(it.pos.x, it.pos.y, px0, py0);
+  // Anchor: the object's position is the label's centre, left or right edge.
+  float ax = st.align == Align::Left ? 0.0f : st.align == Align::Right ? dw : dw * 0.5f;
+  float r = std::sqrt(dw * dw + dh * dh);
+  if (px0 + r < view.boxX || px0 - r > view.boxX + view.boxW || py0 + r < view.boxY || py0 - r > view.boxY + view.boxH)
+    return;
+  SDL_SetTextureColorMod(t->tex, toByte(st.color.r), toByte(st.color.g), toByte(st.color.b));
+  SDL_SetTextureAlphaMod(t->tex, alpha);
+  SDL_FRect dst{std::round(px0 - ax), std::round(py0 - dh * 0.5f), dw, dh};
+  int flip = (sc.x * turn < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sc.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  float rot = o->worldRotation();
+  if (flip == 0 && std::fmod(rot, 360.0f) == 0.0f) {
+    SDL_RenderCopyF(ren, t->tex, nullptr, &dst);
+  } else {
+    SDL_FPoint pivot{px0 - dst.x, py0 - dst.y};
+    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -rot, &pivot, static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void SdlBackend::Impl::drawFrame(Engine& e) {
+  ++frame;
+  if (SDL_GetRendererOutputSize(ren, &outW, &outH) != 0) SDL_GetWindowSize(win, &outW, &outH);
+  box = sdlfit::letterbox(outW, outH);
+  Object* cam = e.camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  view = sdlfit::makeView(box, c.x, c.y, cam ? cam->cameraSize() : 5.0f);
+
+  SDL_RenderSetClipRect(ren, nullptr);
+  SDL_SetRenderDrawColor(ren, kBars.r, kBars.g, kBars.b, 255);
+  SDL_RenderClear(ren);
+  SDL_Rect clip{box.x, box.y, box.w, box.h};
+  SDL_SetRenderDrawColor(ren, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+  SDL_RenderFillRect(ren, &clip);
+  SDL_RenderSetClipRect(ren, &clip);
+
+  items.clear();
+  for (const auto& up : e.objects()) {
+    Object* o = up.get();
+    if (o->destroyed()) continue;
+    bool sprite = o->hasSprite() && o->sprite() && !o->sprite()->file.empty();
+    bool label = o->hasText() && !o->text().empty();
+    if (!sprite && !label) continue;
+    if (!o->activeInHierarchy()) continue;
+    Vec3 p = o->position();
+    items.push_back(DrawItem{p.z, o->order(), o->serial(), o, p});
+  }
+  // Back to front: far (large z) first, then draw order, then creation.
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.z != b.z) return a.z > b.z;
+    if (a.order != b.order) return a.order < b.order;
+    return a.serial < b.serial;
+  });
+  for (const DrawItem& it : items) {
+    if (it.obj->hasSprite() && it.obj->sprite() && !it.obj->sprite()->file.empty()) drawSprite(it);
+    if (it.obj->hasText() && !it.obj->text().empty()) drawText(it);
+  }
+  SDL_RenderSetClipRect(ren, nullptr);
+  lastVersion = e.visualVersion();
+  dirty = false;
+}
+
+// ---------------------------------------------------------------- backend
+
+SdlBackend::SdlBackend(int width, int height) : impl_(std::make_unique<Impl>()), w_(width), h_(height) {}
+
+SdlBackend::~SdlBackend() { shutdown(); }
+
+bool SdlBackend::init(Engine& e, std::string& err) {
+  if (!impl_->init(e, w_, h_, err)) {
+    impl_->shutdown();
+    return false;
+  }
+  return true;
+}
+
+bool SdlBackend::pump(Engine& e) { return impl_->ren ? impl_->pump(e) : false; }
+
+void SdlBackend::present(Engine& e, bool force) {
+  Impl& m = *impl_;
+  if (!m.ren) return;
+  if (!force && (m.hidden || (!m.dirty && e.visualVersion() == m.lastVersion))) return;
+  m.drawFrame(e);
+  SDL_RenderPresent(m.ren);
+}
+
+bool SdlBackend::screenshot(Engine& e, const std::string& file, std::string& err) {
+  Impl& m = *impl_;
+  if (!m.ren) {
+    err = "the window is not open";
+    return false;
+  }
+  m.drawFrame(e);
+  int w = m.outW, h = m.outH;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  bool ok = s != nullptr;
+  if (!ok) err = std::string("cannot take a screenshot: ") + SDL_GetError();
+  // Read before presenting: after a present the back buffer may be undefined.
+  if (ok && SDL_RenderReadPixels(m.ren, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) != 0) {
+    err = std::string("cannot read the frame: ") + SDL_GetError();
+    ok = false;
+  }
+  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
+    err = "cannot write " + file + ": " + IMG_GetError();
+    ok = false;
+  }
+  if (s) SDL_FreeSurface(s);
+  SDL_RenderPresent(m.ren);
+  return ok;
+}
+
+std::string SdlBackend::saveFolder() {
+  char* p = SDL_GetPrefPath("pawchain", "pawchain");
+  if (!p) return "";
+  std::string s(p);
+  SDL_free(p);
+  return s;
+}
+
+double SdlBackend::nowMs() {
+  static const Uint64 start = SDL_GetPerformanceCounter();
+  static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
+}
+
+void SdlBackend::sleepMs(double ms) {
+  if (!(ms > 0)) return;
+  // Rounded up: waking a fraction early would only spin the loop once more.
+  SDL_Delay(static_cast<Uint32>(std::ceil(std::min(ms, 1000.0))));
+}
+
+void SdlBackend::shutdown() {
+  if (impl_) impl_->shutdown();
+}
+
+}  // namespace eng

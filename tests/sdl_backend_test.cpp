@@ -1,0 +1,451 @@
+// Window backend: screen fitting, pointer ownership, sound synthesis, and a
+// few real frames through SDL's dummy video driver and software renderer.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/synth.h"
+#include "platform/engine.h"
+#include "platform/sdl/screen_fit.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+using eng::sdlfit::Box;
+using eng::sdlfit::PointerGate;
+
+// ------------------------------------------------------------ screen fitting
+
+TEST(ScreenFit, LetterboxIsLargestCentredPortrait) {
+  struct Case {
+    int ow, oh;
+    Box want;
+  };
+  const Case cases[] = {
+      {540, 960, {0, 0, 540, 960}},      // exact
+      {1080, 1920, {0, 0, 1080, 1920}},  // high density, exact
+      {1000, 1000, {218, 0, 563, 1000}}, // bars left and right
+      {960, 540, {328, 0, 304, 540}},    // landscape
+      {540, 2000, {0, 520, 540, 960}},   // tall phone: bars top and bottom
+      {1, 1, {0, 0, 1, 1}},
+      {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Box b = eng::sdlfit::letterbox(c.ow, c.oh);
+    SCOPED_TRACE(std::to_string(c.ow) + "x" + std::to_string(c.oh));
+    EXPECT_EQ(b.x, c.want.x);
+    EXPECT_EQ(b.y, c.want.y);
+    EXPECT_EQ(b.w, c.want.w);
+    EXPECT_EQ(b.h, c.want.h);
+  }
+}
+
+TEST(ScreenFit, PointerLandsOnTheVirtualScreen) {
+  struct Case {
+    const char* what;
+    int winW, winH, outW, outH;
+    float wx, wy;  // window coordinates
+    float vx, vy;  // expected virtual screen point
+  };
+  const Case cases[] = {
+      {"plain centre", 540, 960, 540, 960, 270, 480, 270, 480},
+      {"plain corner", 540, 960, 540, 960, 540, 960, 540, 960},
+      {"high density", 540, 960, 1080, 1920, 135, 240, 135, 240},
+      {"square window, left edge of the picture", 1000, 1000, 1000, 1000, 218, 0, 0, 0},
+      {"square window, middle", 1000, 1000, 1000, 1000, 500, 500, (500 - 218) * 540.0f / 563, 480},
+      {"square window, left bar", 1000, 1000, 1000, 1000, 0, 500, -218.0f * 540 / 563, 480},
+      {"high density square", 500, 500, 1000, 1000, 109, 250, 0, 480},
+      {"tall window, top bar", 540, 2000, 540, 2000, 270, 0, 270, -520},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    float vx, vy;
+    eng::sdlfit::windowToVirtual(c.winW, c.winH, c.outW, c.outH, c.wx, c.wy, vx, vy);
+    EXPECT_NEAR(vx, c.vx, 0.01f);
+    EXPECT_NEAR(vy, c.vy, 0.01f);
+    // And back to output pixels.
+    float px, py;
+    eng::sdlfit::virtualToOutput(eng::sdlfit::letterbox(c.outW, c.outH), vx, vy, px, py);
+    EXPECT_NEAR(px, c.wx * c.outW / c.winW, 0.01f);
+    EXPECT_NEAR(py, c.wy * c.outH / c.winH, 0.01f);
+  }
+}
+
+// The renderer and the engine's hit testing must agree on where things are.
+TEST(ScreenFit, ViewMatchesEngineMapping) {
+  eng::Engine e;
+  eng::setEngine(&e);
+  e.registerScene("cam", [] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5.15f);
+    cam->setPosition({0.06f, -0.33f, -10});
+  });
+  e.loadSceneNow("cam");
+  eng::Object* cam = e.camera();
+  ASSERT_NE(cam, nullptr);
+  eng::sdlfit::View v = eng::sdlfit::makeView(eng::sdlfit::letterbox(540, 960), cam->position().x,
+                                              cam->position().y, cam->cameraSize());
+  const eng::Vec3 points[] = {{0, 0, 0}, {-2.5f, -5.1f, 0}, {2.62f, 4.5f, 0}, {20, 3, 0}};
+  for (eng::Vec3 p : points) {
+    float ex, ey, px, py;
+    e.worldToScreen(p, ex, ey);
+    v.worldToPixel(p.x, p.y, px, py);
+    EXPECT_NEAR(px, ex, 0.01f) << p.x << "," << p.y;
+    EXPECT_NEAR(py, ey, 0.01f) << p.x << "," << p.y;
+  }
+  eng::setEngine(nullptr);
+}
+
+TEST(ScreenFit, RasterBucketsCoverAndStayClose) {
+  int prev = 0;
+  for (float px = 0.5f; px < 5000; px *= 1.013f) {
+    int b = eng::sdlfit::rasterBucket(px);
+    ASSERT_GE(b, px - 0.001f);  // float noise below a thousandth of a pixel is ignored
+    ASSERT_LE(b, px * 1.0625f + 4) << px;  // drawn shrunk by at most ~6%
+    ASSERT_GE(b, prev) << px;
+    ASSERT_EQ(eng::sdlfit::rasterBucket(static_cast<float>(b)), b) << px;
+    prev = b;
+  }
+  // A resting tile pulsing between scale 1.8 and 2.3 (about 58..74 px tall)
+  // reuses a handful of rasters.
+  std::set<int> used;
+  for (float px = 58; px <= 74; px += 0.1f) used.insert(eng::sdlfit::rasterBucket(px));
+  EXPECT_LE(used.size(), 5u);
+}
+
+// ------------------------------------------------------------ pointer ownership
+
+TEST(PointerGate, OnePointerAtATime) {
+  using Act = PointerGate::Act;
+  enum Ev { MDown, MUp, MMove, F1Down, F1Move, F1Up, F2Down, F2Move, F2Up, Cancel };
+  struct Case {
+    const char* what;
+    std::vector<Ev> evs;
+    std::vector<Act> want;
+  };
+  const Case cases[] = {
+      {"mouse click and hover", {MMove, MDown, MMove, MUp, MMove},
+       {Act::Move, Act::Down, Act::Move, Act::Up, Act::Move}},
+      {"first finger only", {F1Down, F2Down, F2Move, F1Move, F2Up, F1Up},
+       {Act::Down, Act::None, Act::None, Act::Move, Act::None, Act::Up}},
+      {"second finger takes over after the first lifts", {F1Down, F2Down, F1Up, F2Move, F2Down, F2Move, F2Up},
+       {Act::Down, Act::None, Act::Up, Act::None, Act::Down, Act::Move, Act::Up}},
+      {"mouse ignored while a finger drags", {F1Down, MMove, MDown, MUp, F1Up, MMove},
+       {Act::Down, Act::None, Act::None, Act::None, Act::Up, Act::Move}},
+      {"finger ignored while the mouse is held", {MDown, F1Down, F1Move, F1Up, MUp},
+       {Act::Down, Act::None, Act::None, Act::None, Act::Up}},
+      {"stray finger motion and release", {F1Move, F1Up}, {Act::None, Act::None}},
+      {"cancel ends the press once", {F1Down, Cancel, Cancel, F1Up, F2Down},
+       {Act::Down, Act::Up, Act::None, Act::None, Act::Down}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PointerGate g;
+    std::vector<Act> got;
+    for (Ev ev : c.evs) {
+      switch (ev) {
+        case MDown: got.push_back(g.mouseDown()); break;
+        case MUp: got.push_back(g.mouseUp()); break;
+        case MMove: got.push_back(g.mouseMove()); break;
+        case F1Down: got.push_back(g.fingerDown(11)); break;
+        case F1Move: got.push_back(g.fingerMove(11)); break;
+        case F1Up: got.push_back(g.fingerUp(11)); break;
+        case F2Down: got.push_back(g.fingerDown(22)); break;
+        case F2Move: got.push_back(g.fingerMove(22)); break;
+        case F2Up: got.push_back(g.fingerUp(22)); break;
+        case Cancel: got.push_back(g.cancel()); break;
+      }
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+// ------------------------------------------------------------ sounds
+
+TEST(Synth, ClipsAreShortSoftAndRepeatable) {
+  const char* names[] = {"up", "down", "udar", "coin", "click", "pulse", "win", "lose", "portal", "spin", "??"};
+  const int rate = 44100;
+  const int limit = static_cast<int>(audio::kPeak * 32767.0f) + 1;
+  std::set<std::vector<int16_t>> distinct;
+  for (const char* n : names) {
+    SCOPED_TRACE(n);
+    std::vector<int16_t> a = audio::synthClip(n, rate);
+    ASSERT_FALSE(a.empty());
+    EXPECT_LE(a.size(), static_cast<size_t>(audio::maxClipSeconds(n) * rate));
+    int peak = 0;
+    for (int16_t s : a) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LE(peak, limit);
+    EXPECT_GE(peak, 32767 / 20) << "too quiet to hear";
+    // Starts and stops at rest: no click at either end.
+    EXPECT_LE(std::abs(a.front()), 64);
+    EXPECT_LE(std::abs(a.back()), 64);
+    EXPECT_EQ(audio::synthClip(n, rate), a) << "not deterministic";
+    distinct.insert(a);
+  }
+  EXPECT_EQ(distinct.size(), std::size(names)) << "two clips sound the same";
+  // Another device rate keeps the length in seconds; another pitch changes the sound.
+  EXPECT_NEAR(audio::synthClip("coin", 22050).size() * 2.0, audio::synthClip("coin", 44100).size(), 2.0);
+  EXPECT_NE(audio::synthClip("up", rate, audio::ChainPitch::factor(3)), audio::synthClip("up", rate));
+}
+
+TEST(Synth, ChainSoundClimbsAndResets) {
+  struct Step {
+    const char* clip;
+    double at;
+    int want;
+  };
+  const Step steps[] = {
+      {"up", 0, 0},        {"up", 200, 1},      {"up", 400, 2},   {"down", 600, 2},   {"up", 800, 2},
+      {"click", 900, 0},   {"up", 1000, 3},     {"udar", 1100, 0}, {"up", 1200, 0},    {"up", 1300, 1},
+      {"up", 5000, 0},     // after a pause the chain starts low again
+      {"up", 5100, 1},     {"up", 5200, 2},     {"up", 5300, 3},  {"up", 5400, 4},    {"up", 5500, 5},
+      {"up", 5600, 6},     {"up", 5700, 7},     {"up", 5800, 7},  // capped
+      {"down", 9000, 0},   // stale: no step to fall from
+  };
+  audio::ChainPitch p;
+  for (const Step& s : steps) EXPECT_EQ(p.onClip(s.clip, s.at), s.want) << s.clip << " at " << s.at;
+  EXPECT_FLOAT_EQ(audio::ChainPitch::factor(0), 1.0f);
+  for (int i = 1; i < audio::ChainPitch::kSteps; ++i)
+    EXPECT_GT(audio::ChainPitch::factor(i), audio::ChainPitch::factor(i - 1));
+}
+
+// ------------------------------------------------------------ real frames
+
+struct Rgb {
+  int r, g, b;
+};
+
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // No display needed, and the same pixels everywhere.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::setEngine(&e);
+  }
+  void TearDown() override {
+    if (b) b->shutdown();
+    b.reset();
+    eng::setEngine(nullptr);
+  }
+  bool open(int w, int h) {
+    b = std::make_unique<eng::SdlBackend>(w, h);
+    std::string err;
+    bool ok = b->init(e, err);
+    EXPECT_TRUE(ok) << err;
+    return ok;
+  }
+  // Saves a screenshot and reads pixels back from the file.
+  std::vector<Rgb> pixels(const std::vector<std::pair<int, int>>& at, int& w, int& h) {
+    std::string file = testing::TempDir() + "pawchain_sdl_shot.png";
+    std::string err;
+    EXPECT_TRUE(b->screenshot(e, file, err)) << err;
+    std::vector<Rgb> out;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+      ADD_FAILURE() << IMG_GetError();
+      return out;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    w = s->w;
+    h = s->h;
+    for (auto [x, y] : at) {
+      const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      out.push_back({p[0], p[1], p[2]});
+    }
+    SDL_FreeSurface(s);
+    std::remove(file.c_str());
+    return out;
+  }
+
+  eng::Engine e;
+  std::unique_ptr<eng::SdlBackend> b;
+};
+
+// A big filled-square glyph stands in for a picture: labels need no art.
+eng::Object* square(const char* name, eng::Vec3 at, eng::Color c, int order) {
+  auto* o = eng::E().create(name);
+  eng::TextStyle st;
+  st.size = 2.0f;
+  st.color = c;
+  st.outline = false;
+  o->setTextStyle(st);
+  o->setText("\xE2\x96\xA0");  // U+25A0
+  o->setPosition(at);
+  o->setOrder(order);
+  return o;
+}
+
+bool fontPresent() {
+  for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    if (std::FILE* f = std::fopen(p, "rb")) {
+      std::fclose(f);
+      return true;
+    }
+  return false;
+}
+
+TEST_F(SdlWindow, DrawOrderColourAndBars) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  e.registerScene("t", [] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5);
+    cam->setPosition({0, 0, -10});
+    // Left: same z, higher order wins. Middle: nearer (smaller z) wins over
+    // a higher order. Right: the later-created of two equals wins; an
+    // inactive one and a missing picture draw nothing.
+    square("a", {-1.7f, 0, 0}, {0, 0, 1, 1}, 1);
+    square("b", {-1.7f, 0, 0}, {1, 0, 0, 1}, 0);
+    square("c", {0, 0, -1}, {0, 1, 0, 1}, 0);
+    square("d", {0, 0, 0}, {1, 0, 0, 1}, 5);
+    square("e", {1.7f, 0, 0}, {1, 0, 0, 1}, 0);
+    square("f", {1.7f, 0, 0}, {1, 1, 0, 1}, 0);
+    square("g", {1.7f, 0, 0}, {1, 1, 1, 1}, 0)->setActive(false);
+    auto* pic = eng::E().create("pic");
+    pic->setSprite(eng::defineSprite("nothing_here", "no_such_picture.svg", 3, 3));
+    pic->setPosition({0, 3, -5});
+  });
+  ASSERT_TRUE(open(1000, 1000));
+  e.loadSceneNow("t");
+  // Picture box: x 218..781, 563 px for 5*9/16*2 = 5.625 world units.
+  auto px = [](float wx) { return static_cast<int>(218 + (wx / 2.8125f + 1) * 0.5f * 563); };
+  int w = 0, h = 0;
+  std::vector<Rgb> got =
+      pixels({{px(-1.7f), 500}, {px(0), 500}, {px(1.7f), 500}, {10, 500}, {990, 10}, {500, 200}}, w, h);
+  ASSERT_EQ(got.size(), 6u);
+  EXPECT_EQ(w, 1000);
+  EXPECT_EQ(h, 1000);
+  auto expect = [](Rgb c, int r, int g, int b, const char* what) {
+    EXPECT_TRUE(c.r == r && c.g == g && c.b == b) << what << ": " << c.r << "," << c.g << "," << c.b;
+  };
+  expect(got[0], 0, 0, 255, "higher order on top");
+  expect(got[1], 0, 255, 0, "nearer on top");
+  expect(got[2], 255, 255, 0, "later created on top");
+  // Bars are the same dark colour on both sides and darker than the backdrop.
+  EXPECT_TRUE(got[3].r == got[4].r && got[3].g == got[4].g && got[3].b == got[4].b);
+  EXPECT_LT(got[3].r + got[3].g + got[3].b, got[5].r + got[5].g + got[5].b);
+  EXPECT_LT(got[3].r + got[3].g + got[3].b, 120);
+}
+
+TEST_F(SdlWindow, PointerEventsReachTheEngineOnce) {
+  e.registerScene("t", [] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5);
+  });
+  ASSERT_TRUE(open(1000, 1000));
+  e.loadSceneNow("t");
+  auto push = [](SDL_Event ev) { SDL_PushEvent(&ev); };
+  auto mouse = [&](Uint32 type, int x, int y, Uint32 which) {
+    SDL_Event ev{};
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      ev.motion.x = x;
+      ev.motion.y = y;
+      ev.motion.which = which;
+    } else {
+      ev.button.x = x;
+      ev.button.y = y;
+      ev.button.which = which;
+      ev.button.button = SDL_BUTTON_LEFT;
+    }
+    push(ev);
+  };
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event ev{};
+    ev.type = type;
+    ev.tfinger.touchId = 1;
+    ev.tfinger.fingerId = id;
+    ev.tfinger.x = x;
+    ev.tfinger.y = y;
+    push(ev);
+  };
+
+  // The mouse, in the middle of the letterboxed picture.
+  mouse(SDL_MOUSEBUTTONDOWN, 500, 250, 0);
+  ASSERT_TRUE(b->pump(e));
+  e.tick();
+  EXPECT_NEAR(e.pointerX(), 270, 1);
+  EXPECT_NEAR(e.pointerY(), 240, 0.5);
+  EXPECT_TRUE(e.pointerHeld());
+  mouse(SDL_MOUSEBUTTONUP, 500, 250, 0);
+  b->pump(e);
+  e.tick();
+  EXPECT_FALSE(e.pointerHeld());
+
+  // Mouse events that a touch screen made up (SDL sends them ahead of the
+  // finger's own) are dropped: only the finger counts.
+  mouse(SDL_MOUSEMOTION, 0, 0, SDL_TOUCH_MOUSEID);
+  mouse(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_TOUCH_MOUSEID);
+  finger(SDL_FINGERDOWN, 7, 0.5f, 0.75f);
+  finger(SDL_FINGERDOWN, 8, 0.0f, 0.0f);  // second finger
+  finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f);
+  b->pump(e);
+  e.tick();
+  EXPECT_NEAR(e.pointerX(), 270, 1);
+  EXPECT_NEAR(e.pointerY(), 720, 0.5);
+  EXPECT_TRUE(e.pointerHeld());
+  finger(SDL_FINGERUP, 8, 0.0f, 0.0f);
+  b->pump(e);
+  e.tick();
+  EXPECT_TRUE(e.pointerHeld()) << "the second finger lifted the first one's press";
+  finger(SDL_FINGERUP, 7, 0.5f, 0.75f);
+  b->pump(e);
+  e.tick();
+  EXPECT_FALSE(e.pointerHeld());
+}
+
+struct QuitCounter : eng::Behaviour {
+  int* n;
+  explicit QuitCounter(int* c) : n(c) {}
+  void onApplicationQuit() override { ++*n; }
+};
+
+TEST_F(SdlWindow, BackgroundSavesOnceAndQuitEndsTheLoop) {
+  static int quits = 0;
+  quits = 0;
+  e.registerScene("t", [] { eng::E().create("saver")->add<QuitCounter>(&quits); });
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  auto app = [](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+  };
+  app(SDL_APP_WILLENTERBACKGROUND);
+  app(SDL_APP_DIDENTERBACKGROUND);
+  EXPECT_TRUE(b->pump(e)) << "going to the background is not quitting";
+  EXPECT_EQ(quits, 1);
+  app(SDL_APP_DIDENTERFOREGROUND);
+  app(SDL_APP_WILLENTERBACKGROUND);
+  EXPECT_TRUE(b->pump(e));
+  EXPECT_EQ(quits, 2);
+  app(SDL_QUIT);
+  EXPECT_FALSE(b->pump(e));
+}
+
+TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
+  std::string dir = testing::TempDir() + "pawchain_xdg";
+  const char* old = std::getenv("XDG_DATA_HOME");
+  std::string keep = old ? old : "";
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  eng::SdlBackend b;
+  std::string got = b.saveFolder();
+  if (old)
+    setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(got.rfind(dir, 0), 0u) << got;
+  EXPECT_NE(got.find("pawchain"), std::string::npos) << got;
+}
+
+}  // namespace

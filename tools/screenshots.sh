@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Regenerates the screenshots in docs/ with the window build under Xvfb and
+# the software renderer (reproducible pixels). Scripts: tools/shots/*.txt,
+# where "@DOCS@" stands for the docs folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -x B/pawchain ] || { cmake -S . -B B -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build B -j"$(nproc)"; }
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :93 -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  sleep 0.5
+  export DISPLAY=:93
+fi
+for s in tools/shots/*.txt; do
+  save=$(mktemp -d)
+  args=$(head -1 "$s" | sed -n 's/^# args: //p')
+  sed "s|@DOCS@|$PWD/docs|g" "$s" | B/pawchain --save-dir "$save" $args --script - >/dev/null
+  rm -rf "$save"
+  echo "shot: $s"
+done
