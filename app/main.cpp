@@ -1,5 +1,6 @@
 // pawchain entry point: options, backend choice, the loop.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
   const double step = 1000.0 / eng::Engine::kTicksPerSecond;
   double next = b.nowMs();
   b.present(e, true);
+  // Measuring start-up: leave as soon as the first frame is on screen.
+  if (std::getenv("PAWCHAIN_EXIT_AFTER_FIRST_FRAME")) return 0;
   while (b.pump(e)) {
     double now = b.nowMs();
     int caught = 0;
