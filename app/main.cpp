@@ -14,7 +14,10 @@
 #include "platform/store.h"
 #include "scenes/game.h"
 #ifdef PAWCHAIN_HAS_WINDOW
-#include "platform/sdl/sdl_backend.h"
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 #endif
 
 #ifndef PAWCHAIN_VERSION
@@ -22,6 +25,35 @@
 #endif
 
 namespace {
+
+#ifdef PAWCHAIN_HAS_WINDOW
+// The window backend lives in pawchain-window.so beside the executable (or in
+// ../lib/pawchain when installed), loaded only when a window is wanted.
+eng::Backend* loadWindowBackend(std::string& err) {
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string dir = ".";
+  if (n > 0) {
+    exe[n] = 0;
+    dir = exe;
+    dir = dir.substr(0, dir.rfind('/'));
+  }
+  void* h = nullptr;
+  for (const std::string& p : {dir + "/pawchain-window.so", dir + "/../lib/pawchain/pawchain-window.so"}) {
+    h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (h) break;
+    if (err.empty()) err = dlerror();
+  }
+  if (!h) return nullptr;
+  using Create = eng::Backend* (*)();
+  auto create = reinterpret_cast<Create>(dlsym(h, "pawchain_create_window_backend"));
+  if (!create) {
+    err = "pawchain-window.so has no entry point";
+    return nullptr;
+  }
+  return create();
+}
+#endif
 
 int runRealtime(eng::Engine& e, eng::Backend& b) {
   // Logic runs at exactly 60 ticks per second of real time; frames are drawn
@@ -82,7 +114,13 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<eng::Backend> backend;
 #ifdef PAWCHAIN_HAS_WINDOW
-  if (!opt.headless) backend = std::make_unique<eng::SdlBackend>();
+  if (!opt.headless) {
+    backend.reset(loadWindowBackend(err));
+    if (!backend) {
+      std::fprintf(stderr, "pawchain: cannot load the window backend: %s\n", err.c_str());
+      return 1;
+    }
+  }
 #else
   if (!opt.headless) {
     std::fprintf(stderr, "pawchain: this build has no window backend; use --headless\n");

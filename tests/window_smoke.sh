@@ -10,7 +10,7 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER
 "$bin" --seed 5 --save-dir "$out/save" --script - <<EOS
 tick 130
 screenshot $out/main.png
-tap playButton
+load play333
 tick 2
 tick 120
 screenshot $out/play333.png
