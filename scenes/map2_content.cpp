@@ -1,14 +1,58 @@
 // The second map: its page on the map scene and its board scene.
+#include <string>
+
+#include "map2/knopka2mapLvl.h"
+#include "map2/pm2.h"
 #include "progress/param.h"
+#include "scenes/build.h"
 #include "scenes/scenes.h"
 
 namespace game {
 
+void buildPlayMap2Scene();  // scenes/playmap2_scene.cpp
+
+using namespace build;
+
 // Steps of the map scene's record object that reach the second map's board.
-void onMapEnteredHooks() {}
+void onMapEnteredHooks() { pm2::pm2ClickTable = true; }
 
-void buildMap2Page(param*) {}
+void resetMap2Statics() { pm2::resetStatics(); }
 
-void registerMap2Content(eng::Engine&) {}
+void buildMap2Page(param*) {
+  // The page is seen through the map camera at (20, 0); level 1 at the
+  // bottom, the path winding up to level 10 under the lanterns.
+  sprite("fon2", "map2_bg", {20, 0, 20}, 1.0f, -100);
+  static const float kPos[10][2] = {{-1.05f, -4.05f}, {0.55f, -3.55f}, {1.55f, -2.6f}, {0.2f, -1.95f},
+                                    {-1.6f, -1.75f},  {-0.45f, -0.35f}, {1.05f, 0.2f},  {1.75f, 1.3f},
+                                    {0.3f, 1.9f},     {-1.3f, 2.65f}};
+  for (int k = 0; k < 10; ++k) {
+    const std::string n = std::to_string(k + 1);
+    eng::Object* b = sprite("knopka2mapLvl" + n, "pm2_lvl_normal", {20 + kPos[k][0], kPos[k][1], 0}, 1.0f, 5);
+    b->setCollider(0.8f, 0.8f);
+    auto* h = b->add<knopka2mapLvl>();
+    h->lvl = k + 1;
+    h->rknop = spr("pm2_lvl_normal");
+    h->gknop = spr("lvl_won");
+    h->bknop = spr("pm2_lvl_pressed");
+    h->yknop = spr("lvl_current");
+    h->tknoplvl = label("tknoplvl", n, {20 + kPos[k][0], kPos[k][1] + 0.02f, -0.1f}, 0.3f, kCream,
+                        eng::Align::Center, 6, b);
+  }
+}
+
+void registerMap2Content(eng::Engine& e) {
+  // Cells are 0.64 x 0.7; marks cover a cell, tiles sit at 0.62.
+  eng::defineSprite("pm2_mark", "pm2_mark.svg", 0.7f, 0.7f);
+  eng::defineSprite("pm2_blast", "pm2_blast.svg", 0.72f, 0.72f);
+  eng::defineSprite("pm2_dim", "pm2_dim.svg", 5.8f, 10.3f);
+  eng::defineSprite("pm2_bg", "pm2_bg.svg", 5.8f, 10.3f);
+  eng::defineSprite("pm2_board", "pm2_board.svg", 4.7f, 5.1f);
+  eng::defineSprite("pm2_card", "pm2_card.svg", 3.8f, 4.4f);
+  eng::defineSprite("pm2_lvl_normal", "pm2_lvl_normal.svg", 0.8f, 0.8f);
+  eng::defineSprite("pm2_lvl_pressed", "pm2_lvl_pressed.svg", 0.8f, 0.8f);
+  eng::defineSprite("pm2_tile_bg", "pm2_tile_bg.svg", 0.62f, 0.62f);
+  pm2::registerFields();
+  e.registerScene("playMap2", buildPlayMap2Scene);
+}
 
 }  // namespace game

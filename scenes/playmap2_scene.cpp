@@ -1,0 +1,223 @@
+// Scene "playMap2": the second map's tap-to-pop board.
+#include <string>
+
+#include "map2/pm2.h"
+#include "map2/pm2_click.h"
+#include "map2/pm2_screens.h"
+#include "progress/param.h"
+#include "scenes/build.h"
+#include "scenes/scenes.h"
+
+namespace game {
+
+using namespace build;
+
+namespace {
+
+// Screen-filling layers: the pause panel below the result screens, both
+// nearer the camera than every cell (z -1) so their colliders take the taps.
+constexpr float kPanelZ = -5.0f;
+constexpr float kResultZ = -6.0f;
+constexpr eng::Vec3 kCentre{0.06f, -0.33f, 0};
+
+eng::Object* makeTile() {
+  auto& e = eng::E();
+  eng::Object* o = e.create("Clon");
+  o->setCollider(0.6f, 0.66f);
+  eng::Object* pic = e.create("clon1000", o);
+  pic->setSprite(spr("cat0"));
+  pic->setLocalScale({1.8f, 1.8f, 1});
+  pic->setOrder(1);
+  eng::Object* mark = e.create("mark", o);
+  mark->setSprite(spr("pm2_mark"));
+  mark->setOrder(3);
+  mark->setActive(false);
+  auto* h = o->add<pm2_click>();
+  h->mark = mark;
+  h->pic = pic;
+  h->markFlood = spr("pm2_mark");
+  h->markBlast = spr("pm2_blast");
+  h->tapClip = clip("up");
+  return o;
+}
+
+eng::Object* makeDog() {
+  auto& e = eng::E();
+  eng::Object* o = e.create("Clon");
+  o->setCollider(0.6f, 0.66f);
+  eng::Object* pic = e.create("clon1000", o);
+  pic->setSprite(spr("dog0"));
+  pic->setLocalScale({0.45f, 0.45f, 1});
+  pic->setOrder(2);
+  o->add<pm2_click>();
+  return o;
+}
+
+eng::Object* makeBomb() {
+  auto& e = eng::E();
+  eng::Object* o = e.create("Clon");
+  o->setSprite(spr("bomb0"));
+  o->setLocalScale({1.8f, 1.8f, 1});
+  o->setOrder(1);
+  o->setCollider(0.6f / 1.8f, 0.66f / 1.8f);
+  eng::Object* mark = e.create("mark", o);
+  mark->setSprite(spr("pm2_blast"));
+  mark->setLocalScale({1 / 1.8f, 1 / 1.8f, 1});
+  mark->setOrder(3);
+  mark->setActive(false);
+  auto* h = o->add<pm2_clickBomb>();
+  h->mark = mark;
+  h->tapClip = clip("up");
+  return o;
+}
+
+eng::Object* makeBurst() {
+  eng::Object* o = eng::E().create("pm2Burst");
+  o->setSprite(spr("burst"));
+  o->setOrder(20);
+  o->add<pm2_burst>();
+  return o;
+}
+
+eng::Object* button(const char* name, const char* text, eng::Vec3 pos, float scale, int order, eng::Object* parent) {
+  eng::Object* b = sprite(name, "button", pos, scale, order, parent);
+  b->setCollider(2.4f, 0.88f);
+  label(std::string(name) + "Text", text, {pos.x, pos.y, pos.z - 0.05f}, 0.32f, kCream, eng::Align::Center, order + 1,
+        b);
+  return b;
+}
+
+eng::Object* dimLayer(const char* name, float z, int order) {
+  eng::Object* d = sprite(name, "pm2_dim", {kCentre.x, kCentre.y, z}, 1.0f, order);
+  d->setCollider(5.8f, 10.3f);
+  return d;
+}
+
+}  // namespace
+
+void buildPlayMap2Scene() {
+  auto& e = eng::E();
+  camera({kCentre.x, kCentre.y, -10}, 5.15f);
+  sprite("fon", "pm2_bg", {kCentre.x, kCentre.y, 20}, 1.0f, -100);
+  // The board uses the VIP level the record holds now.
+  e.create("endParam")->add<endParam>();
+
+  // Playing field: tray, cell slots and the counters. The cell objects stand
+  // outside it, at the top level.
+  eng::Object* game_fon = e.create("game_fon");
+  sprite("tray", "pm2_board", {0.06f, -2.3f, 10}, 1.0f, -50, game_fon);
+  for (int r = 1; r <= 7; ++r)
+    for (int c = 1; c <= 7; ++c)
+      sprite("slot" + std::to_string(r * 10 + c), "pm2_tile_bg",
+             {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, 5}, 1.0f, -40, game_fon);
+
+  sprite("fishIcon", "fish", {-2.3f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* trib = label("trib", "", {-1.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  sprite("gemIcon", "gem", {-0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* tgem = label("tgem", "", {-0.25f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  eng::Object* tlvl = label("tlvl", "", {0.06f, 3.55f, 0}, 0.36f, kGold, eng::Align::Center, 10, game_fon);
+
+  sprite("movesPanel", "panel", {-1.85f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({0.95f, 2.7f, 1});
+  label("movesCaption", "MOVES", {-1.85f, 2.75f, 0}, 0.2f, kCream, eng::Align::Center, 10, game_fon);
+  eng::Object* thod = label("thod", "", {-1.85f, 2.15f, 0}, 0.56f, kGold, eng::Align::Center, 10, game_fon);
+
+  sprite("goalsPanel", "panel", {1.1f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({2.35f, 2.7f, 1});
+  label("goalsCaption", "GOALS", {1.1f, 2.75f, 0}, 0.2f, kCream, eng::Align::Center, 10, game_fon);
+  const float gx[4] = {-0.2f, 0.6f, 1.4f, 2.3f};
+  eng::Object* icons[3];
+  eng::Object* counts[4];
+  for (int k = 0; k < 3; ++k) {
+    icons[k] = sprite("cat" + std::to_string(k + 1), "cat0", {gx[k], 2.33f, 0}, 1.3f, 5, game_fon);
+    counts[k] = label("tcat" + std::to_string(k + 1), "", {gx[k], 1.88f, 0}, 0.26f, kCream, eng::Align::Center, 10,
+                      game_fon);
+  }
+  eng::Object* dogIcon = sprite("dog1", "dog0", {gx[3], 2.33f, 0}, 0.34f, 5, game_fon);
+  counts[3] = label("tdog1", "", {gx[3], 1.88f, 0}, 0.26f, kCream, eng::Align::Center, 10, game_fon);
+
+  // Pause control and its panel.
+  eng::Object* www = dimLayer("www", kPanelZ, 150);
+  sprite("pauseCard", "pm2_card", {kCentre.x, -0.2f, kPanelZ - 0.05f}, 1.0f, 151, www);
+  label("pauseText", "PAUSED", {kCentre.x, 1.3f, kPanelZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 153, www);
+  eng::Object* cont = sprite("continue", "play_button", {kCentre.x, 0.25f, kPanelZ - 0.1f}, 1.6f, 153, www);
+  cont->setCollider(0.6f, 0.6f);
+  auto* pc = cont->add<pm2_continue>();
+  pc->www = www;
+  pc->clip = clip("click");
+  eng::Object* rs = button("restart", "RETRY", {kCentre.x, -0.95f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  rs->add<pm2_restart>()->clip = clip("click");
+  eng::Object* ex = button("exit", "MAP", {kCentre.x, -1.8f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  ex->add<pm2_exit>()->clip = clip("click");
+  www->setActive(false);
+
+  eng::Object* pauseBtn = sprite("pause", "pause", {2.45f, 4.35f, 0}, 1.0f, 6, game_fon);
+  pauseBtn->setCollider(0.6f, 0.6f);
+  auto* pp = pauseBtn->add<pm2_pause>();
+  pp->www = www;
+  pp->clip = clip("click");
+
+  // Victory: pays at start, a tap anywhere returns to the map.
+  eng::Object* gameWin = dimLayer("gameWin", kResultZ, 200);
+  sprite("winCard", "result_win", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
+  label("winText", "YOU WIN!", {kCentre.x, -0.45f, kResultZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 203, gameWin);
+  sprite("winGemIcon", "gem", {-0.85f, -1.1f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
+  eng::Object* wgem = label("winGem", "", {-0.5f, -1.1f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
+  eng::Object* wgemVip =
+      label("winGemVip", "", {0.55f, -1.1f, kResultZ - 0.1f}, 0.24f, kGold, eng::Align::Left, 203, gameWin);
+  sprite("winFishIcon", "fish", {-0.85f, -1.7f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
+  eng::Object* wrib = label("winRib", "", {-0.5f, -1.7f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
+  eng::Object* wribVip =
+      label("winRibVip", "", {0.55f, -1.7f, kResultZ - 0.1f}, 0.24f, kGold, eng::Align::Left, 203, gameWin);
+  label("winHint", "Tap to continue", {kCentre.x, -3.1f, kResultZ - 0.1f}, 0.26f, kCream, eng::Align::Center, 203,
+        gameWin);
+  auto* yw = gameWin->add<pm2_youwin>();
+  yw->tgem = wgem;
+  yw->trib = wrib;
+  yw->tgemVip = wgemVip;
+  yw->tribVip = wribVip;
+  yw->coinClip = clip("coin");
+  gameWin->setActive(false);
+
+  // Defeat: retry or back to the map.
+  eng::Object* gameOver = dimLayer("gameOver", kResultZ, 200);
+  sprite("loseCard", "result_lose", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameOver);
+  label("loseText", "OUT OF MOVES", {kCentre.x, -0.5f, kResultZ - 0.1f}, 0.42f, kCream, eng::Align::Center, 203,
+        gameOver);
+  eng::Object* lr = button("gameOverRestart", "RETRY", {-0.87f, -1.45f, kResultZ - 0.1f}, 0.72f, 203, gameOver);
+  lr->add<pm2_restart>()->clip = clip("click");
+  eng::Object* lx = button("gameOverExit", "MAP", {0.99f, -1.45f, kResultZ - 0.1f}, 0.72f, 203, gameOver);
+  lx->add<pm2_exit>()->clip = clip("click");
+  gameOver->setActive(false);
+
+  // The controller.
+  eng::Object* ctl = e.create("pm2");
+  pm2* t = ctl->add<pm2>();
+  t->objects = makeTile;
+  t->pre_dog1 = makeDog;
+  t->pre_bomb = makeBomb;
+  t->effect = makeBurst;
+  t->game_fon = game_fon;
+  t->gameWin = gameWin;
+  t->gameOver = gameOver;
+  for (int k = 0; k < 5; ++k) {
+    t->cat[k] = spr("cat" + std::to_string(k));
+    t->cat[k + 5] = spr("bomb" + std::to_string(k));
+  }
+  t->dog = spr("dog0");
+  t->tlvl = tlvl;
+  t->trib = trib;
+  t->tgem = tgem;
+  t->thod = thod;
+  t->tcat1 = counts[0];
+  t->tcat2 = counts[1];
+  t->tcat3 = counts[2];
+  t->tdog1 = counts[3];
+  t->cat1 = icons[0];
+  t->cat2 = icons[1];
+  t->cat3 = icons[2];
+  t->dog1 = dogIcon;
+  t->udarClip = clip("udar");
+  t->winClip = clip("win");
+  t->loseClip = clip("lose");
+}
+
+}  // namespace game
