@@ -44,12 +44,24 @@ class param : public eng::Behaviour {
 };
 
 // The six VIP bonuses, recomputed from the record's VIP level by bonus().
+// An object of this class is the VIP panel: it shows the VIP level, the
+// experience towards the next level and the bonuses, once, when it starts.
 class vip : public eng::Behaviour {
  public:
   static int pDopHod, pUvelAt, pUvelDob, pBombPadBis, ptUvelMnojBlok, pUmenKolRes;
   static void bonus();
   static void resetStatics();
   static void registerFields();
+
+  eng::Object* tvipLvl = nullptr;
+  eng::Object* tvipXp = nullptr;
+  eng::Object *tDopHod = nullptr, *tUvelAt = nullptr, *tUvelDob = nullptr, *tBombPadBis = nullptr,
+              *tUvelMnojBlok = nullptr, *tUmenKolRes = nullptr;
+  // Optional: the fill of the experience bar, stretched to the share gathered.
+  eng::Object* xpFill = nullptr;
+  float xpFillWidth = 0;  // world width of the full bar
+
+  void start() override;
 };
 
 // Recomputes the VIP bonuses when its object starts.

@@ -4,6 +4,7 @@
 
 #include "board/tab3.h"
 #include "progress/param.h"
+#include "map2/pm2.h"
 #include "scenes/scenes.h"
 
 namespace game {
@@ -51,6 +52,30 @@ void defineSprites() {
   eng::defineSprite("result_win", "result_win.svg", 4.2f, 5.65f);
   eng::defineSprite("result_lose", "result_lose.svg", 4.2f, 5.65f);
   eng::defineSprite("pm2_tile_bg", "pm2_tile_bg.svg", 0.62f, 0.62f);
+  // Screens around the board: overlays, panels, button looks and map props.
+  eng::defineSprite("dim", "dim.svg", 6.2f, 10.8f);
+  eng::defineSprite("card", "card.svg", 4.4f, 5.6f);
+  eng::defineSprite("row_plate", "row_plate.svg", 4.0f, 0.6f);
+  eng::defineSprite("hud_bar", "hud_bar.svg", 5.9f, 1.02f);
+  eng::defineSprite("halo", "halo.svg", 1.0f, 1.0f);
+  eng::defineSprite("rays", "rays.svg", 2.0f, 2.0f);
+  eng::defineSprite("ribbon_win", "ribbon_win.svg", 4.6f, 1.15f);
+  eng::defineSprite("ribbon_lose", "ribbon_lose.svg", 4.6f, 1.15f);
+  eng::defineSprite("bar_bg", "bar_bg.svg", 3.0f, 0.33f);
+  eng::defineSprite("bar_fill", "bar_fill.svg", 2.9f, 0.29f);
+  eng::defineSprite("lvl_normal", "lvl_normal.svg", 0.8f, 0.8f);
+  eng::defineSprite("lvl_pressed", "lvl_pressed.svg", 0.8f, 0.8f);
+  eng::defineSprite("button_down", "button_down.svg", 2.4f, 0.88f);
+  eng::defineSprite("button_grey", "button_grey.svg", 2.4f, 0.88f);
+  eng::defineSprite("button_green", "button_green.svg", 2.4f, 0.88f);
+  eng::defineSprite("button_blue", "button_blue.svg", 2.4f, 0.88f);
+  eng::defineSprite("pause_down", "pause_down.svg", 0.6f, 0.6f);
+  eng::defineSprite("back", "back.svg", 0.6f, 0.6f);
+  eng::defineSprite("map_top", "map_top.svg", 5.8f, 8.0f);
+  eng::defineSprite("map_bottom", "map_bottom.svg", 5.8f, 4.6f);
+  eng::defineSprite("pinwheel", "pinwheel.svg", 0.8f, 0.8f);
+  eng::defineSprite("cats_bg", "cats_bg.svg", 5.8f, 10.3f);
+  eng::defineSprite("pinwheel_stick", "pinwheel_stick.svg", 0.27f, 0.8f);
 }
 
 void defineClips() {
@@ -64,6 +89,7 @@ void resetAllStatics() {
   param::resetStatics();
   vip::resetStatics();
   tab3::resetStatics();
+  resetMap2Statics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {
@@ -75,6 +101,7 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   tab3::registerFields();
   e.registerScene("main", buildMainScene);
   e.registerScene("play333", buildPlay333Scene);
+  e.registerScene("level", buildLevelScene);
   registerMap2Content(e);
 }
 

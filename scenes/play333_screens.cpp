@@ -1,27 +1,214 @@
-// The campaign board's result screens, long-chain reward and buttons.
+// The campaign board's result screens, long-chain reward, cat icons and
+// in-level buttons.
+#include <string>
+
 #include "board/tab3.h"
+#include "progress/param.h"
+#include "progress/prizes.h"
 #include "scenes/build.h"
+#include "scenes/effects.h"
 #include "scenes/scenes.h"
+#include "scenes/widgets.h"
+#include "screens/controls.h"
+#include "screens/results.h"
 
 namespace game {
 
 using namespace build;
 
+namespace {
+
+// The board camera's centre: overlays are centred on it.
+constexpr float kCx = 0.06f, kCy = -0.33f;
+constexpr eng::Color kVipLilac{0.86f, 0.72f, 1.0f, 1};
+constexpr eng::Color kInk{0.42f, 0.2f, 0.5f, 1};
+
+eng::Object* at(eng::Object* o, eng::Vec3 local) {
+  o->setLocalPosition(local);
+  return o;
+}
+
+eng::Object* plainLabel(std::string_view name, std::string_view text, eng::Vec3 pos, float size, eng::Color color,
+                        eng::Align align, int order, eng::Object* parent) {
+  eng::Object* o = label(name, text, pos, size, color, align, order, parent);
+  eng::TextStyle st = o->textStyle();
+  st.outline = false;
+  o->setTextStyle(st);
+  return o;
+}
+
+// A full-screen dim sheet that takes every press, so nothing below reacts.
+eng::Object* overlay(std::string_view name, float z, int order, float alpha) {
+  eng::Object* o = sprite(name, "dim", {kCx, kCy, z}, 1.0f, order);
+  o->setColor({1, 1, 1, alpha});
+  o->setCollider(6.2f, 10.8f);
+  return o;
+}
+
+eng::Object* wideButton(std::string_view name, const char* look, const char* text, eng::Vec3 pos, float scale,
+                        int order, eng::Object* parent) {
+  eng::Object* b = sprite(name, look, pos, scale, order, parent);
+  b->setCollider(2.4f, 0.88f);
+  b->add<pressLook>();
+  label(std::string(name) + "Text", text, {pos.x, pos.y + 0.02f, pos.z - 0.05f}, 0.34f, kCream, eng::Align::Center,
+        order + 1, b);
+  return b;
+}
+
+void buildPause(tab3*) {
+  eng::Object* panel = overlay("pausePanel", -6, 300, 0.6f);
+  sprite("pauseCard", "card", {kCx, 0.0f, -6.1f}, 0.82f, 301, panel);
+  label("pauseTitle", "PAUSED", {kCx, 1.9f, -6.2f}, 0.4f, kCream, eng::Align::Center, 303, panel);
+  eng::Object* c = wideButton("continue333", "button_green", "CONTINUE", {kCx, 0.75f, -6.2f}, 0.9f, 304, panel);
+  auto* co = c->add<continue333>();
+  co->www = panel;
+  co->clip = clip("click");
+  wideButton("restart333", "button_blue", "RESTART", {kCx, -0.35f, -6.2f}, 0.9f, 304, panel)
+      ->add<restart333>()->clip = clip("click");
+  wideButton("exit333", "button", "MAP", {kCx, -1.45f, -6.2f}, 0.9f, 304, panel)->add<exit333>()->clip =
+      clip("click");
+  panel->setActive(false);
+
+  eng::Object* p = sprite("pause333", "pause", {-2.42f, 4.45f, -1}, 0.9f, 40);
+  p->setCollider(0.6f, 0.6f);
+  auto* pb = p->add<pause333>();
+  pb->www = panel;
+  pb->sp1 = spr("pause");
+  pb->sp2 = spr("pause_down");
+  pb->clip = clip("click");
+}
+
+// The card of a result screen with its ribbon title.
+void resultCard(eng::Object* screen, const char* card, const char* ribbon, const char* title) {
+  std::string n = screen->name();
+  sprite(n + "Card", card, {kCx, 0.55f, -4.1f}, 1.0f, 201, screen);
+  sprite(n + "Ribbon", ribbon, {kCx, 3.55f, -4.2f}, 0.95f, 202, screen);
+  label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, kCream, eng::Align::Center, 203, screen);
+}
+
+eng::Object* buildChest(eng::Object* screen, eng::Object* hint) {
+  eng::Object* chest = eng::E().create("priz", screen);
+  chest->setPosition({kCx, -3.15f, -4.4f});
+  chest->setCollider(1.3f, 1.1f);
+  auto* pz = chest->add<priz>();
+  pz->hitSound = clip("coin");
+  pz->r = spr("fish");
+  pz->g = spr("gem");
+  eng::Object* glow = sprite("prizzGlow", "rays", {kCx, -3.15f, -4.35f}, 1.0f, 204, chest);
+  glow->add<animation>();
+  glow->setActive(false);
+  pz->prizz = glow;
+  pz->clip = "chestOpen";
+  pz->box = sprite("box0", "chest", {kCx, -3.15f, -4.4f}, 1.25f, 205, chest);
+  pz->grgr = sprite("grgr", "pusto", {kCx - 0.45f, -3.1f, -4.5f}, 1.25f, 207, chest);
+  pz->nagrada = label("prizAmount", "", {kCx + 0.3f, -3.1f, -4.5f}, 0.44f, kGold, eng::Align::Center, 208, chest);
+  // The caption goes with the chest picture when it opens.
+  label("prizCaption", "Bonus chest! Tap to open", {kCx, -3.98f, -4.5f}, 0.22f, kCream, eng::Align::Center, 208,
+        pz->box);
+  pz->next = hint;
+  hint->setActive(false);
+  return chest;
+}
+
+void buildVictory(tab3* t) {
+  eng::Object* win = overlay("youwin", -4, 200, 0.66f);
+  resultCard(win, "result_win", "ribbon_win", "YOU WIN!");
+  auto* yw = win->add<youwin333>();
+  // The screen is built for the level being played; winning it raises the
+  // record's level by one before the screen shows.
+  plainLabel("youwinLevel", "Level " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f, kDark,
+             eng::Align::Center, 204, win);
+  struct Row {
+    const char* icon;
+    float y;
+    const char* name;
+    eng::Object** amount;
+    eng::Object** extra;
+  } rows[] = {{"gem", -0.62f, "tgem", &yw->tgem, &yw->tgemVip}, {"fish", -1.4f, "trib", &yw->trib, &yw->tribVip}};
+  for (auto& r : rows) {
+    sprite(std::string("youwinIcon_") + r.name, r.icon, {kCx - 0.9f, r.y, -4.3f}, 1.15f, 204, win);
+    *r.amount = label(std::string("youwin_") + r.name, "", {kCx - 0.5f, r.y, -4.35f}, 0.44f, kGold, eng::Align::Left,
+                      205, win);
+    *r.extra = label(std::string("youwinVip_") + r.name, "", {kCx + 0.85f, r.y - 0.02f, -4.35f}, 0.24f, kVipLilac,
+                     eng::Align::Left, 205, win);
+    (*r.extra)->setActive(false);
+  }
+  eng::Object* hint = label("youwinHint", "Tap to continue", {kCx, -4.75f, -4.3f}, 0.26f, kCream,
+                            eng::Align::Center, 205, win);
+  // Every fifth level hides a bonus chest on its victory screen: each level
+  // is won once, so each chest opens once.
+  if (param::level > 0 && param::level % 5 == 0) buildChest(win, hint);
+  win->setActive(false);
+  t->youwin = win;
+}
+
+void buildDefeat(tab3* t) {
+  eng::Object* lose = overlay("gameover", -4, 200, 0.66f);
+  resultCard(lose, "result_lose", "ribbon_lose", "OUT OF MOVES");
+  auto* go = lose->add<gameover333>();
+  for (int k = 0; k < 5; ++k) go->cat_sp[k] = spr("cat" + std::to_string(k));
+  plainLabel("gameoverLeft", "Still to do", {kCx, 0.0f, -4.3f}, 0.26f, kDark, eng::Align::Center, 204, lose);
+  const float y = -0.72f;
+  sprite("gameoverDogIcon", "paw", {kCx - 1.4f, y, -4.3f}, 0.85f, 204, lose);
+  go->tdog111 = label("tdog111", "", {kCx - 1.08f, y, -4.35f}, 0.4f, kGold, eng::Align::Left, 205, lose);
+  sprite("cat1morda", "cat0", {kCx - 0.2f, y, -4.3f}, 1.35f, 204, lose);
+  go->tcat111 = label("tcat111", "", {kCx + 0.1f, y, -4.35f}, 0.4f, kGold, eng::Align::Left, 205, lose);
+  sprite("cat2morda", "cat1", {kCx + 0.95f, y, -4.3f}, 1.35f, 204, lose);
+  go->tcat222 = label("tcat222", "", {kCx + 1.25f, y, -4.35f}, 0.4f, kGold, eng::Align::Left, 205, lose);
+  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -1.48f, -4.35f}, 0.24f, kInk,
+                            eng::Align::Center, 205, lose);
+  go->tplusHod->setActive(false);
+  // No button of its own: the in-level restart and exit lead on.
+  wideButton("restart333", "button_green", "RETRY", {kCx - 1.2f, -3.1f, -4.4f}, 0.82f, 206, lose)
+      ->add<restart333>()->clip = clip("click");
+  wideButton("exit333", "button", "MAP", {kCx + 1.2f, -3.1f, -4.4f}, 0.82f, 206, lose)->add<exit333>()->clip =
+      clip("click");
+  lose->setActive(false);
+  t->gameover = lose;
+}
+
+void buildReward(tab3* t) {
+  // Hidden until the board shows it for a long chain.
+  eng::Object* nag = sprite("nagrada", "pusto", {0, 0, -3}, 1.0f, 60);
+  auto* n = nag->add<nagrada333>();
+  n->nag = nag;
+  n->nag1 = at(sprite("nagradaIcon", "fish", {}, 1.3f, 61, nag), {0, 0, -0.01f});
+  n->tprizz = at(label("nagradaText", "", {}, 0.3f, kGold, eng::Align::Center, 62, nag), {0, -0.42f, -0.02f});
+  n->sp_rib = spr("fish");
+  n->sp_gem = spr("gem");
+  n->sp_pusto = spr("pusto");
+  n->tcoin = t->trib;
+  n->tgem = t->tgem;
+  nag->setActive(false);
+  t->nagrada = nag;
+}
+
+void buildCatIcons() {
+  const float xs[4] = {-2.28f, -1.42f, 1.54f, 2.4f};
+  for (int i = 0; i < 4; ++i) {
+    std::string n = "ca333_" + std::to_string(i);
+    eng::Object* icon = eng::E().create(n);
+    icon->setPosition({xs[i], 1.2f, -0.5f});
+    auto* c = icon->add<ca333>();
+    c->numberIcon = i;
+    for (int k = 0; k < 5; ++k) {
+      c->sp_cat[k] = spr("cat" + std::to_string(k));
+      c->sp_stih[k] = spr("elem" + std::to_string(k));
+    }
+    c->ca_m = at(sprite("ca_m", "cat0", {}, 1.55f, 8, icon), {0, 0, 0});
+    c->ca_s = at(sprite("ca_s", "elem0", {}, 0.46f, 9, icon), {-0.23f, 0.19f, -0.05f});
+    c->tca = at(label("tca", "", {}, 0.22f, kCream, eng::Align::Center, 10, icon), {0.24f, -0.2f, -0.06f});
+  }
+}
+
+}  // namespace
+
 void buildCampaignScreens(tab3* t) {
-  // Result screens and the long-chain reward: switched on by the board.
-  eng::Object* youwin = sprite("youwin", "result_win", {0.06f, 0.2f, -4}, 1.0f, 200);
-  youwin->setCollider(5.8f, 10.3f);
-  label("youwinText", "YOU WIN!", {0.06f, 1.6f, -4.1f}, 0.6f, kGold, eng::Align::Center, 201, youwin);
-  youwin->setActive(false);
-  eng::Object* gameover = sprite("gameover", "result_lose", {0.06f, 0.2f, -4}, 1.0f, 200);
-  gameover->setCollider(5.8f, 10.3f);
-  label("gameoverText", "OUT OF MOVES", {0.06f, 1.6f, -4.1f}, 0.5f, kCream, eng::Align::Center, 201, gameover);
-  gameover->setActive(false);
-  eng::Object* nagrada = sprite("nagrada", "fish", {0.09f, 1.0f, -3}, 1.3f, 60);
-  nagrada->setActive(false);
-  t->gameover = gameover;
-  t->youwin = youwin;
-  t->nagrada = nagrada;
+  buildCatIcons();
+  buildReward(t);
+  buildVictory(t);
+  buildDefeat(t);
+  buildPause(t);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@ class tab3;
 class param;
 void buildMainScene();
 void buildPlay333Scene();
+// The cat screen.
+void buildLevelScene();
 // Result screens, long-chain reward and in-level buttons of the campaign board.
 void buildCampaignScreens(tab3* t);
 // The second map's page of level buttons at x = 20 of the map scene.

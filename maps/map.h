@@ -1,0 +1,92 @@
+#pragma once
+// The campaign map: level buttons, scrolling, portal and decorations.
+#include "platform/engine.h"
+
+namespace game {
+
+// A numbered level button on the map. Only the button of the current level
+// (the level to be played next) pulses and starts the board.
+class knopkaLevel : public eng::Behaviour {
+ public:
+  int lvl = 0;  // 1..50 in the scene; the level it stands for after start
+  eng::Object* tknoplvl = nullptr;
+  const eng::Clip* hitSound = nullptr;
+  const eng::Sprite* rknop = nullptr;  // normal: current and locked levels
+  const eng::Sprite* gknop = nullptr;  // a won level
+  const eng::Sprite* bknop = nullptr;  // pressed
+  const eng::Sprite* yknop = nullptr;  // the enlarged phase of the pulse
+
+  void start() override;
+  void update() override;
+  void onPress() override;
+  void onRelease() override;
+  void onTap() override;
+
+  bool current() const { return lvl == lvl1; }
+  int storedLevel() const { return lvl1; }
+  // Height of the map layer that shows level L of a block of 50 (L taken mod
+  // 50 past 50 by the caller).
+  static float layerHeight(int L);
+
+ private:
+  int lvl1 = 0;
+  float ttt = 0;
+  int key_ttt = 1;
+};
+
+// The practice button.
+class start : public eng::Behaviour {
+ public:
+  void onTap() override;
+};
+
+// The map's background: dragging on it scrolls the map layer.
+class fon : public eng::Behaviour {
+ public:
+  eng::Object* zona = nullptr;  // the layer "7777"
+  int ok = 0;
+  eng::Vec3 pos{}, pos1{};
+  float yyy = 0.15f;
+  float vek = 0;
+
+  void onPress() override;
+  void onRelease() override;
+  void update() override;
+};
+
+// Switches the map scene between the two maps by moving the camera.
+class portal : public eng::Behaviour {
+ public:
+  eng::Object* cam = nullptr;
+  eng::Object* port = nullptr;   // the picture that pulses
+  eng::Object* tname = nullptr;  // optional caption naming where the portal leads
+  const eng::Clip* hitSound = nullptr;
+  float ttt = 0;
+  int key_ttt = 1;
+
+  void start() override;
+  void update() override;
+  void onTap() override;
+
+ private:
+  void showCaption();
+};
+
+// A cloud drifting across the first map on the fixed step.
+class clouds : public eng::Behaviour {
+ public:
+  void fixedUpdate() override;
+};
+
+// A decoration that spins once when tapped.
+class povorot : public eng::Behaviour {
+ public:
+  const eng::Clip* hitSound = nullptr;
+  void onTap() override;
+  int turning() const { return turning_; }
+
+ private:
+  int turning_ = 0;  // routines under way
+};
+
+}  // namespace game

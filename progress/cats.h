@@ -1,0 +1,91 @@
+#pragma once
+// The cat screen and the buttons that lead to it.
+#include "platform/engine.h"
+
+namespace game {
+
+// What an upgrade of cat kind `kind` costs the player in fish (resurs 1) or
+// gems (resurs 2), after the VIP cost bonus; rounded down.
+int catCostToPay(int kind, int resurs);
+// Attack shown for a cat level: 180 + 20 per level, clamped to 32 bits.
+int catAttack(int level);
+
+// Set-up of the cat screen (scene "level").
+class loadlevel : public eng::Behaviour {
+ public:
+  eng::Object *riba = nullptr, *gem = nullptr, *catLvl = nullptr, *nextCatLvl = nullptr, *needRib = nullptr,
+              *needGem = nullptr, *tattack = nullptr;
+  const eng::Sprite* cat[5] = {};
+  const eng::Sprite* sp_lvl[3] = {};
+  // Optional extras of this screen: the cat's name, its element picture and
+  // a note of the VIP discount.
+  eng::Object* tname = nullptr;
+  eng::Object* elem = nullptr;
+  const eng::Sprite* sp_stih[5] = {};
+  eng::Object* tskidka = nullptr;
+
+  void start() override;
+  static const char* catName(int kind);
+
+ private:
+  int cat1 = 0, catLevel = 0, rib1 = 0, gem1 = 0, attack = 200;
+};
+
+// The upgrade button of the cat screen.
+class levelup : public eng::Behaviour {
+ public:
+  eng::Object* levelup1 = nullptr;
+  const eng::Sprite* sp_lvl[3] = {};  // normal, pressed, greyed out
+  eng::Object *riba = nullptr, *gem = nullptr, *catLvl = nullptr, *nextCatLvl = nullptr, *needRib = nullptr,
+              *needGem = nullptr, *tattack = nullptr;
+  const eng::Clip* hitSound = nullptr;
+  eng::Template effect1;
+
+  void start() override;
+  void onPress() override;
+  void onRelease() override;
+  void onTap() override;
+  bool canPay() const;
+
+ private:
+  int cat1 = 0, catLevel = 0, rib1 = 11, gem1 = 11, attack = 200;
+};
+
+// The map's cats button: opens the first cat that can be upgraded.
+class catLevel : public eng::Behaviour {
+ public:
+  eng::Object* strelkaUp = nullptr;  // the arrow on the button
+  const eng::Clip* clip = nullptr;
+  void start() override;
+  void onTap() override;
+  int chosen() const { return clickCat1; }
+
+ private:
+  int clickCat1 = 0, coin = 0, gem = 0, xxx = 0;
+};
+
+// A cat portrait that opens the cat screen for its own cat.
+class catVibor : public eng::Behaviour {
+ public:
+  int clickCat1 = 0;
+  const eng::Clip* clip = nullptr;
+  void onTap() override;
+};
+
+// An arrow on a portrait, shown when that cat's next level is affordable by
+// the arrow's own cost rule.
+class strelkaUp : public eng::Behaviour {
+ public:
+  const eng::Sprite* strelka = nullptr;
+  const eng::Sprite* pusto = nullptr;
+  int catHu = 0;
+  void start() override { refresh(); }
+  // The start rule again, for the cat screen after a purchase changed the
+  // balances: an arrow must not promise an upgrade the player cannot pay.
+  void refresh();
+
+ private:
+  int rib0 = 11, gem0 = 11, catLevel = 0, rib1 = 11, gem1 = 11;
+};
+
+}  // namespace game

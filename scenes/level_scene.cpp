@@ -1,0 +1,105 @@
+// Scene "level": the cat screen, where a cat is levelled up with fish and gems.
+#include <string>
+
+#include "progress/cats.h"
+#include "progress/param.h"
+#include "scenes/build.h"
+#include "scenes/effects.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace game {
+
+using namespace build;
+
+void buildLevelScene() {
+  auto& e = eng::E();
+  camera({0, 0, -10}, 5.15f);
+  sprite("fon", "cats_bg", {0, 0, 20}, 1.0f, -100);
+
+  eng::Object* ctl = e.create("loadlevel");
+  auto* ll = ctl->add<loadlevel>();
+
+  // Top bar: the way back to the map and the balances.
+  sprite("topBar", "hud_bar", {0, 4.66f, -1}, 1.0f, 20);
+  eng::Object* back = sprite("backMap", "back", {-2.45f, 4.6f, -1.1f}, 0.95f, 22);
+  back->setCollider(0.6f, 0.6f);
+  back->add<pressLook>();
+  auto* lb = back->add<loadButton>();
+  lb->scene = "main";
+  lb->clip = clip("click");
+  sprite("fishIcon", "fish", {-1.05f, 4.55f, -1.1f}, 0.9f, 22);
+  ll->riba = label("riba", "", {-0.5f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  sprite("gemIcon", "gem", {0.8f, 4.55f, -1.1f}, 0.9f, 22);
+  ll->gem = label("gem", "", {1.35f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+
+  // The cat.
+  ll->tname = label("catName", "", {0, 3.55f, -0.2f}, 0.52f, kGold, eng::Align::Center, 12);
+  sprite("catHalo", "halo", {0, 1.95f, 1}, 2.8f, 1);
+  sprite("cat", "cat0", {0, 1.95f, 0}, 5.4f, 3);
+  for (int k = 0; k < 5; ++k) {
+    ll->cat[k] = spr("cat" + std::to_string(k));
+    ll->sp_stih[k] = spr("elem" + std::to_string(k));
+  }
+  ll->elem = sprite("catElem", "elem0", {0.92f, 1.22f, -0.1f}, 1.05f, 5);
+
+  // Level, next level, attack and what the next level costs.
+  sprite("infoPlate", "panel", {0, -0.05f, 1}, 1.0f, 2)->setLocalScale({3.2f, 3.3f, 1});
+  ll->catLvl = label("catLvl", "", {0, 0.5f, -0.2f}, 0.42f, kCream, eng::Align::Center, 12);
+  ll->nextCatLvl = label("nextCatLvl", "", {0, 0.02f, -0.2f}, 0.28f, kGold, eng::Align::Center, 12);
+  ll->tattack = label("tattack", "", {0, -0.5f, -0.2f}, 0.3f, kCream, eng::Align::Center, 12);
+  sprite("costPlate", "row_plate", {0, -1.3f, 0.5f}, 1.0f, 3)->setLocalScale({1.0f, 1.05f, 1});
+  sprite("costFish", "fish", {-1.35f, -1.3f, 0}, 1.0f, 5);
+  ll->needRib = label("needRib", "", {-0.98f, -1.3f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
+  sprite("costGem", "gem", {0.45f, -1.3f, 0}, 1.0f, 5);
+  ll->needGem = label("needGem", "", {0.82f, -1.3f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
+  for (eng::Object* o : {ll->needRib, ll->needGem}) {
+    eng::TextStyle st = o->textStyle();
+    st.outline = false;
+    o->setTextStyle(st);
+  }
+  ll->tskidka = label("tskidka", "", {1.62f, -0.86f, -0.3f}, 0.2f, {0.86f, 0.72f, 1.0f, 1}, eng::Align::Center, 14);
+
+  // The upgrade button.
+  eng::Object* up = sprite("levelup", "button", {0, -2.35f, 0}, 1.0f, 6);
+  up->setCollider(2.4f, 0.88f);
+  label("levelupText", "LEVEL UP", {0, -2.33f, -0.2f}, 0.36f, kCream, eng::Align::Center, 12, up);
+  const eng::Sprite* looks[3] = {spr("button"), spr("button_down"), spr("button_grey")};
+  auto* lu = up->add<levelup>();
+  lu->levelup1 = up;
+  for (int i = 0; i < 3; ++i) {
+    lu->sp_lvl[i] = looks[i];
+    ll->sp_lvl[i] = looks[i];
+  }
+  lu->riba = ll->riba;
+  lu->gem = ll->gem;
+  lu->catLvl = ll->catLvl;
+  lu->nextCatLvl = ll->nextCatLvl;
+  lu->needRib = ll->needRib;
+  lu->needGem = ll->needGem;
+  lu->tattack = ll->tattack;
+  lu->hitSound = clip("coin");
+  lu->effect1 = makeBurst;
+
+  // The five cats, to switch to another one; an arrow marks an affordable
+  // upgrade, a glow the cat shown.
+  sprite("bottomBar", "hud_bar", {0, -4.55f, -1}, 1.0f, 20)->setRotation(180);
+  for (int k = 0; k < 5; ++k) {
+    float x = -2.2f + 1.1f * static_cast<float>(k);
+    std::string n = std::to_string(k);
+    if (k == param::clickCat) sprite("catChosen", "halo", {x, -4.5f, -1.05f}, 1.05f, 21);
+    eng::Object* c = sprite("catVibor" + n, "cat" + n, {x, -4.5f, -1.1f}, 2.1f, 22);
+    c->setCollider(0.345f, 0.345f);
+    c->add<pressLook>();
+    auto* cv = c->add<catVibor>();
+    cv->clickCat1 = k;
+    cv->clip = clip("click");
+    eng::Object* a = sprite("strelkaUp" + n, "pusto", {x + 0.3f, -4.22f, -1.2f}, 0.6f, 24, c);
+    auto* su = a->add<strelkaUp>();
+    su->strelka = spr("arrow_up");
+    su->pusto = spr("pusto");
+    su->catHu = k;
+  }
+}
+
+}  // namespace game

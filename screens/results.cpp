@@ -1,0 +1,163 @@
+#include "screens/results.h"
+
+#include <string>
+
+#include "board/tab3.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/store.h"
+#include "progress/param.h"
+#include "progress/sat.h"
+
+namespace game {
+
+int rewardFactor(int level, double factor) {
+  int q = level / 10;
+  return sat(static_cast<int64_t>(static_cast<double>(q) * factor));
+}
+
+int victoryReward(int lo, int hi, double factor, int& extra) {
+  int kol = satMul(eng::rng().range(lo, hi), rewardFactor(param::level, factor));
+  // Levels 0 to 9 give a factor of 0 and so a fresh, unmultiplied draw; a
+  // negative level (a damaged save) would give a negative reward: the same.
+  if (kol <= 0) kol = eng::rng().range(lo, hi);
+  // The VIP loot bonus comes on top of the reward, never on the balance.
+  extra = sat(static_cast<int64_t>(kol) * vip::pUvelDob / 100);
+  if (extra < 0) extra = 0;
+  return kol;
+}
+
+// ---------------------------------------------------------------- gameover333
+
+eng::Object* gameover333::morda(const char* name) const {
+  // The portraits of this screen, found by name; the board's own portraits
+  // carry the same names and were created first.
+  if (eng::Object* o = object()->descendant(name)) return o;
+  return eng::E().find(name);
+}
+
+void gameover333::cat_fun(int kind) {
+  if (kind == tab3::cat1who) {
+    if (tcat111) tcat111->setText(tab3::cat1);
+  } else if (kind == tab3::cat2who) {
+    if (tcat222) tcat222->setText(tab3::cat2);
+  }
+}
+
+void gameover333::start() {
+  if (tdog111) tdog111->setText(tab3::dog1);
+  auto portrait = [](int kind, const eng::Sprite* const* sp) { return kind >= 0 && kind < 5 ? sp[kind] : nullptr; };
+  if (eng::Object* m = morda("cat1morda"))
+    if (const eng::Sprite* s = portrait(tab3::cat1who, cat_sp)) m->setSprite(s);
+  if (eng::Object* m = morda("cat2morda"))
+    if (const eng::Sprite* s = portrait(tab3::cat2who, cat_sp)) m->setSprite(s);
+  cat_fun(tab3::cat1who);
+  cat_fun(tab3::cat2who);
+
+  auto& s = eng::store();
+  param::posledPlusHod = satAdd(param::posledPlusHod, 1);
+  param::vipPriProigrish = satAdd(param::vipPriProigrish, 1);
+  if (param::vipPriProigrish > 2) {
+    param::vipPriProigrish = 0;
+    param::vipXp = satAdd(param::vipXp, 1);
+    s.setInt("vipXp", param::vipXp);
+  }
+  s.setInt("vipPriProigrish", param::vipPriProigrish);
+  bool granted = false;
+  if (eng::rng().range(0, 2) == 0 || param::posledPlusHod >= 2) {
+    param::posledPlusHod = 0;
+    param::plusHod = satAdd(param::plusHod, 1);
+    eng::log("param.plusHod=" + std::to_string(param::plusHod));
+    s.setInt("plusHod", param::plusHod);
+    granted = true;
+  }
+  s.setInt("posledPlusHod", param::posledPlusHod);
+  if (tplusHod) tplusHod->setActive(granted);
+}
+
+// ---------------------------------------------------------------- youwin333
+
+void youwin333::start() {
+  auto& s = eng::store();
+  auto showExtra = [](eng::Object* label, int extra) {
+    if (!label) return;
+    label->setActive(extra > 0);
+    label->setText("+" + std::to_string(extra) + " VIP");
+  };
+  int extra = 0;
+  kol = victoryReward(25, 35, 1.2, extra);
+  if (tgem) tgem->setText("+" + std::to_string(kol));
+  showExtra(tgemVip, extra);
+  param::gem = satAdd(param::gem, static_cast<int64_t>(kol) + extra);
+  s.setInt("gem", param::gem);
+  kol = victoryReward(25, 45, 1.4, extra);
+  if (trib) trib->setText("+" + std::to_string(kol));
+  showExtra(tribVip, extra);
+  param::rib = satAdd(param::rib, static_cast<int64_t>(kol) + extra);
+  s.setInt("rib", param::rib);
+}
+
+void youwin333::onTap() { eng::E().loadScene("main"); }
+
+// ---------------------------------------------------------------- nagrada333
+
+void nagrada333::update() {
+  if (!nag) return;
+  if (tab3::kolblok > 3 && tab3::hod != hod) {
+    vekNach = {0, 0, 0};
+    hod = tab3::hod;
+    nag->setPosition(vekNach);
+    if (tprizz) tprizz->setText(tab3::kolblok / 2);
+    hu = eng::rng().range(0, 3);
+    if (nag1) nag1->setSprite(hu != 0 ? sp_rib : sp_gem);
+    pause = 1;
+  }
+  if (pause < 0) return;
+  ++pause;
+  eng::Vec3 to = hu != 0 ? eng::Vec3{-0.81f, 4.2f, 0} : eng::Vec3{0.87f, 4.21f, 0};
+  nag->setPosition(eng::moveTowards(nag->position(), to, 0.2f));
+  if (nag->position() == to) {
+    auto& s = eng::store();
+    int pay = tab3::kolblok / 2;
+    if (hu != 0) {
+      param::rib = satAdd(param::rib, pay);
+      s.setInt("rib", param::rib);
+      if (tcoin) tcoin->setText(param::rib);
+    } else {
+      param::gem = satAdd(param::gem, pay);
+      s.setInt("gem", param::gem);
+      if (tgem) tgem->setText(param::gem);
+    }
+    nag->setSprite(sp_pusto);
+    nag->setPosition(vekNach);
+    pause = -1;
+    nag->setActive(false);
+  }
+  if (pause > 100) {
+    pause = -1;
+    nag->setActive(false);
+  }
+}
+
+// ---------------------------------------------------------------- ca333
+
+void ca333::start() {
+  int k;
+  switch (numberIcon) {
+    case 0: k = tab3::cat1who; break;
+    case 1: k = tab3::cat2who; break;
+    case 2: k = tab3::cat3who; break;
+    case 3: k = tab3::cat4who; break;
+    default: return;
+  }
+  if (k < 0 || k > 4) {
+    // A level with fewer cat kinds leaves this slot empty.
+    object()->setActive(false);
+    return;
+  }
+  if (ca_m) ca_m->setSprite(sp_cat[k]);
+  if (ca_s) ca_s->setSprite(sp_stih[k]);
+  if (tca) tca->setText("x" + std::to_string(param::fun_catLevel(k)));
+}
+
+}  // namespace game
