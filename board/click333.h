@@ -34,6 +34,10 @@ class click333 : public eng::Behaviour {
   static int indexFromName(const std::string& name);
 
  private:
+  bool readIndex();  // refreshes ind; false when the name is no board cell
+  void addToChain();  // appends ind with its weight, marks and sound
+  void undoChain();   // a chain too short to commit: every cell back to rest
+  void blastAround(int c, int level);
   eng::Object* pic() const;   // "clon1000"
   eng::Object* mark() const;  // "clon2000"
   eng::Object* pic_ = nullptr;

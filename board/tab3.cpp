@@ -6,6 +6,7 @@
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "progress/param.h"
+#include "progress/sat.h"
 
 namespace game {
 
@@ -89,6 +90,8 @@ void tab3::registerFields() {
   inst("bombKol", [](tab3& t) { return t.bombKol; });
   inst("dogAttack", [](tab3& t) { return t.dogAttack; });
   inst("raketa", [](tab3& t) { return t.raketa; });
+  inst("reshuffles", [](tab3& t) { return t.reshuffles; });
+  inst("levelOver", [](tab3& t) { return t.levelOver ? 1 : 0; });
   eng::inspectCustom("tab3.poslePerezagruzki", [] {
     std::string s;
     if (current)
@@ -131,7 +134,7 @@ void tab3::levelWall(int lll) {
 void tab3::awake() {
   current = this;
   // 1. Bomb threshold, lowered by the VIP bonus but never below 10.
-  bombKol = bombKol - vip::pBombPadBis;
+  bombKol = satAdd(bombKol, -static_cast<int64_t>(vip::pBombPadBis));
   if (bombKol <= 10) bombKol = 10;
   // 2. Statics this board names.
   ClickTable = true;
@@ -144,6 +147,12 @@ void tab3::awake() {
   catList.clear();
   bombList.clear();
   raki.clear();
+  // Room for the longest chain and blast, so a move allocates nothing.
+  list.reserve(64);
+  bombList.reserve(640);
+  raki.reserve(64);
+  bombKuda.reserve(8);
+  poslePerezagruzki.reserve(49);
   // 3. Grid with its border walls.
   for (int r = 1; r <= 8; ++r)
     for (int c = 0; c <= 8; ++c) {
@@ -201,8 +210,9 @@ void tab3::awake() {
 void tab3::start() { ClickTable = true; }
 
 int tab3::blockValue(int kind) {
-  int lvl = param::fun_catLevel(kind);
-  return 20 * lvl + 180;
+  // Cat levels come from the save unchecked: computed wide and clamped.
+  int64_t lvl = param::fun_catLevel(kind);
+  return sat(20 * lvl + 180);
 }
 
 }  // namespace game

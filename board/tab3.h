@@ -70,9 +70,17 @@ class tab3 : public eng::Behaviour {
   // Board helpers shared by the steps.
   static int weight(int cell) { return mmm[cell] >= 2 ? mmm[cell] : 1; }
   static int blockValue(int kind);
+  // The attack value scaled by the length band of a chain of that many cells.
   static int band(int value, int kolblokCount);
+  // " X1.2" ... for the band of that many cells; "" below 5 cells.
   static const char* bandSuffix(int kolblokCount, char* buf, int size);
+  // The VIP attack factor (1 + pUvelAt / 100), applied in single precision.
+  static int vipAttack(int value);
   static eng::Object* cellObject(int cell);
+  // Puts the bbb marks of the listed blast cells back to 0 and empties the list.
+  static void clearBlast();
+  // Kinds that may share a chain for the move check (a cat and its bomb).
+  static bool kindsMatch(int a, int b);
 
   // Instance state (private in spirit; public for tests and inspection).
   float key_stop = -1, key_stop_end = -1;
@@ -81,11 +89,21 @@ class tab3 : public eng::Behaviour {
   int dogAttack = 0;
   std::vector<int> poslePerezagruzki;
   int raketa = 0;
-  int reshuffles = 0;  // reshuffles since the board last settled
+  int reshuffles = 0;      // reshuffles made by the last move check
+  bool levelOver = false;  // won or lost: presses stay blocked
+  // A dead board is reshuffled at most this many times per move check.
+  static constexpr int kMaxReshuffles = 20;
+
+  // True when some centre cell has two matching neighbours.
+  static bool chainPossible();
+  // False when no arrangement of the movable tiles can give a centre cell two
+  // matching neighbours, so reshuffling is pointless.
+  static bool reshuffleCanHelp();
 
  private:
   void spawnTile(int row, int col);
   void moveTile(int from, int to);
+  void reshuffle();
   void stepFill();
   void stepPreview();
   void stepCountdown();
