@@ -90,6 +90,7 @@ void resetAllStatics() {
   vip::resetStatics();
   tab3::resetStatics();
   resetMap2Statics();
+  resetDevToolsStatics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {
@@ -103,6 +104,7 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   e.registerScene("play333", buildPlay333Scene);
   e.registerScene("level", buildLevelScene);
   registerMap2Content(e);
+  registerDevToolsContent(e);
 }
 
 }  // namespace game

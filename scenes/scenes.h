@@ -14,4 +14,10 @@ void buildCampaignScreens(tab3* t);
 void buildMap2Page(param* p);
 // Scenes, sprites and statics of the second map.
 void registerMap2Content(eng::Engine& e);
+// Developer tools of the practice board (developer mode only): the buttons,
+// and the wall editor's handler on each practice cell object.
+void buildDevTools();
+void attachCellEditor(eng::Object* cell);
+void resetDevToolsStatics();
+void registerDevToolsContent(eng::Engine& e);
 }  // namespace game
