@@ -69,7 +69,7 @@ LevelParams campaignLevel(int L, int vsegoKotov, int levelRecord, int levelPlusH
   if (h < 20) h = p.cat1who + p.cat2who + 20;
   p.hod = static_cast<int>(h);
 
-  int d = (L + 9) % 10;
+  int d = static_cast<int>((static_cast<int64_t>(L) + 9) % 10);
   if (d < 2) d = L;
   if (d > 9) d = 3;
   p.dog1 = d;

@@ -188,6 +188,7 @@ int Store::getInt(std::string_view key, int fallback) {
 }
 
 void Store::setInt(std::string_view key, int value) {
+  if (observer_) observer_(key, value);
   if (!set_) return reportWriteFailure(std::string(key).c_str());
   sqlite3_reset(set_);
   sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

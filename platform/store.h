@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,9 @@ class Store {
   void setInt(std::string_view key, int value);
   std::vector<std::pair<std::string, int>> all();
 
+  // Called before every write (the durability check keeps a journal).
+  void setWriteObserver(std::function<void(std::string_view, int)> f) { observer_ = std::move(f); }
+
   // Groups several writes in one transaction (the record's full save).
   void begin();
   void commit();
@@ -51,6 +55,7 @@ class Store {
   bool persistent_ = false;
   bool inTx_ = false;
   bool warnedWrite_ = false;
+  std::function<void(std::string_view, int)> observer_;
 };
 
 Store& store();

@@ -12,7 +12,7 @@
 
 namespace test {
 
-Game::Game(uint64_t seed, const std::string& saveDir) {
+Game::Game(uint64_t seed, const std::string& saveDir, bool dev) {
   prevEngine_ = eng::engineOrNull();
   prevStore_ = eng::storeOrNull();
   game::resetAllStatics();
@@ -25,7 +25,9 @@ Game::Game(uint64_t seed, const std::string& saveDir) {
   eng::logEcho(false);
   eng::logCapture(true);
   eng::logClear();
-  game::registerGame(*engine_, game::GameConfig{});
+  game::GameConfig cfg;
+  cfg.dev = dev;
+  game::registerGame(*engine_, cfg);
 }
 
 Game::~Game() {

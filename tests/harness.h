@@ -16,7 +16,8 @@ namespace test {
 
 class Game {
  public:
-  explicit Game(uint64_t seed = 1, const std::string& saveDir = "");
+  // dev: developer mode, as the --dev option gives.
+  explicit Game(uint64_t seed = 1, const std::string& saveDir = "", bool dev = false);
   ~Game();
   // Runs script lines (one per line); returns what they printed. A bad line
   // fails the calling test and stops.

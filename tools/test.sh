@@ -18,5 +18,17 @@ trap 'kill $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
 export DISPLAY=":$disp"
 
-cd B
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+(cd B && ctest --output-on-failure -j"$(nproc)" --timeout 900)
+
+# The same random play under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF >/dev/null
+cmake --build Bsan -j"$(nproc)" --target pawmonkey pawchain
+Bsan/tests/pawmonkey --ticks 200000 --seed "${PAWCHAIN_SOAK_SEED:-$RANDOM}"
+Bsan/tests/pawmonkey --bad-saves --seed 2
+
+# A scripted session through every scene under valgrind.
+tools/valgrind.sh B/pawchain
+
+# The script and command-line parsers under libFuzzer.
+tools/fuzz.sh "${PAWCHAIN_FUZZ_SECONDS:-60}"
+echo "all tests passed"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# A scripted session through every scene under valgrind: no invalid access,
+# no use of uninitialised values, no leak.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-B/pawchain}
+valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+  "$bin" --headless --seed 4 --script tools/sessions/every_scene.txt >/dev/null
+echo "valgrind: clean"
