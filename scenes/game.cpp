@@ -5,6 +5,7 @@
 #include "board/tab3.h"
 #include "progress/param.h"
 #include "map2/pm2.h"
+#include "practice/tab.h"
 #include "scenes/scenes.h"
 
 namespace game {
@@ -23,12 +24,17 @@ void defineSprites() {
   for (int d = 0; d < 4; ++d) eng::defineSprite("dog" + std::to_string(d), "dog" + std::to_string(d) + ".svg", 1.5f, 1.35f);
   for (int m = 0; m <= 28; ++m) eng::defineSprite("mark" + std::to_string(m), "mark" + std::to_string(m) + ".svg", 0.64f, 0.7f);
   eng::defineSprite("pusto", "", 0, 0);
+  for (int d = 0; d <= 9; ++d) eng::defineSprite("digit" + std::to_string(d), "digit" + std::to_string(d) + ".svg", 0.42f, 0.6f);
   eng::defineSprite("wall", "wall.svg", 0.66f, 0.70f);
   eng::defineSprite("board_bg", "board_bg.svg", 5.8f, 10.3f);
   eng::defineSprite("practice_bg", "practice_bg.svg", 5.8f, 10.3f);
   eng::defineSprite("map2_bg", "map2_bg.svg", 5.8f, 10.3f);
   eng::defineSprite("title", "title.svg", 5.8f, 10.3f);
   eng::defineSprite("map_bg", "map_bg.svg", 5.8f, 30.0f);
+  // The tall map in ten bands (one unit of overlap hides the seams), so only
+  // the bands in view are ever rasterised.
+  for (int i = 0; i < 10; ++i)
+    eng::defineSpriteRegion("map_bg_" + std::to_string(i), "map_bg.svg", 5.8f, 3.02f, 0, 300.0f * static_cast<float>(i) - 1.0f, 580, 302);
   eng::defineSprite("fish", "fish.svg", 0.45f, 0.45f);
   eng::defineSprite("gem", "gem.svg", 0.45f, 0.45f);
   eng::defineSprite("burst", "burst.svg", 0.7f, 0.7f);
@@ -89,6 +95,7 @@ void resetAllStatics() {
   param::resetStatics();
   vip::resetStatics();
   tab3::resetStatics();
+  tab::resetStatics();
   resetMap2Statics();
   resetDevToolsStatics();
 }
@@ -100,8 +107,10 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   param::registerFields();
   vip::registerFields();
   tab3::registerFields();
+  tab::registerFields();
   e.registerScene("main", buildMainScene);
   e.registerScene("play333", buildPlay333Scene);
+  e.registerScene("play", buildPlayScene);
   e.registerScene("level", buildLevelScene);
   registerMap2Content(e);
   registerDevToolsContent(e);

@@ -62,7 +62,10 @@ void buildLayer(eng::Object* layer) {
   // so that the layer shows no edge anywhere within its scroll bounds.
   eng::Object* pic = at(e.create("mapPicture", layer), {0, kMapY, 10});
   pic->setLocalScale({kMapScale, kMapScale, 1});
-  at(sprite("mapBg", "map_bg", {}, 1.0f, -50, pic), {0, 0, 0});
+  eng::Object* bg = at(e.create("mapBg", pic), {0, 0, 0});
+  for (int i = 0; i < 10; ++i)
+    at(sprite("mapBg" + std::to_string(i), "map_bg_" + std::to_string(i), {}, 1.0f, -50, bg),
+       {0, 15.0f - 1.5f - 3.0f * static_cast<float>(i), 0});
   at(sprite("mapTop", "map_top", {}, 1.0f, -51, pic), {0, 15.0f + 4.0f - 0.02f, 0});
   // The meadow overlaps the picture's bottom edge by 0.6 and fades in there.
   at(sprite("mapBottom", "map_bottom", {}, 1.0f, -49, pic), {0, -15.0f + 0.6f - 2.3f, -0.01f});
@@ -233,27 +236,6 @@ void buildVipPanel(eng::Object* opener) {
   open->clip = clip("click");
 }
 
-void buildDevControls() {
-  // Just under the top bar, clear of the first level's button.
-  const float y = 3.72f;
-  eng::Object* r = sprite("reset", "button", {-1.9f, y, -1.1f}, 0.45f, 26);
-  r->setCollider(2.4f, 0.88f);
-  r->add<reset>();
-  r->add<pressLook>();
-  label("resetText", "RESET", {-1.9f, y, -1.2f}, 0.2f, kCream, eng::Align::Center, 27, r);
-  for (int k : {-1, 1}) {
-    float x = k < 0 ? -0.45f : 1.0f;
-    eng::Object* b = sprite(k < 0 ? "upDownDown" : "upDownUp", "button", {x, y, -1.1f}, 0.45f, 26);
-    b->setCollider(2.4f, 0.88f);
-    auto* u = b->add<upDown>();
-    u->kuda = k;
-    b->add<pressLook>();
-    label(k < 0 ? "upDownDownText" : "upDownUpText", k < 0 ? "LVL -" : "LVL +", {x, y, -1.2f}, 0.2f, kCream,
-          eng::Align::Center, 27, b);
-    u->tlvl = label(k < 0 ? "tlvlDown" : "tlvlUp", "", {x + 0.75f, y, -1.2f}, 0.24f, kGold, eng::Align::Left, 27);
-  }
-}
-
 }  // namespace
 
 void buildMainScene() {
@@ -288,7 +270,6 @@ void buildMainScene() {
   eng::Object* vipOpener = buildTopBar(p);
   buildBottomBar(cam);
   buildPrizeBox(p);
-  if (config().dev) buildDevControls();
 
   // The second map's page, 20 units to the right.
   buildMap2Page(p);

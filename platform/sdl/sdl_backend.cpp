@@ -15,6 +15,9 @@
 
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <unistd.h>
 #endif
 
@@ -220,6 +223,8 @@ struct SdlBackend::Impl {
   bool init(Engine& e, int w, int h, std::string& err);
   void shutdown();
   bool pump(Engine& e);
+  std::vector<std::string> windowed;  // SVG text of sprites that show a window of their file
+  std::string cacheDir;  // where big rasters are kept between runs; empty: nowhere
   void drawFrame(Engine& e);
   void drawSprite(const DrawItem& it);
   void drawText(const DrawItem& it);
@@ -530,6 +535,11 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   if (CachedTex* c = sprites.find(k, frame)) return c;
 
   std::string_view data = assetData(s.file);
+  if (s.cropW > 0 && !data.empty()) {
+    if (id >= windowed.size()) windowed.resize(id + 1);
+    if (windowed[id].empty()) windowed[id] = svgWindow(data, s);
+    data = windowed[id];
+  }
   if (data.empty()) {
     std::fprintf(stderr, "pawchain: picture %s (%s) is not in the build; it is not drawn\n", s.name.c_str(),
                  s.file.c_str());
@@ -537,9 +547,27 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     return nullptr;
   }
   auto rasterise = [&](int height) -> SDL_Surface* {
+    // Big detailed pictures (the map) take tens of milliseconds to
+    // rasterise; their pixels are kept in the user's cache folder, keyed by
+    // the picture's bytes and size, so later starts only decode a PNG.
+    bool big = height >= 256 && data.size() > 16384;
+    std::string cached;
+    if (big && !cacheDir.empty()) {
+      uint64_t h = 1469598103934665603ULL;  // FNV-1a
+      for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ULL;
+      h = (h ^ static_cast<uint64_t>(height)) * 1099511628211ULL;
+      char name[40];
+      std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
+      cached = cacheDir + name;
+      if (SDL_Surface* c = IMG_Load(cached.c_str())) return c;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, height) : nullptr;
     if (rw) SDL_RWclose(rw);
+    if (surf && !cached.empty()) {
+      std::string tmp = cached + ".tmp";
+      if (IMG_SavePNG(surf, tmp.c_str()) == 0) std::rename(tmp.c_str(), cached.c_str());
+    }
     return surf;
   };
   SDL_Surface* surf = rasterise(bh);
@@ -761,11 +789,28 @@ SdlBackend::SdlBackend(int width, int height) : impl_(std::make_unique<Impl>()),
 
 SdlBackend::~SdlBackend() { shutdown(); }
 
+namespace {
+// $XDG_CACHE_HOME/pawchain/ or ~/.cache/pawchain/, created 0700; "" if neither
+// can be made (then nothing is cached).
+std::string rasterCacheDir() {
+  if (std::getenv("PAWCHAIN_NO_RASTER_CACHE")) return "";
+  std::string base;
+  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) base = x;
+  else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.cache";
+  else return "";
+  mkdir(base.c_str(), 0700);
+  std::string dir = base + "/pawchain/";
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  return dir;
+}
+}  // namespace
+
 bool SdlBackend::init(Engine& e, std::string& err) {
   if (!impl_->init(e, w_, h_, err)) {
     impl_->shutdown();
     return false;
   }
+  impl_->cacheDir = rasterCacheDir();
   return true;
 }
 
