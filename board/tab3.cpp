@@ -1,5 +1,6 @@
 #include "board/tab3.h"
 
+#include "board/twin.h"
 #include <cstdio>
 
 #include "levels/catalog.h"
@@ -105,11 +106,7 @@ tab3::~tab3() {
   if (current == this) current = nullptr;
 }
 
-eng::Object* tab3::cellObject(int cell) {
-  char b[16];
-  std::snprintf(b, sizeof b, "Clon%d", cell);
-  return eng::E().find(b);
-}
+eng::Object* tab3::cellObject(int cell) { return twin::cellObject<tab3>(cell); }
 
 void tab3::level_fun(int lvl) {
   LevelParams p = campaignLevel(lvl, vsegoKotov, param::level, param::levelPlusHod, param::plusHod, vip::pDopHod);
@@ -154,18 +151,7 @@ void tab3::awake() {
   bombKuda.reserve(8);
   poslePerezagruzki.reserve(49);
   // 3. Grid with its border walls.
-  for (int r = 1; r <= 8; ++r)
-    for (int c = 0; c <= 8; ++c) {
-      int i = r * 10 + c;
-      if (c == 0 || c == 8 || r == 8) {
-        xxx[i] = 2;
-      } else {
-        xxx[i] = sss[i] = vvv[i] = kkk[i] = 0;
-        mmm[i] = 1;
-        bbb[i] = 0;
-      }
-      v33[i] = {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, -1.0f};
-    }
+  twin::layGrid<tab3>();
   // 4. The level.
   level_fun(param::level);
   // 5. Texts.
@@ -189,18 +175,7 @@ void tab3::awake() {
   // 10.
   for (int k = 0; k < 5; ++k) bombEst[k] = bomb[k] = 0;
   // 11. Wall objects for border and level walls.
-  for (int r = 1; r <= 8; ++r)
-    for (int c = 0; c <= 8; ++c) {
-      int i = r * 10 + c;
-      if (xxx[i] != 2) continue;
-      if (objwall) {
-        eng::Object* w = eng::E().instantiate(objwall, v33[i], 0);
-        w->setName("Clon" + std::to_string(r) + std::to_string(c));
-        w->setParent(game_fon);
-      }
-      sss[i] = 5;
-      vvv[i] = 1;
-    }
+  twin::layWalls(*this);
   // 12. The fill cycle fills the empty board from the top.
   creatTab111 = 2;
   creatTab222 = 0;
@@ -209,10 +184,6 @@ void tab3::awake() {
 
 void tab3::start() { ClickTable = true; }
 
-int tab3::blockValue(int kind) {
-  // Cat levels come from the save unchecked: computed wide and clamped.
-  int64_t lvl = param::fun_catLevel(kind);
-  return sat(20 * lvl + 180);
-}
+int tab3::blockValue(int kind) { return twin::blockValue(kind); }
 
 }  // namespace game

@@ -100,9 +100,12 @@ class tab3 : public eng::Behaviour {
   // matching neighbours, so reshuffling is pointless.
   static bool reshuffleCanHelp();
 
- private:
+  // Used by the steps shared with the practice board (board/twin.h).
   void spawnTile(int row, int col);
-  void moveTile(int from, int to);
+  static void moveTile(int from, int to);
+  void wallMade(eng::Object*) {}
+
+ private:
   void reshuffle();
   void stepFill();
   void stepPreview();

@@ -6,6 +6,7 @@
 
 #include "board/click333.h"
 #include "board/tab3.h"
+#include "board/twin.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
@@ -20,21 +21,8 @@ namespace {
 constexpr eng::Vec3 kFlightTarget{0.0909f, 3.04f, 0.0f};
 constexpr float kFlightStep = 0.21f;
 
-// Truncation toward zero; out-of-range values saturate instead of being
-// undefined behaviour.
-int truncToInt(double v) {
-  if (v != v) return 0;
-  if (v >= 2147483647.0) return INT_MAX;
-  if (v <= -2147483648.0) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-void setLabel(eng::Object* o, long long v) {
-  if (o) o->setText(v);
-}
-void setLabel(eng::Object* o, const char* t) {
-  if (o) o->setText(t);
-}
+using twin::setLabel;
+using twin::truncToInt;
 
 }  // namespace
 
@@ -97,94 +85,16 @@ void tab3::spawnTile(int row, int col) {
   if (o) o->setParent(game_fon);
 }
 
-void tab3::moveTile(int from, int to) {
-  xxx[to] = xxx[from];
-  sss[to] = sss[from];
-  vvv[to] = vvv[from];
-  mmm[to] = mmm[from];
-  xxx[from] = sss[from] = vvv[from] = mmm[from] = 0;
-  if (vvv[to] == 2) {
-    // A tile of the chain being held fell: the chain follows it, so releasing
-    // or stepping back still finds it. Its own blast mark goes with it.
-    for (int& c : list)
-      if (c == from) c = to;
-    if (bombActiv == from) bombActiv = to;
-    if (bombActivEnd == from) bombActivEnd = to;
-    if (bbb[from] == 1) {
-      bbb[from] = 0;
-      bbb[to] = 1;
-    }
-  }
-  if (eng::Object* o = cellObject(from)) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Clon%d", to);
-    o->setName(name);
-  }
-}
+void tab3::moveTile(int from, int to) { twin::moveTile<tab3>(from, to); }
 
-void tab3::creatTab0() {
-  for (int k = 7; k >= 1; --k)
-    if (xxx[10 + k] == 0) spawnTile(1, k);
-}
+void tab3::creatTab0() { twin::fillRow1(*this); }
 
-void tab3::creatTab1() {
-  for (int r = creatTab111; r >= 1; --r)
-    for (int k = 7; k >= 1; --k) {
-      const int t = r * 10 + k;
-      if (xxx[t] != 0) continue;
-      if (r == 1) spawnTile(1, k);
-      else if (xxx[t - 10] == 1) moveTile(t - 10, t);
-    }
-}
+void tab3::creatTab1() { twin::cascade(*this); }
 
-void tab3::creatTab2() {
-  creatTabOK = 0;
-  for (int r = 7; r >= 1; --r)
-    for (int k = 7; k >= 1; --k) {
-      const int t = r * 10 + k;
-      if (xxx[t] != 0) continue;
-      if (r == 1) {
-        spawnTile(1, k);
-        creatTabOK = 1;
-        continue;
-      }
-      const int up = xxx[t - 10];
-      if (up == 1) {
-        moveTile(t - 10, t);
-        creatTabOK = 1;
-      } else if (up == 2) {
-        // Below a wall the tiles slide in diagonally, left side first.
-        if (k != 1 && xxx[t - 11] == 1) {
-          moveTile(t - 11, t);
-          creatTabOK = 1;
-        }
-        if (k != 7 && xxx[t] == 0 && xxx[t - 9] == 1) {
-          moveTile(t - 9, t);
-          creatTabOK = 1;
-        }
-      }
-      // An empty cell above: wait until it has been filled.
-    }
-}
+void tab3::creatTab2() { twin::settle(*this); }
 
 void tab3::creatTab3() {
-  for (int r = 2; r <= 7; ++r)
-    for (int k = 1; k <= 7; ++k) {
-      const int t = r * 10 + k;
-      if (xxx[t] != 0 || xxx[t - 10] == 1) continue;
-      if (k != 1 && xxx[t - 11] == 1) {
-        moveTile(t - 11, t);
-      } else if (k == 7) {
-        break;
-      } else if (xxx[t - 9] == 1) {
-        moveTile(t - 9, t);
-      } else {
-        continue;
-      }
-      creatTabOK = 1;
-      eng::log("3=");
-      break;  // one tile per row
-    }
+  twin::cave(*this, [] { eng::log("3="); });
 }
 
 void tab3::fum_mmm(int indmmm) {
@@ -209,30 +119,11 @@ int tab3::vipAttack(int value) {
   return truncToInt(static_cast<double>(r));
 }
 
-int tab3::band(int v, int n) {
-  if (n >= 20) return satMul(v, n / 10);
-  if (n >= 16) return satMul(v, 2);
-  if (n >= 12) return truncToInt(static_cast<double>(v) * 1.7);
-  if (n >= 8) return truncToInt(static_cast<double>(v) * 1.4);
-  if (n >= 5) return truncToInt(static_cast<double>(v) * 1.2);
-  return v;
-}
+int tab3::band(int v, int n) { return twin::band(v, n); }
 
-const char* tab3::bandSuffix(int n, char* buf, int size) {
-  if (size <= 0) return "";
-  if (n >= 20) std::snprintf(buf, static_cast<size_t>(size), " X%d", n / 10);
-  else if (n >= 16) std::snprintf(buf, static_cast<size_t>(size), " X2");
-  else if (n >= 12) std::snprintf(buf, static_cast<size_t>(size), " X1.7");
-  else if (n >= 8) std::snprintf(buf, static_cast<size_t>(size), " X1.4");
-  else if (n >= 5) std::snprintf(buf, static_cast<size_t>(size), " X1.2");
-  else buf[0] = 0;
-  return buf;
-}
+const char* tab3::bandSuffix(int n, char* buf, int size) { return twin::bandSuffix(n, buf, size); }
 
-void tab3::clearBlast() {
-  for (auto it = bombList.rbegin(); it != bombList.rend(); ++it) bbb[*it] = 0;
-  bombList.clear();
-}
+void tab3::clearBlast() { twin::clearBlast<tab3>(); }
 
 void tab3::stepPreview() {
   if (list.empty()) {
@@ -240,12 +131,7 @@ void tab3::stepPreview() {
     return;
   }
   kolblok = static_cast<int>(list.size());
-  dogAttack = satMul(kolblokxxx, blockValue(sss[list[0]]));
-  for (int b : bombList) {
-    int v = blockValue(sss[b]);
-    if (mmm[b] > 1) v = satMul(v, mmm[b]);
-    dogAttack = satAdd(dogAttack, v);
-  }
+  dogAttack = twin::attack<tab3>(sss[list[0]], kolblokxxx);
   dogAttack = vipAttack(dogAttack);
   // Short enough to stay in the label's own buffer: no allocation per tick.
   char text[48];
@@ -336,29 +222,11 @@ void tab3::stepFlights() {
 void tab3::fun_dog() {
   dogAttack = band(dogAttack, kolblok);
   dogAttack = vipAttack(dogAttack);
-  const int64_t over = dogAttack > dogH ? static_cast<int64_t>(dogAttack) - dogH : 0;
-  dogH = sat(static_cast<int64_t>(dogH) - dogAttack);
+  const int dmg = dogAttack;
   dogAttack = 0;
-  setLabel(tdogh, dogH);
-  // A dog left at exactly 0 is not beaten yet; one hit beats at most one dog.
-  if (dogH < 0) {
-    dogH = 0;
-    setLabel(tdogh, dogH);
-    dog1 = satAdd(dog1, -1);
-    if (dog1 <= 0) {
-      dog1 = 0;
-    } else if (dogs && !dog.empty()) {
-      dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
-    }
-    setLabel(tdog, dog1);
-    if (dog1 > 0) {
-      const int64_t next = static_cast<int64_t>(dogH1) - over;
-      dogH = next <= 0 ? 100 : sat(next);
-      setLabel(tdogh, dogH);
-    }
-  }
-  if (dog1 == 0) setLabel(tdogh, "");
-  setLabel(tdogattack, "");
+  twin::hitDogs(*this, dmg, [this] {
+    if (dogs && !dog.empty()) dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
+  });
 }
 
 void tab3::next1() {
@@ -416,38 +284,11 @@ void tab3::stepTimers() {
 
 // ---------------------------------------------------------------- bombs
 
-void tab3::fun_bomb() {
-  for (int k = 0; k < 5; ++k) {
-    if (bomb[k] < bombKol || bombEst[k] != 0) continue;
-    bombKuda.clear();
-    for (int r = 1; r <= 4 && bombKuda.empty(); ++r)
-      for (int c = 1; c <= 7; ++c) {
-        const int i = r * 10 + c;
-        if (xxx[i] == 1 && sss[i] < 10) bombKuda.push_back(i);
-      }
-    if (bombKuda.empty()) continue;  // tried again after the next move
-    const int at = bombKuda[static_cast<size_t>(eng::rng().range(0, static_cast<int>(bombKuda.size())))];
-    sss[at] = k + 10;
-    if (eng::Object* o = cellObject(at)) {
-      if (eng::Object* pic = o->child("clon1000")) pic->setSprite(cat[k + 10]);
-      // The bomb counts once, so the tile's old multiplier text goes.
-      if (eng::Object* t = o->child("tkkk")) t->setText("");
-    }
-    mmm[at] = 1;
-    bomb[k] = 0;
-    bombEst[k] = 1;
-  }
-}
+void tab3::fun_bomb() { twin::makeBombs(*this); }
 
 // ---------------------------------------------------------------- dead-board check
 
-int tab3::qwer(int ind1, int yyy) {
-  static const int off[8] = {-1, 1, -10, 10, -9, 9, -11, 11};
-  if (yyy < 1 || yyy > 8) return 0;
-  const int64_t n = static_cast<int64_t>(ind1) + off[yyy - 1];
-  if (n < 11 || n > 77 || n % 10 < 1 || n % 10 > 7) return 0;
-  return static_cast<int>(n);
-}
+int tab3::qwer(int ind1, int yyy) { return twin::neighbour(ind1, yyy); }
 
 bool tab3::kindsMatch(int a, int b) { return a == b || (a > 9 && a == b + 10) || (b > 9 && b == a + 10); }
 

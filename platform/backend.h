@@ -25,6 +25,8 @@ class Backend {
   // Milliseconds since an arbitrary start, for pacing only.
   virtual double nowMs() = 0;
   virtual void sleepMs(double ms) = 0;
+  // Sleeps up to `ms`, waking early when input arrives.
+  virtual void waitEvents(double ms) { sleepMs(ms); }
   virtual void shutdown() {}
 };
 

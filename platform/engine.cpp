@@ -300,6 +300,7 @@ void Engine::tick() {
 
   // 2. Pointer events queued since the last tick, in order.
   if (!events_.empty()) {
+    lastInput_ = ticks_;
     dispatching_.swap(events_);
     for (const PointerEvent& e : dispatching_) dispatchPointer(e);
     dispatching_.clear();

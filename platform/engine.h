@@ -75,6 +75,8 @@ class Engine {
   float pointerX() const { return px_; }
   float pointerY() const { return py_; }
   bool pointerHeld() const { return held_; }
+  // Tick in which pointer events were last dispatched.
+  uint64_t lastInputTick() const { return lastInput_; }
   Vec3 pointerWorld() const { return screenToWorld(px_, py_); }
   Object* camera() const;
   Vec3 screenToWorld(float sx, float sy) const;
@@ -151,6 +153,7 @@ class Engine {
   float px_ = -1e9f, py_ = -1e9f;
   bool pointerKnown_ = false;
   bool held_ = false;
+  uint64_t lastInput_ = 0;
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
 

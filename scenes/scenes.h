@@ -6,6 +6,8 @@ class tab3;
 class param;
 void buildMainScene();
 void buildPlay333Scene();
+// The practice board.
+void buildPlayScene();
 // The cat screen.
 void buildLevelScene();
 // Result screens, long-chain reward and in-level buttons of the campaign board.

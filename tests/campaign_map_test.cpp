@@ -185,9 +185,10 @@ TEST(MapButtons, PressSlidingOffRestoresTheLookWithoutStarting) {
 
 TEST(PracticeButton, ShownAndLoadsPlayOnlyOnceThatSceneExists) {
   {
+    // The game now has the practice board, so the button shows from the start.
     test::Game g;
     enterMap(g);
-    EXPECT_NE(g.run("object start").find("active=0"), std::string::npos);
+    EXPECT_NE(g.run("object start").find("active=1"), std::string::npos);
   }
   test::Game g;
   g.engine().registerScene("play", [] { eng::E().create("practiceBoard"); });

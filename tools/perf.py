@@ -118,7 +118,7 @@ def main():
     if os.path.exists(peer):
         peer_cpu, peer_rss = idle_cpu([peer], 2.0)
     with tempfile.TemporaryDirectory() as d:
-        board_cpu, board_rss = idle_cpu([BIN, "--save-dir", d, "--scene", "play333", "--seed", "3"], 5.0)
+        board_cpu, board_rss = idle_cpu([BIN, "--save-dir", d, "--scene", "play333", "--seed", "3"], 8.0)
     with tempfile.TemporaryDirectory() as d:
         map_cpu, map_rss = idle_cpu([BIN, "--save-dir", d], 3.0)
     limit = f"≤ 2 × peer = {2 * peer_cpu:.2f} %" if peer_cpu is not None else "≤ 2 × peer"

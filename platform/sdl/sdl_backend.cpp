@@ -106,6 +106,7 @@ class QuietStderr {
 struct CachedTex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
+  bool opaque = false;  // every pixel fully opaque: drawn without blending
   size_t bytes = 0;
   uint64_t lastUse = 0;
 };
@@ -179,6 +180,20 @@ struct Sound {
   Mix_Chunk* chunk = nullptr;
 };
 
+}  // namespace
+
+namespace {
+bool surfaceOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4) return false;
+  const Uint32 am = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & am) != am) return false;
+  }
+  return true;
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -591,6 +606,7 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(ren, surf);
   int tw = surf->w, th = surf->h;
+  bool opaque = surfaceOpaque(surf);
   SDL_FreeSurface(surf);
   if (!t) {
     std::fprintf(stderr, "pawchain: cannot upload picture %s: %s\n", s.name.c_str(), SDL_GetError());
@@ -599,7 +615,9 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return sprites.put(k, t, tw, th, frame);
+  CachedTex* c = sprites.put(k, t, tw, th, frame);
+  if (c) c->opaque = opaque;
+  return c;
 }
 
 void SdlBackend::Impl::drawSprite(const DrawItem& it) {
@@ -626,6 +644,9 @@ void SdlBackend::Impl::drawSprite(const DrawItem& it) {
   if (!t) return;
   SDL_SetTextureColorMod(t->tex, toByte(c.r), toByte(c.g), toByte(c.b));
   SDL_SetTextureAlphaMod(t->tex, alpha);
+  // Opaque backdrops (the map bands) are copied, not blended: in software
+  // that is most of a frame's cost.
+  SDL_SetTextureBlendMode(t->tex, t->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect dst{px - dw * 0.5f, py - dh * 0.5f, dw, dh};
   int flip = (wUnits < 0 ? SDL_FLIP_HORIZONTAL : 0) | (hUnits < 0 ? SDL_FLIP_VERTICAL : 0);
   float rot = o->worldRotation();
@@ -867,6 +888,12 @@ void SdlBackend::sleepMs(double ms) {
   if (!(ms > 0)) return;
   // Rounded up: waking a fraction early would only spin the loop once more.
   SDL_Delay(static_cast<Uint32>(std::ceil(std::min(ms, 1000.0))));
+}
+
+void SdlBackend::waitEvents(double ms) {
+  if (!(ms > 0)) return;
+  // Wakes at once for input; the event stays queued for the next pump.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(ms, 1000.0))));
 }
 
 void SdlBackend::shutdown() {

@@ -20,6 +20,7 @@ class SdlBackend : public Backend {
   std::string saveFolder() override;
   double nowMs() override;
   void sleepMs(double ms) override;
+  void waitEvents(double ms) override;
   void shutdown() override;
 
   struct Impl;

@@ -1,0 +1,225 @@
+// Scene "play": the practice board with its auto-player, result screens,
+// buttons and dog picture.
+#include <string>
+
+#include "practice/click_tab.h"
+#include "progress/param.h"
+#include "practice/screens.h"
+#include "practice/tab.h"
+#include "scenes/build.h"
+#include "scenes/game.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace game {
+
+using namespace build;
+
+namespace {
+
+constexpr float kCx = 0.06f, kCy = -0.33f;
+
+eng::Object* makeTile() {
+  auto& e = eng::E();
+  eng::Object* o = e.create("Clon");
+  o->setCollider(0.46f, 0.5f);
+  eng::Object* pic = e.create("clon1000", o);
+  pic->setSprite(spr("cat0"));
+  pic->setLocalScale({1.8f, 1.8f, 1});
+  pic->setOrder(1);
+  eng::Object* mark = e.create("clon2000", o);
+  mark->setSprite(spr("pusto"));
+  mark->setOrder(2);
+  mark->setColor({1, 1, 1, 0.9f});
+  eng::Object* t = e.create("tkkk", o);
+  eng::TextStyle st;
+  st.size = 0.2f;
+  st.color = {1.0f, 0.92f, 0.3f, 1};
+  t->setTextStyle(st);
+  t->setText("");
+  t->setLocalPosition({0.17f, 0.19f, -0.01f});
+  t->setOrder(3);
+  auto* h = o->add<clickTab>();
+  for (int k = 0; k < 5; ++k) {
+    h->cat[k] = spr("cat" + std::to_string(k));
+    h->cat[k + 10] = spr("bomb" + std::to_string(k));
+  }
+  for (int m = 0; m <= 28; ++m) h->mmm[m] = spr("mark" + std::to_string(m));
+  h->pusto = spr("pusto");
+  h->tkkk = t;
+  return o;
+}
+
+eng::Object* makeWall() {
+  eng::Object* o = eng::E().create("Clon");
+  o->setSprite(spr("wall"));
+  return o;
+}
+
+eng::Object* overlay(std::string_view name, float z, int order, float alpha) {
+  eng::Object* o = sprite(name, "dim", {kCx, kCy, z}, 1.0f, order);
+  o->setColor({1, 1, 1, alpha});
+  o->setCollider(6.2f, 10.8f);
+  return o;
+}
+
+eng::Object* wideButton(std::string_view name, const char* look, const char* text, eng::Vec3 pos, float scale,
+                        int order, eng::Object* parent) {
+  eng::Object* b = sprite(name, look, pos, scale, order, parent);
+  b->setCollider(2.4f, 0.88f);
+  b->add<pressLook>();
+  label(std::string(name) + "Text", text, {pos.x, pos.y + 0.02f, pos.z - 0.05f}, 0.34f, kCream, eng::Align::Center,
+        order + 1, b);
+  return b;
+}
+
+eng::Object* plainLabel(std::string_view name, std::string_view text, eng::Vec3 pos, float size, eng::Color color,
+                        int order, eng::Object* parent) {
+  eng::Object* o = label(name, text, pos, size, color, eng::Align::Center, order, parent);
+  eng::TextStyle st = o->textStyle();
+  st.outline = false;
+  o->setTextStyle(st);
+  return o;
+}
+
+void buildPause() {
+  eng::Object* panel = overlay("pausePanel", -6, 300, 0.6f);
+  sprite("pauseCard", "card", {kCx, 0.0f, -6.1f}, 0.82f, 301, panel);
+  label("pauseTitle", "PAUSED", {kCx, 1.9f, -6.2f}, 0.4f, kCream, eng::Align::Center, 303, panel);
+  wideButton("continue111", "button_green", "CONTINUE", {kCx, 0.75f, -6.2f}, 0.9f, 304, panel)
+      ->add<continue111>()->www = panel;
+  wideButton("restart111", "button_blue", "RESTART", {kCx, -0.35f, -6.2f}, 0.9f, 304, panel)->add<restart111>();
+  wideButton("exit111", "button", "MAP", {kCx, -1.45f, -6.2f}, 0.9f, 304, panel)->add<exit111>();
+  panel->setActive(false);
+
+  eng::Object* p = sprite("pause", "pause", {-2.42f, 4.45f, -1}, 0.9f, 40);
+  p->setCollider(0.6f, 0.6f);
+  auto* pb = p->add<pause>();
+  pb->www = panel;
+  pb->sp1 = spr("pause");
+  pb->sp2 = spr("pause_down");
+}
+
+void resultCard(eng::Object* screen, const char* card, const char* ribbon, const char* title) {
+  std::string n = screen->name();
+  sprite(n + "Card", card, {kCx, 0.55f, -4.1f}, 1.0f, 201, screen);
+  sprite(n + "Ribbon", ribbon, {kCx, 3.55f, -4.2f}, 0.95f, 202, screen);
+  label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, kCream, eng::Align::Center, 203, screen);
+}
+
+void buildVictory(tab* t) {
+  eng::Object* win = overlay("youwin", -4, 200, 0.66f);
+  resultCard(win, "result_win", "ribbon_win", "YOU WIN!");
+  auto* yw = win->add<youwin>();
+  plainLabel("youwinLevel", "Practice " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f,
+             kDark, 204, win);
+  sprite("youwinIcon_tgem", "gem", {kCx - 0.9f, -0.62f, -4.3f}, 1.15f, 204, win);
+  yw->tgem = label("youwin_tgem", "", {kCx - 0.5f, -0.62f, -4.35f}, 0.44f, kGold, eng::Align::Left, 205, win);
+  sprite("youwinIcon_trib", "fish", {kCx - 0.9f, -1.4f, -4.3f}, 1.15f, 204, win);
+  yw->trib = label("youwin_trib", "", {kCx - 0.5f, -1.4f, -4.35f}, 0.44f, kGold, eng::Align::Left, 205, win);
+  label("youwinHint", "Tap to continue", {kCx, -4.75f, -4.3f}, 0.26f, kCream, eng::Align::Center, 205, win);
+  win->setActive(false);
+  t->youwin = win;
+}
+
+void buildDefeat(tab* t) {
+  eng::Object* lose = overlay("gameover", -4, 200, 0.66f);
+  resultCard(lose, "result_lose", "ribbon_lose", "OUT OF MOVES");
+  auto* go = lose->add<gameover>();
+  for (int d = 0; d < 10; ++d) go->num[d] = spr("digit" + std::to_string(d));
+  for (int k = 0; k < 5; ++k) go->cat_sp[k] = spr("cat" + std::to_string(k));
+  plainLabel("gameoverLeft", "Still to do", {kCx, 0.3f, -4.3f}, 0.28f, kDark, 204, lose);
+  // Three rows: dogs, goal 1, goal 2, each a picture and its digits.
+  const float x0 = kCx - 0.55f, xd = kCx + 0.45f;
+  const float ys[3] = {-0.3f, -0.88f, -1.46f};
+  sprite("gameoverDogIcon", "paw", {x0, ys[0], -4.3f}, 1.0f, 204, lose);
+  sprite("dog1num", "digit0", {xd + 0.22f, ys[0], -4.35f}, 0.85f, 205, lose);
+  sprite("cat1morda", "cat0", {x0, ys[1], -4.3f}, 1.5f, 204, lose);
+  go->cat10num = sprite("cat10num", "digit0", {xd, ys[1], -4.35f}, 0.85f, 205, lose);
+  go->cat1num = sprite("cat1num", "digit0", {xd + 0.38f, ys[1], -4.35f}, 0.85f, 205, lose);
+  sprite("cat2morda", "cat1", {x0, ys[2], -4.3f}, 1.5f, 204, lose);
+  go->cat20num = sprite("cat20num", "digit0", {xd, ys[2], -4.35f}, 0.85f, 205, lose);
+  go->cat2num = sprite("cat2num", "digit0", {xd + 0.38f, ys[2], -4.35f}, 0.85f, 205, lose);
+  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -2.3f, -4.35f}, 0.24f,
+                            {0.42f, 0.2f, 0.5f, 1}, 205, lose);
+  go->tplusHod->setActive(false);
+  wideButton("restart111", "button_green", "RETRY", {kCx - 1.2f, -3.6f, -4.4f}, 0.82f, 206, lose)
+      ->add<restart111>();
+  wideButton("exit111", "button", "MAP", {kCx + 1.2f, -3.6f, -4.4f}, 0.82f, 206, lose)->add<exit111>();
+  lose->setActive(false);
+  t->gameover = lose;
+}
+
+}  // namespace
+
+void buildPlayScene() {
+  auto& e = eng::E();
+  camera({kCx, kCy, -10}, 5.15f);
+  sprite("fon", "practice_bg", {kCx, kCy, 20}, 1.0f, -100);
+
+  eng::Object* game_fon = e.create("game_fon");
+
+  sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
+  eng::Object* trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
+  sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
+  eng::Object* tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
+  eng::Object* tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
+
+  sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
+  label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);
+  eng::Object* thod = label("thod", "", {-1.95f, 2.92f, 0}, 0.56f, kGold);
+
+  sprite("goalsPanel", "panel", {2.05f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
+  sprite("cat1morda", "cat0", {1.68f, 3.33f, 0}, 1.25f, 5);
+  eng::Object* tcat1 = label("tcat1", "", {2.0f, 3.33f, 0}, 0.3f, kCream, eng::Align::Left);
+  sprite("cat2morda", "cat1", {1.68f, 2.76f, 0}, 1.25f, 5);
+  eng::Object* tcat2 = label("tcat2", "", {2.0f, 2.76f, 0}, 0.3f, kCream, eng::Align::Left);
+
+  // The dog picture, with the plate under it that turns with it.
+  eng::Object* plate = sprite("dogCanvas", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
+  eng::Object* dogPic = sprite("animation_dog", "dog0", {0.09f, 3.04f, 0.5f}, 1.0f, 3);
+  dogPic->setCollider(1.5f, 1.35f);
+  auto* ad = dogPic->add<animation_dog>();
+  ad->sp_dog = spr("dog" + std::to_string(eng::rng().range(0, 4)));
+  ad->sp_pusto = spr("pusto");
+  ad->cnvs = plate;
+  eng::Object* tdogh = label("tdogh", "", {0.09f, 2.12f, 0}, 0.26f, kCream);
+  sprite("dogsLeftIcon", "paw", {0.95f, 3.72f, 0}, 0.7f, 5);
+  eng::Object* tdog = label("tdog", "", {1.25f, 3.72f, 0}, 0.26f, kCream, eng::Align::Left);
+
+  // The auto-play button between the dog and the board.
+  eng::Object* ab = wideButton("auto", "button_blue", "AUTO", {kCx, 1.0f, -1}, 0.7f, 40, nullptr);
+  ab->add<autoPlay>();
+
+  eng::Object* ctl = e.create("tab");
+  tab* t = ctl->add<tab>();
+  t->objects = makeTile;
+  t->objwall = makeWall;
+  t->game_fon = game_fon;
+  for (int k = 0; k < 5; ++k) {
+    t->cat[k] = spr("cat" + std::to_string(k));
+    t->cat[k + 10] = spr("bomb" + std::to_string(k));
+  }
+  t->pusto = spr("pusto");
+  t->thod = thod;
+  t->trib = trib;
+  t->tgem = tgem;
+  t->tlvl = tlvl;
+  t->tdog = tdog;
+  t->tcat1 = tcat1;
+  t->tcat2 = tcat2;
+  t->tdogh = tdogh;
+  if (config().dev) {
+    // The developer strip takes the band above the board: AUTO moves to
+    // the free top-right corner.
+    ab->setPosition({2.25f, 4.6f, -1});
+    ab->setLocalScale({0.45f, 0.45f, 1});
+    buildDevTools();
+  }
+
+  buildVictory(t);
+  buildDefeat(t);
+  buildPause();
+}
+
+}  // namespace game
