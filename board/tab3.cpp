@@ -42,12 +42,7 @@ void tab3::resetStatics() {
 }
 
 void tab3::registerFields() {
-  eng::inspectArray("tab3.xxx", xxx, N);
-  eng::inspectArray("tab3.sss", sss, N);
-  eng::inspectArray("tab3.vvv", vvv, N);
-  eng::inspectArray("tab3.kkk", kkk, N);
-  eng::inspectArray("tab3.mmm", mmm, N);
-  eng::inspectArray("tab3.bbb", bbb, N);
+  twin::registerBoardFields<tab3>("tab3");
   eng::inspectCustom("tab3.v33", [] {
     std::string s;
     char b[64];
@@ -58,41 +53,9 @@ void tab3::registerFields() {
     }
     return s;
   });
-  eng::inspectInt("tab3.click", &click);
-  eng::inspectInt("tab3.pause", &pause);
-  eng::inspectBool("tab3.ClickTable", &ClickTable);
-  eng::inspectArray("tab3.bomb", bomb, 5);
-  eng::inspectArray("tab3.bombEst", bombEst, 5);
-  eng::inspectList("tab3.list", &list);
-  eng::inspectList("tab3.bombKuda", &bombKuda);
-  eng::inspectList("tab3.catList", &catList);
-  eng::inspectList("tab3.bombList", &bombList);
-  eng::inspectList("tab3.raki", &raki);
-  const std::pair<const char*, int*> ints[] = {
-      {"dog1", &dog1},       {"dogH", &dogH},         {"dogH1", &dogH1},         {"cat1", &cat1},
-      {"cat2", &cat2},       {"cat1who", &cat1who},   {"cat2who", &cat2who},     {"cat3who", &cat3who},
-      {"cat4who", &cat4who}, {"hod", &hod},           {"vsegoKotov", &vsegoKotov}, {"kolblokxxx", &kolblokxxx},
-      {"kolblok", &kolblok}, {"bombActiv", &bombActiv}, {"bombActivEnd", &bombActivEnd}};
-  for (auto& [n, p] : ints) eng::inspectInt(std::string("tab3.") + n, p);
-  // The loaded controller's own state, for tests and balancing.
-  auto inst = [](const char* n, auto get) {
-    eng::inspectCustom(std::string("tab3.") + n, [get] {
-      if (!current) return std::string("none");
-      char b[32];
-      std::snprintf(b, sizeof b, "%g", static_cast<double>(get(*current)));
-      return std::string(b);
-    });
-  };
-  inst("key_stop", [](tab3& t) { return t.key_stop; });
-  inst("key_stop_end", [](tab3& t) { return t.key_stop_end; });
-  inst("creatTab111", [](tab3& t) { return t.creatTab111; });
-  inst("creatTab222", [](tab3& t) { return t.creatTab222; });
-  inst("creatTabOK", [](tab3& t) { return t.creatTabOK; });
-  inst("bombKol", [](tab3& t) { return t.bombKol; });
-  inst("dogAttack", [](tab3& t) { return t.dogAttack; });
+  auto inst = twin::instanceField<tab3>("tab3");
   inst("raketa", [](tab3& t) { return t.raketa; });
   inst("reshuffles", [](tab3& t) { return t.reshuffles; });
-  inst("levelOver", [](tab3& t) { return t.levelOver ? 1 : 0; });
   eng::inspectCustom("tab3.poslePerezagruzki", [] {
     std::string s;
     if (current)

@@ -233,23 +233,7 @@ void tab3::next1() {
   hod = hod > 0 ? hod - 1 : 0;
   setLabel(thod, hod);
   fun_bomb();
-  if (cat1 > 0 || cat2 > 0 || dog1 > 0) {
-    if (hod > 0) {
-      creatTab111 = 2;
-      creatTab222 = 0;
-      creatTabOK = 1;
-    } else {
-      key_stop_end = 0;
-      ClickTable = false;
-      levelOver = true;
-    }
-  } else {
-    eng::log("You Win!");
-    save();
-    key_stop = 0;
-    ClickTable = false;
-    levelOver = true;
-  }
+  twin::decideLevel(*this);
 }
 
 void tab3::save() {

@@ -5,9 +5,12 @@
 // and in the steps each keeps to itself.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/inspect.h"
+#include "platform/log.h"
 #include "platform/random.h"
 #include "progress/sat.h"
 
@@ -259,6 +262,75 @@ int layWalls(B& b) {
       ++n;
     }
   return n;
+}
+
+// Scripts read a board's statics and its loaded controller's own state under
+// "PREFIX.name"; `inst` registers one more instance value the same way.
+template <class B>
+auto instanceField(const std::string& prefix) {
+  return [prefix](const char* n, auto get) {
+    eng::inspectCustom(prefix + "." + n, [get] {
+      if (!B::current) return std::string("none");
+      char b[32];
+      std::snprintf(b, sizeof b, "%g", static_cast<double>(get(*B::current)));
+      return std::string(b);
+    });
+  };
+}
+
+template <class B>
+void registerBoardFields(const std::string& prefix) {
+  const std::pair<const char*, int*> arrays[] = {{"xxx", B::xxx}, {"sss", B::sss}, {"vvv", B::vvv},
+                                                 {"kkk", B::kkk}, {"mmm", B::mmm}, {"bbb", B::bbb}};
+  for (auto& [n, p] : arrays) eng::inspectArray(prefix + "." + n, p, B::N);
+  eng::inspectInt(prefix + ".click", &B::click);
+  eng::inspectInt(prefix + ".pause", &B::pause);
+  eng::inspectBool(prefix + ".ClickTable", &B::ClickTable);
+  eng::inspectArray(prefix + ".bomb", B::bomb, 5);
+  eng::inspectArray(prefix + ".bombEst", B::bombEst, 5);
+  const std::pair<const char*, std::vector<int>*> lists[] = {
+      {"list", &B::list}, {"bombKuda", &B::bombKuda}, {"catList", &B::catList}, {"bombList", &B::bombList},
+      {"raki", &B::raki}};
+  for (auto& [n, p] : lists) eng::inspectList(prefix + "." + n, p);
+  const std::pair<const char*, int*> ints[] = {
+      {"dog1", &B::dog1},       {"dogH", &B::dogH},         {"dogH1", &B::dogH1},
+      {"cat1", &B::cat1},       {"cat2", &B::cat2},         {"cat1who", &B::cat1who},
+      {"cat2who", &B::cat2who}, {"cat3who", &B::cat3who},   {"cat4who", &B::cat4who},
+      {"hod", &B::hod},         {"vsegoKotov", &B::vsegoKotov}, {"kolblokxxx", &B::kolblokxxx},
+      {"kolblok", &B::kolblok}, {"bombActiv", &B::bombActiv}, {"bombActivEnd", &B::bombActivEnd}};
+  for (auto& [n, p] : ints) eng::inspectInt(prefix + "." + n, p);
+  auto inst = instanceField<B>(prefix);
+  inst("key_stop", [](B& t) { return t.key_stop; });
+  inst("key_stop_end", [](B& t) { return t.key_stop_end; });
+  inst("creatTab111", [](B& t) { return t.creatTab111; });
+  inst("creatTab222", [](B& t) { return t.creatTab222; });
+  inst("creatTabOK", [](B& t) { return t.creatTabOK; });
+  inst("bombKol", [](B& t) { return t.bombKol; });
+  inst("dogAttack", [](B& t) { return t.dogAttack; });
+  inst("levelOver", [](B& t) { return t.levelOver ? 1 : 0; });
+}
+
+// After a move is spent: go on (the fill cycle restarts), lose when no moves
+// are left, or win when the dogs and both goals are done.
+template <class B>
+void decideLevel(B& b) {
+  if (B::cat1 > 0 || B::cat2 > 0 || B::dog1 > 0) {
+    if (B::hod > 0) {
+      b.creatTab111 = 2;
+      b.creatTab222 = 0;
+      b.creatTabOK = 1;
+    } else {
+      b.key_stop_end = 0;
+      B::ClickTable = false;
+      b.levelOver = true;
+    }
+  } else {
+    eng::log("You Win!");
+    b.save();
+    b.key_stop = 0;
+    B::ClickTable = false;
+    b.levelOver = true;
+  }
 }
 
 }  // namespace game::twin

@@ -50,50 +50,19 @@ void tab::resetStatics() {
 }
 
 void tab::registerFields() {
-  eng::inspectArray("tab.xxx", xxx, N);
-  eng::inspectArray("tab.sss", sss, N);
-  eng::inspectArray("tab.vvv", vvv, N);
-  eng::inspectArray("tab.kkk", kkk, N);
-  eng::inspectArray("tab.mmm", mmm, N);
-  eng::inspectArray("tab.bbb", bbb, N);
-  eng::inspectInt("tab.click", &click);
-  eng::inspectInt("tab.pause", &pause);
-  eng::inspectBool("tab.ClickTable", &ClickTable);
-  eng::inspectArray("tab.bomb", bomb, 5);
-  eng::inspectArray("tab.bombEst", bombEst, 5);
-  const std::pair<const char*, std::vector<int>*> lists[] = {
-      {"list", &list},         {"bombKuda", &bombKuda}, {"catList", &catList}, {"bombList", &bombList},
-      {"raki", &raki},         {"list1", &list1},       {"list2", &list2},     {"list999", &list999}};
+  twin::registerBoardFields<tab>("tab");
+  const std::pair<const char*, std::vector<int>*> lists[] = {{"list1", &list1}, {"list2", &list2}, {"list999", &list999}};
   for (auto& [n, p] : lists) eng::inspectList(std::string("tab.") + n, p);
-  const std::pair<const char*, int*> ints[] = {
-      {"dog1", &dog1},         {"dogH", &dogH},         {"dogH1", &dogH1},       {"cat1", &cat1},
-      {"cat2", &cat2},         {"cat1who", &cat1who},   {"cat2who", &cat2who},   {"cat3who", &cat3who},
-      {"cat4who", &cat4who},   {"hod", &hod},           {"vsegoKotov", &vsegoKotov}, {"kolblokxxx", &kolblokxxx},
-      {"kolblok", &kolblok},   {"bombActiv", &bombActiv}, {"bombActivEnd", &bombActivEnd}, {"hod000", &hod000},
-      {"w000", &w000},         {"proCat1", &proCat1},   {"proCat2", &proCat2},   {"proCat3", &proCat3},
-      {"proCat4", &proCat4},   {"pause000", &pause000}};
+  const std::pair<const char*, int*> ints[] = {{"hod000", &hod000},   {"w000", &w000},       {"proCat1", &proCat1},
+                                               {"proCat2", &proCat2}, {"proCat3", &proCat3}, {"proCat4", &proCat4},
+                                               {"pause000", &pause000}};
   for (auto& [n, p] : ints) eng::inspectInt(std::string("tab.") + n, p);
-  auto inst = [](const char* n, auto get) {
-    eng::inspectCustom(std::string("tab.") + n, [get] {
-      if (!current) return std::string("none");
-      char b[32];
-      std::snprintf(b, sizeof b, "%g", static_cast<double>(get(*current)));
-      return std::string(b);
-    });
-  };
-  inst("key_stop", [](tab& t) { return t.key_stop; });
-  inst("key_stop_end", [](tab& t) { return t.key_stop_end; });
-  inst("creatTab111", [](tab& t) { return t.creatTab111; });
-  inst("creatTab222", [](tab& t) { return t.creatTab222; });
-  inst("creatTabOK", [](tab& t) { return t.creatTabOK; });
-  inst("bombKol", [](tab& t) { return t.bombKol; });
-  inst("dogAttack", [](tab& t) { return t.dogAttack; });
+  auto inst = twin::instanceField<tab>("tab");
   inst("kof", [](tab& t) { return t.kof; });
   inst("dog111", [](tab& t) { return t.dog111; });
   inst("ind", [](tab& t) { return t.ind; });
   inst("max", [](tab& t) { return t.max; });
   inst("ppp", [](tab& t) { return t.ppp; });
-  inst("levelOver", [](tab& t) { return t.levelOver ? 1 : 0; });
   inst("moves", [](tab& t) { return t.moves; });
   eng::inspectCustom("tab.stats", [] { return statsLine(); });
 }
@@ -413,23 +382,7 @@ void tab::next1() {
   }
   setLabel(thod, hod);
   fun_bomb();
-  if (cat1 > 0 || cat2 > 0 || dog1 > 0) {
-    if (hod > 0) {
-      creatTab111 = 2;
-      creatTab222 = 0;
-      creatTabOK = 1;
-    } else {
-      key_stop_end = 0;
-      ClickTable = false;
-      levelOver = true;
-    }
-  } else {
-    eng::log("You Win!");
-    save();
-    key_stop = 0;
-    ClickTable = false;
-    levelOver = true;
-  }
+  twin::decideLevel(*this);
 }
 
 void tab::save() {
