@@ -7,6 +7,7 @@
 #include "practice/screens.h"
 #include "practice/tab.h"
 #include "scenes/build.h"
+#include "scenes/chain_tile.h"
 #include "scenes/game.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
@@ -20,41 +21,11 @@ namespace {
 constexpr float kCx = 0.06f, kCy = -0.33f;
 
 eng::Object* makeTile() {
-  auto& e = eng::E();
-  eng::Object* o = e.create("Clon");
-  o->setCollider(0.46f, 0.5f);
-  eng::Object* pic = e.create("clon1000", o);
-  pic->setSprite(spr("cat0"));
-  pic->setLocalScale({1.8f, 1.8f, 1});
-  pic->setOrder(1);
-  eng::Object* mark = e.create("clon2000", o);
-  mark->setSprite(spr("pusto"));
-  mark->setOrder(2);
-  mark->setColor({1, 1, 1, 0.9f});
-  eng::Object* t = e.create("tkkk", o);
-  eng::TextStyle st;
-  st.size = 0.2f;
-  st.color = {1.0f, 0.92f, 0.3f, 1};
-  t->setTextStyle(st);
-  t->setText("");
-  t->setLocalPosition({0.17f, 0.19f, -0.01f});
-  t->setOrder(3);
-  auto* h = o->add<clickTab>();
-  for (int k = 0; k < 5; ++k) {
-    h->cat[k] = spr("cat" + std::to_string(k));
-    h->cat[k + 10] = spr("bomb" + std::to_string(k));
-  }
-  for (int m = 0; m <= 28; ++m) h->mmm[m] = spr("mark" + std::to_string(m));
-  h->pusto = spr("pusto");
-  h->tkkk = t;
-  return o;
+  auto* h = makeChainTile<clickTab>();
+  return h->object();
 }
 
-eng::Object* makeWall() {
-  eng::Object* o = eng::E().create("Clon");
-  o->setSprite(spr("wall"));
-  return o;
-}
+eng::Object* makeWall() { return makeWallCell(); }
 
 eng::Object* overlay(std::string_view name, float z, int order, float alpha) {
   eng::Object* o = sprite(name, "dim", {kCx, kCy, z}, 1.0f, order);
