@@ -79,10 +79,10 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
     }
     if (now - next > 250) next = now;  // after a stall, do not race to catch up
     // Ambient animation (slow clouds, pulses that flip every 20 ticks) is
-    // drawn at 20 frames a second; while the player touches the screen, and
+    // drawn at 15 frames a second; while the player touches the screen, and
     // for half a second after, every frame is drawn.
     bool touching = e.pointerHeld() || e.ticks() < e.lastInputTick() + 30;
-    if (touching || e.ticks() % 3 == 0) b.present(e);
+    if (touching || e.ticks() % 4 == 0) b.present(e);
     double wait = next - b.nowMs();
     if (quiet >= 30) b.waitEvents(wait + 14 * step);
     else if (wait > 0) b.sleepMs(wait);

@@ -104,6 +104,11 @@ def main():
         el = time.monotonic() - t
     rows.append(("headless campaign play", f"{n / el:,.0f} ticks/s (whole process, {n} ticks)", "≥ 100,000"))
 
+    t = time.monotonic()
+    subprocess.run([BIN, "--headless", "--scene", "play", "--seed", "3", "--script", "-"],
+                   input=b"tick 1\ntap auto\ntick 4000\n", env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    rows.append(("auto-played practice game (4000 ticks, whole process)", f"{(time.monotonic() - t) * 1000:.0f} ms", "< 50 ms"))
+
     # Peak memory: separate processes so each maximum is its own.
     def rss(cmd):
         r = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, input=script.encode(), env=ENV,
