@@ -170,19 +170,7 @@ void tab3::destroyOb() {
     for (int k = 1; k <= 7; ++k) {
       const int c = r * 10 + k;
       if ((vvv[c] != 2 && bbb[c] != 1) || xxx[c] != 1) continue;
-      const int w = weight(c);
-      const int s = sss[c];
-      if (s == cat1who) {
-        cat1 = satAdd(cat1, -static_cast<int64_t>(w));
-        if (cat1 < 0) cat1 = 0;
-        setLabel(tcat1, cat1);
-      } else if (s == cat2who) {
-        cat2 = satAdd(cat2, -static_cast<int64_t>(w));
-        if (cat2 < 0) cat2 = 0;
-        setLabel(tcat2, cat2);
-      }
-      if (s >= 0 && s <= 4) bomb[s] = satAdd(bomb[s], w);
-      else if (s >= 10 && s <= 14) bombEst[s - 10] = 0;
+      twin::countRemoved(*this, c);
       eng::Object* o = cellObject(c);
       if (o && effect1) eng::E().instantiate(effect1, o->position(), 0);
       ++raketa;

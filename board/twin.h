@@ -333,4 +333,23 @@ void decideLevel(B& b) {
   }
 }
 
+// A removed tile counts for its goal (never below 0) and towards the next
+// bomb tile of its kind; a removed bomb tile lets its kind have a new one.
+template <class B>
+void countRemoved(B& b, int c) {
+  const int w = weight<B>(c);
+  const int s = B::sss[c];
+  if (s == B::cat1who) {
+    B::cat1 = satAdd(B::cat1, -static_cast<int64_t>(w));
+    if (B::cat1 < 0) B::cat1 = 0;
+    setLabel(b.tcat1, B::cat1);
+  } else if (s == B::cat2who) {
+    B::cat2 = satAdd(B::cat2, -static_cast<int64_t>(w));
+    if (B::cat2 < 0) B::cat2 = 0;
+    setLabel(b.tcat2, B::cat2);
+  }
+  if (s >= 0 && s <= 4) B::bomb[s] = satAdd(B::bomb[s], w);
+  else if (s >= 10 && s <= 14) B::bombEst[s - 10] = 0;
+}
+
 }  // namespace game::twin

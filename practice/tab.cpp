@@ -339,19 +339,8 @@ void tab::destroyOb() {
         continue;
       }
       if ((vvv[c] != 2 && bbb[c] != 1) || xxx[c] != 1) continue;
-      const int w = twin::weight<tab>(c);
       const int s = sss[c];
-      if (s == cat1who) {
-        cat1 = satAdd(cat1, -static_cast<int64_t>(w));
-        if (cat1 < 0) cat1 = 0;
-        setLabel(tcat1, cat1);
-      } else if (s == cat2who) {
-        cat2 = satAdd(cat2, -static_cast<int64_t>(w));
-        if (cat2 < 0) cat2 = 0;
-        setLabel(tcat2, cat2);
-      }
-      if (s >= 0 && s <= 4) bomb[s] = satAdd(bomb[s], w);
-      else if (s >= 10 && s <= 14) bombEst[s - 10] = 0;
+      twin::countRemoved(*this, c);
       if (s == cat1who) proCat1 = satAdd(proCat1, 1);
       else if (s == cat2who) proCat2 = satAdd(proCat2, 1);
       else if (s == cat3who) proCat3 = satAdd(proCat3, 1);
