@@ -5,6 +5,7 @@
 #include "board/tab3.h"
 #include "progress/param.h"
 #include "progress/prizes.h"
+#include "scenes/board_ui.h"
 #include "scenes/build.h"
 #include "scenes/effects.h"
 #include "scenes/scenes.h"
@@ -15,44 +16,16 @@
 namespace game {
 
 using namespace build;
+using namespace boardui;
 
 namespace {
 
-// The board camera's centre: overlays are centred on it.
-constexpr float kCx = 0.06f, kCy = -0.33f;
 constexpr eng::Color kVipLilac{0.86f, 0.72f, 1.0f, 1};
 constexpr eng::Color kInk{0.42f, 0.2f, 0.5f, 1};
 
 eng::Object* at(eng::Object* o, eng::Vec3 local) {
   o->setLocalPosition(local);
   return o;
-}
-
-eng::Object* plainLabel(std::string_view name, std::string_view text, eng::Vec3 pos, float size, eng::Color color,
-                        eng::Align align, int order, eng::Object* parent) {
-  eng::Object* o = label(name, text, pos, size, color, align, order, parent);
-  eng::TextStyle st = o->textStyle();
-  st.outline = false;
-  o->setTextStyle(st);
-  return o;
-}
-
-// A full-screen dim sheet that takes every press, so nothing below reacts.
-eng::Object* overlay(std::string_view name, float z, int order, float alpha) {
-  eng::Object* o = sprite(name, "dim", {kCx, kCy, z}, 1.0f, order);
-  o->setColor({1, 1, 1, alpha});
-  o->setCollider(6.2f, 10.8f);
-  return o;
-}
-
-eng::Object* wideButton(std::string_view name, const char* look, const char* text, eng::Vec3 pos, float scale,
-                        int order, eng::Object* parent) {
-  eng::Object* b = sprite(name, look, pos, scale, order, parent);
-  b->setCollider(2.4f, 0.88f);
-  b->add<pressLook>();
-  label(std::string(name) + "Text", text, {pos.x, pos.y + 0.02f, pos.z - 0.05f}, 0.34f, kCream, eng::Align::Center,
-        order + 1, b);
-  return b;
 }
 
 void buildPause(tab3*) {
@@ -76,14 +49,6 @@ void buildPause(tab3*) {
   pb->sp1 = spr("pause");
   pb->sp2 = spr("pause_down");
   pb->clip = clip("click");
-}
-
-// The card of a result screen with its ribbon title.
-void resultCard(eng::Object* screen, const char* card, const char* ribbon, const char* title) {
-  std::string n = screen->name();
-  sprite(n + "Card", card, {kCx, 0.55f, -4.1f}, 1.0f, 201, screen);
-  sprite(n + "Ribbon", ribbon, {kCx, 3.55f, -4.2f}, 0.95f, 202, screen);
-  label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, kCream, eng::Align::Center, 203, screen);
 }
 
 eng::Object* buildChest(eng::Object* screen, eng::Object* hint) {

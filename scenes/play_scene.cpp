@@ -6,6 +6,7 @@
 #include "progress/param.h"
 #include "practice/screens.h"
 #include "practice/tab.h"
+#include "scenes/board_ui.h"
 #include "scenes/build.h"
 #include "scenes/chain_tile.h"
 #include "scenes/game.h"
@@ -15,10 +16,10 @@
 namespace game {
 
 using namespace build;
+using namespace boardui;
 
 namespace {
 
-constexpr float kCx = 0.06f, kCy = -0.33f;
 
 eng::Object* makeTile() {
   auto* h = makeChainTile<clickTab>();
@@ -26,32 +27,6 @@ eng::Object* makeTile() {
 }
 
 eng::Object* makeWall() { return makeWallCell(); }
-
-eng::Object* overlay(std::string_view name, float z, int order, float alpha) {
-  eng::Object* o = sprite(name, "dim", {kCx, kCy, z}, 1.0f, order);
-  o->setColor({1, 1, 1, alpha});
-  o->setCollider(6.2f, 10.8f);
-  return o;
-}
-
-eng::Object* wideButton(std::string_view name, const char* look, const char* text, eng::Vec3 pos, float scale,
-                        int order, eng::Object* parent) {
-  eng::Object* b = sprite(name, look, pos, scale, order, parent);
-  b->setCollider(2.4f, 0.88f);
-  b->add<pressLook>();
-  label(std::string(name) + "Text", text, {pos.x, pos.y + 0.02f, pos.z - 0.05f}, 0.34f, kCream, eng::Align::Center,
-        order + 1, b);
-  return b;
-}
-
-eng::Object* plainLabel(std::string_view name, std::string_view text, eng::Vec3 pos, float size, eng::Color color,
-                        int order, eng::Object* parent) {
-  eng::Object* o = label(name, text, pos, size, color, eng::Align::Center, order, parent);
-  eng::TextStyle st = o->textStyle();
-  st.outline = false;
-  o->setTextStyle(st);
-  return o;
-}
 
 void buildPause() {
   eng::Object* panel = overlay("pausePanel", -6, 300, 0.6f);
@@ -69,13 +44,6 @@ void buildPause() {
   pb->www = panel;
   pb->sp1 = spr("pause");
   pb->sp2 = spr("pause_down");
-}
-
-void resultCard(eng::Object* screen, const char* card, const char* ribbon, const char* title) {
-  std::string n = screen->name();
-  sprite(n + "Card", card, {kCx, 0.55f, -4.1f}, 1.0f, 201, screen);
-  sprite(n + "Ribbon", ribbon, {kCx, 3.55f, -4.2f}, 0.95f, 202, screen);
-  label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, kCream, eng::Align::Center, 203, screen);
 }
 
 void buildVictory(tab* t) {
