@@ -380,9 +380,21 @@ void Engine::tick() {
 
 // ---------------------------------------------------------------- pointer
 
-void Engine::pointerMove(float sx, float sy) { events_.push_back({PointerEvent::Move, sx, sy}); }
-void Engine::pointerDown(float sx, float sy) { events_.push_back({PointerEvent::Down, sx, sy}); }
-void Engine::pointerUp(float sx, float sy) { events_.push_back({PointerEvent::Up, sx, sy}); }
+void Engine::pointerMove(float sx, float sy) {
+  events_.push_back({PointerEvent::Move, sx, sy});
+  qx_ = sx;
+  qy_ = sy;
+}
+void Engine::pointerDown(float sx, float sy) {
+  events_.push_back({PointerEvent::Down, sx, sy});
+  qx_ = sx;
+  qy_ = sy;
+}
+void Engine::pointerUp(float sx, float sy) {
+  events_.push_back({PointerEvent::Up, sx, sy});
+  qx_ = sx;
+  qy_ = sy;
+}
 
 Object* Engine::camera() const {
   for (auto& o : objects_)

@@ -72,6 +72,9 @@ class Engine {
   void pointerMove(float sx, float sy);
   void pointerDown(float sx, float sy);
   void pointerUp(float sx, float sy);
+  // Where the pointer will be once the queued events are dispatched.
+  float queuedPointerX() const { return qx_; }
+  float queuedPointerY() const { return qy_; }
   float pointerX() const { return px_; }
   float pointerY() const { return py_; }
   bool pointerHeld() const { return held_; }
@@ -151,6 +154,7 @@ class Engine {
   std::vector<PointerEvent> events_;
   std::vector<PointerEvent> dispatching_;
   float px_ = -1e9f, py_ = -1e9f;
+  float qx_ = -1e9f, qy_ = -1e9f;
   bool pointerKnown_ = false;
   bool held_ = false;
   uint64_t lastInput_ = 0;

@@ -172,7 +172,8 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       e_.pointerMove(sx, sy);
       return true;
     case Command::Release:
-      e_.pointerUp(e_.pointerX(), e_.pointerY());
+      // Where the last press or move left the pointer, even if not yet dispatched.
+      e_.pointerUp(e_.queuedPointerX(), e_.queuedPointerY());
       return true;
     case Command::Tap:
       if (!target(c, sx, sy, err)) return false;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/math.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -363,4 +365,41 @@ TEST_F(EngineTest, ScreenWorldRoundTrip) {
   EXPECT_NEAR(sy, 480, 1e-3);
 }
 
+}  // namespace
+
+namespace {
+// A release queued right after a move (no tick between) happens where the
+// move left the pointer, not where the last dispatched event was.
+TEST(ScriptRelease, ReleasesWhereTheLastQueuedMoveLeftThePointer) {
+  eng::Engine e;
+  eng::setEngine(&e);
+  g_calls.clear();
+  e.registerScene("t", [&] {
+    eng::Object* c = e.create("cam");
+    c->setCamera(5);
+    c->setPosition({0, 0, -10});
+    for (auto [n, x] : {std::pair{"a", 0.0f}, std::pair{"b", 2.0f}}) {
+      eng::Object* o = e.create(n);
+      o->setPosition({x, 0, 0});
+      o->setCollider(0.5f, 0.5f);
+      o->add<Probe>(n);
+    }
+  });
+  e.loadSceneNow("t");
+  eng::HeadlessBackend hb;
+  eng::ScriptRunner r(e, hb, stdout);
+  std::string err;
+  for (const char* line : {"tick", "press 0,0", "move 2,0", "release", "tick"}) {
+    eng::Command c;
+    ASSERT_TRUE(eng::parseCommand(line, c, err)) << line;
+    ASSERT_TRUE(r.execute(c, err)) << err;
+  }
+  std::vector<std::string> v;
+  for (auto& s : g_calls)
+    if (s.find("update") == std::string::npos && s.find("fixed") == std::string::npos && s.find("awake") == std::string::npos &&
+        s.find("start") == std::string::npos)
+      v.push_back(s);
+  EXPECT_EQ(v, (std::vector<std::string>{"a.enter", "a.press", "a.leave", "b.enter", "a.release"}));
+  eng::setEngine(nullptr);
+}
 }  // namespace
