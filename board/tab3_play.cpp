@@ -64,25 +64,7 @@ void tab3::stepFill() {
 }
 
 void tab3::spawnTile(int row, int col) {
-  const int i = row * 10 + col;
-  eng::Object* o = nullptr;
-  if (objects) {
-    o = eng::E().instantiate(objects, {static_cast<float>(col) * 0.64f - 2.5f, 0.5f, 0.0f}, 0);
-    char name[16];
-    std::snprintf(name, sizeof name, "Clon%d", i);
-    o->setName(name);
-  }
-  xxx[i] = 1;
-  const int slot = eng::rng().range(0, 4);
-  int kind = slot < static_cast<int>(catList.size()) ? catList[static_cast<size_t>(slot)] : cat1who;
-  // A level without four valid slots would otherwise index past the pictures.
-  if (kind < 0 || kind > 4) kind = cat1who >= 0 && cat1who <= 4 ? cat1who : 0;
-  if (o)
-    if (eng::Object* pic = o->child("clon1000")) pic->setSprite(cat[kind]);
-  sss[i] = kind;
-  vvv[i] = 0;
-  fum_mmm(i);
-  if (o) o->setParent(game_fon);
+  twin::spawnTile(*this, row, col, [](eng::Object*) {}, [this](int i) { fum_mmm(i); });
 }
 
 void tab3::moveTile(int from, int to) { twin::moveTile<tab3>(from, to); }

@@ -352,4 +352,32 @@ void countRemoved(B& b, int c) {
   else if (s >= 10 && s <= 14) B::bombEst[s - 10] = 0;
 }
 
+// A new tile in the empty cell (row, col): its object appears above the
+// board (the glide brings it down), its kind is one of the level's four
+// slots, equally likely. `made` sees the new object, `multiplier` draws the
+// board's own multiplier for the cell.
+template <class B, class Made, class Mult>
+void spawnTile(B& b, int row, int col, Made made, Mult multiplier) {
+  const int i = row * 10 + col;
+  eng::Object* o = nullptr;
+  if (b.objects) {
+    o = eng::E().instantiate(b.objects, {static_cast<float>(col) * 0.64f - 2.5f, 0.5f, 0.0f}, 0);
+    char name[16];
+    std::snprintf(name, sizeof name, "Clon%d", i);
+    o->setName(name);
+    made(o);
+  }
+  B::xxx[i] = 1;
+  const int slot = eng::rng().range(0, 4);
+  int kind = slot < static_cast<int>(B::catList.size()) ? B::catList[static_cast<size_t>(slot)] : B::cat1who;
+  // A level without four valid slots would otherwise index past the pictures.
+  if (kind < 0 || kind > 4) kind = B::cat1who >= 0 && B::cat1who <= 4 ? B::cat1who : 0;
+  if (o)
+    if (eng::Object* pic = o->child("clon1000")) pic->setSprite(b.cat[kind]);
+  B::sss[i] = kind;
+  B::vvv[i] = 0;
+  multiplier(i);
+  if (o) o->setParent(b.game_fon);
+}
+
 }  // namespace game::twin

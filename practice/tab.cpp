@@ -173,29 +173,15 @@ void tab::wallMade(eng::Object* w) {
 }
 
 void tab::spawnTile(int row, int col) {
-  const int i = row * 10 + col;
-  eng::Object* o = nullptr;
-  if (objects) {
-    o = eng::E().instantiate(objects, {static_cast<float>(col) * 0.64f - 2.5f, 0.5f, 0.0f}, 0);
-    char name[16];
-    std::snprintf(name, sizeof name, "Clon%d", i);
-    o->setName(name);
-    if (config().dev) attachCellEditor(o);
-  }
-  xxx[i] = 1;
-  const int slot = eng::rng().range(0, 4);
-  int kind = slot < static_cast<int>(catList.size()) ? catList[static_cast<size_t>(slot)] : cat1who;
-  if (kind < 0 || kind > 4) kind = cat1who >= 0 && cat1who <= 4 ? cat1who : 0;
-  if (o)
-    if (eng::Object* pic = o->child("clon1000")) pic->setSprite(cat[kind]);
-  sss[i] = kind;
-  vvv[i] = 0;
-  kkk[i] = 0;
-  // The practice multiplier: x2 one time in 8, else x3 one time in 15.
-  mmm[i] = 0;
-  if (eng::rng().range(0, 8) == 0) mmm[i] = 2;
-  else if (eng::rng().range(0, 15) == 0) mmm[i] = 3;
-  if (o) o->setParent(game_fon);
+  twin::spawnTile(
+      *this, row, col, [](eng::Object* o) { if (config().dev) attachCellEditor(o); },
+      [](int i) {
+        kkk[i] = 0;
+        // The practice multiplier: x2 one time in 8, else x3 one time in 15.
+        mmm[i] = 0;
+        if (eng::rng().range(0, 8) == 0) mmm[i] = 2;
+        else if (eng::rng().range(0, 15) == 0) mmm[i] = 3;
+      });
 }
 
 void tab::creatTab0() { twin::fillRow1(*this); }

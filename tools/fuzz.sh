@@ -9,5 +9,6 @@ cmake --build Bf -j"$(nproc)"
 for t in script cli; do
   mkdir -p "Bf/corpus-$t"
   echo "fuzzing the $t parser for ${secs}s"
-  "Bf/${t}_fuzz" -max_total_time="$secs" -print_final_stats=1 "Bf/corpus-$t" "fuzz/corpus/$t" 2>&1 | tail -3
+  "Bf/${t}_fuzz" -max_total_time="$secs" -print_final_stats=1 "Bf/corpus-$t" "fuzz/corpus/$t" 2>&1 |
+    { grep -E "stat::number_of_executed_units|stat::new_units_added|ERROR|SUMMARY" || true; }
 done
