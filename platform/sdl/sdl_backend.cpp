@@ -286,6 +286,16 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
     return false;
   }
   SDL_SetWindowMinimumSize(win, 135, 240);
+  // The game's paw as the window icon.
+  if (std::string_view icon = assetData("paw.svg"); !icon.empty()) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()))) {
+      if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
+        SDL_SetWindowIcon(win, s);
+        SDL_FreeSurface(s);
+      }
+      SDL_RWclose(rw);
+    }
+  }
   // Flags 0: the renderer SDL_RENDER_DRIVER names, or the best one that
   // works; asking for an accelerated one fails with the dummy video driver.
   ren = SDL_CreateRenderer(win, -1, 0);
