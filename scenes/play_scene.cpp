@@ -79,7 +79,7 @@ void buildDefeat(tab* t) {
   sprite("cat2morda", "cat1", {x0, ys[2], -4.3f}, 1.5f, 204, lose);
   go->cat20num = sprite("cat20num", "digit0", {xd, ys[2], -4.35f}, 0.85f, 205, lose);
   go->cat2num = sprite("cat2num", "digit0", {xd + 0.38f, ys[2], -4.35f}, 0.85f, 205, lose);
-  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -2.3f, -4.35f}, 0.24f,
+  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -2.02f, -4.35f}, 0.22f,
                             {0.42f, 0.2f, 0.5f, 1}, 205, lose);
   go->tplusHod->setActive(false);
   wideButton("restart111", "button_green", "RETRY", {kCx - 1.2f, -3.6f, -4.4f}, 0.82f, 206, lose)
