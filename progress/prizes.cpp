@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "progress/prizes.h"
 
 #include <algorithm>
@@ -10,6 +11,16 @@
 #include "scenes/effects.h"
 
 namespace game {
+
+namespace {
+// "+N" for a reward label (built with snprintf: GCC 12 warns falsely on the
+// string concatenation).
+std::string plusText(long long n) {
+  char b[24];
+  std::snprintf(b, sizeof b, "+%lld", n);
+  return b;
+}
+}  // namespace
 
 int prizzAmount(bool fish, int b, int level) {
   int64_t q = level / 10;
@@ -40,7 +51,7 @@ void prizz::onTap() {
   // Below level 10 the factor is 0: a fresh draw instead. A negative level
   // (a damaged save) would make the prize negative; it gets a fresh draw too.
   if (kol <= 0) kol = eng::rng().range(15, 20);
-  if (tprizz) tprizz->setText("+" + std::to_string(kol));
+  if (tprizz) tprizz->setText(plusText(kol));
   if (nag) nag->setSprite(hu != 0 ? sp_rib : sp_gem);
   pause = 0;
 }
@@ -105,7 +116,7 @@ void priz::onTap() {
     s.setInt("gem", param::gem);
     eng::log("gem=" + std::to_string(param::gem));
   }
-  if (nagrada) nagrada->setText("+" + std::to_string(rrrrr));
+  if (nagrada) nagrada->setText(plusText(rrrrr));
   if (box) {
     eng::Vec3 sc = box->localScale();
     box->setLocalScale({sc.x + 0.1f, sc.y + 0.1f, sc.z});

@@ -52,4 +52,31 @@ inline void resultCard(eng::Object* screen, const char* card, const char* ribbon
   build::label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, build::kCream, eng::Align::Center, 203, screen);
 }
 
+// The counters above a chain board: fish, gems, level caption, moves and the
+// two goals with their portraits "cat1morda" and "cat2morda".
+struct BoardHud {
+  eng::Object *trib, *tgem, *tlvl, *thod, *tcat1, *tcat2;
+};
+
+inline BoardHud buildBoardHud() {
+  using build::kCream;
+  using build::label;
+  using build::sprite;
+  BoardHud h{};
+  sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
+  h.trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
+  sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
+  h.tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
+  h.tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
+  sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
+  label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);
+  h.thod = label("thod", "", {-1.95f, 2.92f, 0}, 0.56f, build::kGold);
+  sprite("goalsPanel", "panel", {2.05f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
+  sprite("cat1morda", "cat0", {1.68f, 3.33f, 0}, 1.25f, 5);
+  h.tcat1 = label("tcat1", "", {2.0f, 3.33f, 0}, 0.3f, kCream, eng::Align::Left);
+  sprite("cat2morda", "cat1", {1.68f, 2.76f, 0}, 1.25f, 5);
+  h.tcat2 = label("tcat2", "", {2.0f, 2.76f, 0}, 0.3f, kCream, eng::Align::Left);
+  return h;
+}
+
 }  // namespace game::boardui

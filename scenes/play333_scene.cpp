@@ -3,6 +3,7 @@
 
 #include "board/click333.h"
 #include "board/tab3.h"
+#include "scenes/board_ui.h"
 #include "scenes/build.h"
 #include "scenes/chain_tile.h"
 #include "scenes/scenes.h"
@@ -10,6 +11,7 @@
 namespace game {
 
 using namespace build;
+using namespace boardui;
 
 namespace {
 
@@ -56,23 +58,9 @@ void buildPlay333Scene() {
   eng::Object* game_fon = e.create("game_fon");
 
   // Labels and pictures around the board.
-  sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
-  eng::Object* trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
-  sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
-  eng::Object* tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
-  eng::Object* tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
-
-  sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
-  label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);
-  eng::Object* thod = label("thod", "", {-1.95f, 2.92f, 0}, 0.56f, kGold);
-
-  sprite("goalsPanel", "panel", {2.05f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
-  eng::Object* m1 = sprite("cat1morda", "cat0", {1.68f, 3.33f, 0}, 1.25f, 5);
-  eng::Object* tcat1 = label("tcat1", "", {2.0f, 3.33f, 0}, 0.3f, kCream, eng::Align::Left);
-  eng::Object* m2 = sprite("cat2morda", "cat1", {1.68f, 2.76f, 0}, 1.25f, 5);
-  eng::Object* tcat2 = label("tcat2", "", {2.0f, 2.76f, 0}, 0.3f, kCream, eng::Align::Left);
-  (void)m1;
-  (void)m2;
+  BoardHud hud = buildBoardHud();
+  eng::Object *trib = hud.trib, *tgem = hud.tgem, *tlvl = hud.tlvl, *thod = hud.thod, *tcat1 = hud.tcat1,
+              *tcat2 = hud.tcat2;
 
   eng::Object* dogs = sprite("dogs", "dog0", {0.09f, 3.04f, 0.5f}, 1.0f, 3);
   sprite("dogHpPlate", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);

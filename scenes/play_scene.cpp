@@ -98,21 +98,9 @@ void buildPlayScene() {
 
   eng::Object* game_fon = e.create("game_fon");
 
-  sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
-  eng::Object* trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
-  sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
-  eng::Object* tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
-  eng::Object* tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
-
-  sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
-  label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);
-  eng::Object* thod = label("thod", "", {-1.95f, 2.92f, 0}, 0.56f, kGold);
-
-  sprite("goalsPanel", "panel", {2.05f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
-  sprite("cat1morda", "cat0", {1.68f, 3.33f, 0}, 1.25f, 5);
-  eng::Object* tcat1 = label("tcat1", "", {2.0f, 3.33f, 0}, 0.3f, kCream, eng::Align::Left);
-  sprite("cat2morda", "cat1", {1.68f, 2.76f, 0}, 1.25f, 5);
-  eng::Object* tcat2 = label("tcat2", "", {2.0f, 2.76f, 0}, 0.3f, kCream, eng::Align::Left);
+  BoardHud hud = buildBoardHud();
+  eng::Object *trib = hud.trib, *tgem = hud.tgem, *tlvl = hud.tlvl, *thod = hud.thod, *tcat1 = hud.tcat1,
+              *tcat2 = hud.tcat2;
 
   // The dog picture, with the plate under it that turns with it.
   eng::Object* plate = sprite("dogCanvas", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
