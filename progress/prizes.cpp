@@ -1,7 +1,7 @@
-#include <cstdio>
 #include "progress/prizes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/log.h"
 #include "platform/random.h"
