@@ -79,4 +79,22 @@ inline BoardHud buildBoardHud() {
   return h;
 }
 
+// Hands a chain board controller its tile pictures and counter labels.
+template <class T>
+void wireBoard(T* t, const BoardHud& h, eng::Object* tdog, eng::Object* tdogh) {
+  for (int k = 0; k < 5; ++k) {
+    t->cat[k] = build::spr("cat" + std::to_string(k));
+    t->cat[k + 10] = build::spr("bomb" + std::to_string(k));
+  }
+  t->pusto = build::spr("pusto");
+  t->thod = h.thod;
+  t->trib = h.trib;
+  t->tgem = h.tgem;
+  t->tlvl = h.tlvl;
+  t->tdog = tdog;
+  t->tcat1 = h.tcat1;
+  t->tcat2 = h.tcat2;
+  t->tdogh = tdogh;
+}
+
 }  // namespace game::boardui

@@ -59,8 +59,6 @@ void buildPlay333Scene() {
 
   // Labels and pictures around the board.
   BoardHud hud = buildBoardHud();
-  eng::Object *trib = hud.trib, *tgem = hud.tgem, *tlvl = hud.tlvl, *thod = hud.thod, *tcat1 = hud.tcat1,
-              *tcat2 = hud.tcat2;
 
   eng::Object* dogs = sprite("dogs", "dog0", {0.09f, 3.04f, 0.5f}, 1.0f, 3);
   sprite("dogHpPlate", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
@@ -77,20 +75,8 @@ void buildPlay333Scene() {
   t->effect2 = makeBurst;
   t->game_fon = game_fon;
   t->dogs = dogs;
-  for (int k = 0; k < 5; ++k) {
-    t->cat[k] = spr("cat" + std::to_string(k));
-    t->cat[k + 10] = spr("bomb" + std::to_string(k));
-  }
+  wireBoard(t, hud, tdog, tdogh);
   for (int d = 0; d < 4; ++d) t->dog.push_back(spr("dog" + std::to_string(d)));
-  t->pusto = spr("pusto");
-  t->thod = thod;
-  t->trib = trib;
-  t->tgem = tgem;
-  t->tlvl = tlvl;
-  t->tdog = tdog;
-  t->tcat1 = tcat1;
-  t->tcat2 = tcat2;
-  t->tdogh = tdogh;
   t->tdogattack = tdogattack;
   t->winClip = clip("win");
   t->loseClip = clip("lose");

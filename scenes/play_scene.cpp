@@ -99,8 +99,6 @@ void buildPlayScene() {
   eng::Object* game_fon = e.create("game_fon");
 
   BoardHud hud = buildBoardHud();
-  eng::Object *trib = hud.trib, *tgem = hud.tgem, *tlvl = hud.tlvl, *thod = hud.thod, *tcat1 = hud.tcat1,
-              *tcat2 = hud.tcat2;
 
   // The dog picture, with the plate under it that turns with it.
   eng::Object* plate = sprite("dogCanvas", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
@@ -123,19 +121,7 @@ void buildPlayScene() {
   t->objects = makeTile;
   t->objwall = makeWall;
   t->game_fon = game_fon;
-  for (int k = 0; k < 5; ++k) {
-    t->cat[k] = spr("cat" + std::to_string(k));
-    t->cat[k + 10] = spr("bomb" + std::to_string(k));
-  }
-  t->pusto = spr("pusto");
-  t->thod = thod;
-  t->trib = trib;
-  t->tgem = tgem;
-  t->tlvl = tlvl;
-  t->tdog = tdog;
-  t->tcat1 = tcat1;
-  t->tcat2 = tcat2;
-  t->tdogh = tdogh;
+  wireBoard(t, hud, tdog, tdogh);
   if (config().dev) {
     // The developer strip takes the band above the board: AUTO moves to
     // the free top-right corner.
