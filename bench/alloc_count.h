@@ -9,10 +9,12 @@ namespace {
 std::atomic<long long> g_allocs{0};
 }  // namespace
 
-void* operator new(std::size_t n) {
+// None inlined: inlined into a caller, GCC pairs malloc/free with the caller's
+// new-expression and warns of a mismatch that cannot happen here.
+[[gnu::noinline]] void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -9,6 +9,7 @@
 #include "board/twin.h"
 #include "platform/engine.h"
 #include "progress/sat.h"
+#include "platform/strings.h"
 
 namespace game {
 
@@ -108,7 +109,7 @@ class chainCell : public eng::Behaviour {
     mark_ = object()->child("clon2000");
     if (pic_) c = pic_->color();
     ind = chain::indexFromName(object()->name());
-    if (ind > 0 && ind < T::N && T::mmm[ind] > 1 && tkkk) tkkk->setText("x" + std::to_string(T::mmm[ind]));
+    if (ind > 0 && ind < T::N && T::mmm[ind] > 1 && tkkk) tkkk->setText(eng::numbered("x", T::mmm[ind]));
   }
   void onPress() override;
   void onEnter() override;

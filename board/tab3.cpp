@@ -60,7 +60,10 @@ void tab3::registerFields() {
     std::string s;
     if (current)
       for (size_t i = 0; i < current->poslePerezagruzki.size(); ++i)
-        s += (i ? " " : "") + std::to_string(current->poslePerezagruzki[i]);
+        {
+          if (i) s += ' ';
+          s += std::to_string(current->poslePerezagruzki[i]);
+        }
     return s;
   });
 }

@@ -79,7 +79,10 @@ void pm2::registerFields() {
     eng::inspectCustom(std::string("pm2.") + n, [m] {
       std::string s;
       if (current)
-        for (size_t i = 0; i < (current->*m).size(); ++i) s += (i ? " " : "") + std::to_string((current->*m)[i]);
+        for (size_t i = 0; i < (current->*m).size(); ++i) {
+          if (i) s += ' ';
+          s += std::to_string((current->*m)[i]);
+        }
       return s;
     });
   };

@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
+#include "platform/strings.h"
 
 namespace game {
 
@@ -30,9 +31,9 @@ int pm2_youwin::pay(int lo, int hi, double factor, int& balance, const char* key
   kol = fun_kol(eng::rng().range(lo, hi), param::levelMap2, factor);
   if (kol == 0) kol = eng::rng().range(lo, hi);
   const int extra = fun_vipDob(kol, vip::pUvelDob);
-  if (label) label->setText("+" + std::to_string(kol));
+  if (label) label->setText(eng::numbered("+", kol));
   if (vipLabel) {
-    vipLabel->setText(extra > 0 ? "+" + std::to_string(extra) + " VIP" : "");
+    vipLabel->setText(extra > 0 ? eng::numbered("+", extra, " VIP") : "");
     vipLabel->setActive(extra > 0);
   }
   balance = satAdd(balance, static_cast<int64_t>(kol) + extra);

@@ -13,6 +13,7 @@
 #include "progress/sat.h"
 #include "scenes/game.h"
 #include "scenes/scenes.h"
+#include "platform/strings.h"
 
 namespace game {
 
@@ -344,8 +345,11 @@ void tab::fun_dog() {
 
 std::string tab::statsLine() {
   const int64_t c = (static_cast<int64_t>(proCat1) + proCat2 + proCat3 + proCat4) / 4;
-  return "L" + std::to_string(param::level) + " | H" + std::to_string(hod000) + " | C" + std::to_string(c) +
-         " | W" + std::to_string(static_cast<int64_t>(w000) - 23);
+  std::string s = eng::numbered("L", param::level);
+  s += eng::numbered(" | H", hod000);
+  s += eng::numbered(" | C", c);
+  s += eng::numbered(" | W", static_cast<int64_t>(w000) - 23);
+  return s;
 }
 
 void tab::next1() {

@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
+#include "platform/strings.h"
 
 namespace game {
 
@@ -82,16 +83,16 @@ void youwin333::start() {
   auto showExtra = [](eng::Object* label, int extra) {
     if (!label) return;
     label->setActive(extra > 0);
-    label->setText("+" + std::to_string(extra) + " VIP");
+    label->setText(eng::numbered("+", extra, " VIP"));
   };
   int extra = 0;
   kol = victoryReward(25, 35, 1.2, extra);
-  if (tgem) tgem->setText("+" + std::to_string(kol));
+  if (tgem) tgem->setText(eng::numbered("+", kol));
   showExtra(tgemVip, extra);
   param::gem = satAdd(param::gem, static_cast<int64_t>(kol) + extra);
   s.setInt("gem", param::gem);
   kol = victoryReward(25, 45, 1.4, extra);
-  if (trib) trib->setText("+" + std::to_string(kol));
+  if (trib) trib->setText(eng::numbered("+", kol));
   showExtra(tribVip, extra);
   param::rib = satAdd(param::rib, static_cast<int64_t>(kol) + extra);
   s.setInt("rib", param::rib);
@@ -157,7 +158,7 @@ void ca333::start() {
   }
   if (ca_m) ca_m->setSprite(sp_cat[k]);
   if (ca_s) ca_s->setSprite(sp_stih[k]);
-  if (tca) tca->setText("x" + std::to_string(param::fun_catLevel(k)));
+  if (tca) tca->setText(eng::numbered("x", param::fun_catLevel(k)));
 }
 
 }  // namespace game

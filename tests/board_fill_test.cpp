@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/board_fixture.h"
+#include "platform/strings.h"
 
 using namespace boardtest;
 using game::tab3;
@@ -178,7 +179,7 @@ TEST(BoardFill, MultiplierTextShowsTheTilesMultiplier) {
     for (int c = 1; c <= 7; ++c) {
       int i = r * 10 + c;
       if (tab3::xxx[i] != 1) continue;
-      std::string want = tab3::mmm[i] > 1 ? "x" + std::to_string(tab3::mmm[i]) : "";
+      std::string want = tab3::mmm[i] > 1 ? eng::numbered("x", tab3::mmm[i]) : "";
       EXPECT_EQ(part(i, "tkkk")->text(), want) << "cell " << i;
       shown += !want.empty();
     }

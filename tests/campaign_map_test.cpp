@@ -65,8 +65,11 @@ TEST(MapButtons, RenumberingLooksAndLayerHeightByStoredLevel) {
       // Won levels show their own look; current and locked share the normal one
       // (the current one only between its pulses).
       const std::string spr = b->object()->sprite()->name;
-      if (b->lvl < c.stored) EXPECT_EQ(spr, "lvl_won") << c.stored << " " << k;
-      else if (k != c.current) EXPECT_EQ(spr, "lvl_normal") << c.stored << " " << k;
+      if (b->lvl < c.stored) {
+        EXPECT_EQ(spr, "lvl_won") << c.stored << " " << k;
+      } else if (k != c.current) {
+        EXPECT_EQ(spr, "lvl_normal") << c.stored << " " << k;
+      }
     }
     EXPECT_FLOAT_EQ(layerY(g), c.layer) << "stored " << c.stored;
   }

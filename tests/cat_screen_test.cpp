@@ -115,7 +115,9 @@ TEST(CatScreen, VipCostBonusLowersWhatTheUpgradeCosts) {
     EXPECT_EQ(g.engine().findAny("tskidka")->activeInHierarchy(), c.p > 0);
     g.run("tap levelup\ntick 1");
     EXPECT_EQ(param::cat3lvl, c.canPay ? c.level + 1 : c.level);
-    if (c.canPay) EXPECT_EQ(param::rib, 0);
+    if (c.canPay) {
+      EXPECT_EQ(param::rib, 0);
+    }
   }
   vip::pUmenKolRes = 7;
   EXPECT_EQ(game::catCostToPay(7, 1), 9) << "a kind outside 0..4 costs 10 before the bonus";

@@ -30,7 +30,9 @@ TEST(Options, WellFormedAndMalformed) {
     eng::Options o;
     std::string err;
     EXPECT_EQ(eng::parseOptions(c.args, o, err), c.ok) << (c.args.empty() ? "" : c.args[0]) << " " << err;
-    if (!c.ok) EXPECT_FALSE(err.empty());
+    if (!c.ok) {
+      EXPECT_FALSE(err.empty());
+    }
   }
 }
 

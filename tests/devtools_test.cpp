@@ -14,6 +14,7 @@
 #include "scenes/build.h"
 #include "scenes/scenes.h"
 #include "tests/harness.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void buildFixture() {
         eng::Object* pic = e.create("clon1000", o);
         pic->setSprite(eng::findSprite("cat" + std::to_string(tab::sss[i])));
         pic->setLocalScale({1.8f, 1.8f, 1});
-        e.create("tkkk", o)->setText(tab::mmm[i] > 1 ? "x" + std::to_string(tab::mmm[i]) : "");
+        e.create("tkkk", o)->setText(tab::mmm[i] > 1 ? eng::numbered("x", tab::mmm[i]) : "");
       }
       game::attachCellEditor(o);
     }

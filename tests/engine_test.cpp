@@ -8,6 +8,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/math.h"
 #include "platform/script.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ TEST_F(EngineTest, FastDragVisitsEveryCellOnTheWay) {
     eng::Object* c = e.create("cam");
     c->setCamera(5.15f);
     c->setPosition({0, 0, -10});
-    for (int i = 0; i < 8; ++i) box("c" + std::to_string(i), -2.24f + 0.64f * static_cast<float>(i), 0);
+    for (int i = 0; i < 8; ++i) box(eng::numbered("c", i), -2.24f + 0.64f * static_cast<float>(i), 0);
   });
   e.tick();
   drain();

@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
   const int values[] = {INT_MIN, -1, 0, INT_MAX, 1000000};
   for (int v : values) {
     for (const char* k : keys) store.setInt(k, v);
-    for (const std::string& scene : {"main", "play333", "playMap2", "play", "level"}) {
+    for (const char* scene : {"main", "play333", "playMap2", "play", "level"}) {
       eng::Engine probe;
       eng::setEngine(&probe);
       game::registerGame(probe, {});

@@ -58,7 +58,9 @@ TEST(PracticeLevel, EveryLevelKeepsItsDogsAndKindsInRange) {
   load(g, 7);
   settle(g);
   for (int i = 11; i <= 77; ++i)
-    if (tab::xxx[i] == 1) EXPECT_NE(tab::sss[i], 1) << "cell " << i;
+    if (tab::xxx[i] == 1) {
+      EXPECT_NE(tab::sss[i], 1) << "cell " << i;
+    }
 }
 
 TEST(PracticeWalls, OwnTableWithMoreWallsOnLevelsOneTwoEight) {
@@ -116,7 +118,9 @@ TEST(PracticeBoard, FillsWithPracticeMultipliersAndNoBombs) {
   EXPECT_EQ(T().bombKol, 10000);
   // Tiles reach their slots fast: one world unit a tick.
   for (int i = 11; i <= 77; ++i)
-    if (tab::xxx[i] == 1) EXPECT_EQ(obj(i)->position(), tab::v33[i]);
+    if (tab::xxx[i] == 1) {
+      EXPECT_EQ(obj(i)->position(), tab::v33[i]);
+    }
 }
 
 namespace {

@@ -71,7 +71,9 @@ TEST(PracticeDefeat, ExtraMoveOneTimeInThreeTouchingNoOtherKey) {
     granted += got;
     EXPECT_EQ(game::param::plusHod, got ? 3 : 2);
     EXPECT_EQ(g.store().hasKey("plusHod"), got);
-    if (got) EXPECT_EQ(g.store().getInt("plusHod"), 3);
+    if (got) {
+      EXPECT_EQ(g.store().getInt("plusHod"), 3);
+    }
     EXPECT_EQ(eng::E().findAny("gameover/tplusHod")->activeSelf(), got);
     for (const char* k : {"posledPlusHod", "vipPriProigrish", "vipXp"}) EXPECT_EQ(g.store().getInt(k), 1) << k;
     EXPECT_EQ(game::param::posledPlusHod, 1);

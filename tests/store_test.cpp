@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/store.h"
 #include "tests/harness.h"
+#include "platform/strings.h"
 
 namespace fs = std::filesystem;
 
@@ -141,7 +142,7 @@ TEST(Store, SurvivesSigkillAtRandomMoments) {
       if (!s.openDir(dir)) _exit(3);
       int start = s.getInt("counter");
       for (int i = start + 1;; ++i) {
-        s.setInt("k" + std::to_string(i % 16), i);
+        s.setInt(eng::numbered("k", i % 16), i);
         if (i % 5 == 0) {
           s.begin();
           s.setInt("counter", i);
@@ -163,7 +164,7 @@ TEST(Store, SurvivesSigkillAtRandomMoments) {
     EXPECT_TRUE(err.empty()) << err;
     EXPECT_FALSE(fs::exists(dir + "/progress.db.bad1"));
     for (int j = 0; j < 16; ++j) {
-      std::string k = "k" + std::to_string(j);
+      std::string k = eng::numbered("k", j);
       if (!s.hasKey(k)) continue;
       int v = s.getInt(k);
       EXPECT_EQ(((v % 16) + 16) % 16, j) << k << "=" << v << " was never written";

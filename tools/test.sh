@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
-cmake -S . -B B -DCMAKE_BUILD_TYPE=Release -DPAWCHAIN_TESTS=ON >/dev/null
+cmake -S . -B B -DCMAKE_BUILD_TYPE=Release -DPAWCHAIN_TESTS=ON -DPAWCHAIN_WERROR=ON >/dev/null
 cmake --build B -j"$(nproc)"
 
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
@@ -21,7 +21,7 @@ export DISPLAY=":$disp"
 (cd B && ctest --output-on-failure -j"$(nproc)" --timeout 900)
 
 # The same random play under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF >/dev/null
+cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF -DPAWCHAIN_WERROR=ON >/dev/null
 cmake --build Bsan -j"$(nproc)" --target pawmonkey pawchain
 Bsan/tests/pawmonkey --ticks 200000 --seed "${PAWCHAIN_SOAK_SEED:-$RANDOM}"
 Bsan/tests/pawmonkey --bad-saves --seed 2

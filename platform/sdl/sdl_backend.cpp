@@ -136,7 +136,12 @@ class TexCache {
       SDL_DestroyTexture(c.tex);
       bytes_ -= c.bytes;
     }
-    c = CachedTex{t, w, h, bytes, frame};
+    c = CachedTex{};
+    c.tex = t;
+    c.w = w;
+    c.h = h;
+    c.bytes = bytes;
+    c.lastUse = frame;
     bytes_ += bytes;
     return &c;
   }
