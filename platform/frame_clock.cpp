@@ -8,12 +8,19 @@ namespace {
 constexpr double kStepMs = 1000.0 / Engine::kTicksPerSecond;
 // After this many quiet ticks the screen counts as still.
 constexpr int kStillAfter = 30;
+// Ambient animation is drawn on every fourth tick: 15 frames a second.
+constexpr uint64_t kAmbientEvery = 4;
 }  // namespace
 
 void FrameClock::start(double nowMs) {
-  next_ = nowMs;
+  origin_ = nowMs;
+  due_ = 0;
   quiet_ = 0;
 }
+
+// Due times are counted from an origin rather than summed, so a wake-up
+// time computed ahead is exactly the time its tick becomes due.
+double FrameClock::dueAt(uint64_t n) const { return origin_ + static_cast<double>(n) * kStepMs; }
 
 FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   Step s;
@@ -21,24 +28,35 @@ FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   // at once), so an idle phone is not woken 60 times a second.
   const bool still = quiet_ >= kStillAfter;
   const int cap = still ? 20 : 5;
-  while (nowMs >= next_ && s.ticks < cap) {
+  while (nowMs >= dueAt(due_) && s.ticks < cap) {
     uint64_t v = e.visualVersion();
     e.tick();
-    next_ += kStepMs;
+    ++due_;
     ++s.ticks;
     quiet_ = e.visualVersion() == v && e.lastInputTick() + 1 < e.ticks() ? quiet_ + 1 : 0;
   }
-  if (nowMs - next_ > kStallMs) next_ = nowMs;  // after a stall, do not race to catch up
+  if (nowMs - dueAt(due_) > kStallMs) {  // after a stall, do not race to catch up
+    origin_ = nowMs;
+    due_ = 0;
+  }
   // Ambient animation (slow clouds, pulses that flip every 20 ticks) is
   // drawn at 15 frames a second; while the player touches the screen, and
   // for half a second after, every frame is drawn.
   bool touching = e.pointerHeld() || e.ticks() < e.lastInputTick() + 30;
-  s.draw = touching || e.ticks() % 4 == 0;
+  s.draw = touching || e.ticks() % kAmbientEvery == 0;
   if (quiet_ >= kStillAfter) {
     s.waitForInput = true;
-    s.wakeAtMs = next_ + 14 * kStepMs;
+    s.wakeAtMs = dueAt(due_ + 14);
+  } else if (!touching) {
+    // Only ambient animation: the ticks between two drawn frames change
+    // nothing anyone sees before that frame, so they run together when it
+    // is due (input still wakes the loop at once) and the loop sleeps in
+    // between instead of waking 60 times a second.
+    s.waitForInput = true;
+    uint64_t drawnIn = (kAmbientEvery - (e.ticks() + 1) % kAmbientEvery) % kAmbientEvery;
+    s.wakeAtMs = dueAt(due_ + drawnIn);
   } else {
-    s.wakeAtMs = next_;
+    s.wakeAtMs = dueAt(due_);
   }
   return s;
 }

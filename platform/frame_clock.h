@@ -28,7 +28,7 @@ class FrameClock {
   struct Step {
     int ticks = 0;              // ticks run by this step
     bool draw = false;          // a frame is due (drawn only if something changed)
-    bool waitForInput = false;  // nothing moves: sleep until input or wakeAtMs
+    bool waitForInput = false;  // nothing is touched: sleep until input or wakeAtMs
     double wakeAtMs = 0;        // when the next step has work
   };
 
@@ -39,7 +39,9 @@ class FrameClock {
   int quietTicks() const { return quiet_; }
 
  private:
-  double next_ = 0;
+  double dueAt(uint64_t n) const;
+  double origin_ = 0;  // when tick 0 of this run was due
+  uint64_t due_ = 0;   // ticks run since the origin
   int quiet_ = 0;
 };
 

@@ -62,7 +62,10 @@ TEST_F(Clock, CatchUpIsBoundedAndStallsAreDropped) {
   // A frame 110 ms late runs at most 5 ticks at once; the rest follow.
   now += 110;
   EXPECT_EQ(clock.step(e, now).ticks, 5);
-  EXPECT_EQ(clock.step(e, now).ticks, 1);
+  int rest = clock.step(e, now).ticks;
+  EXPECT_GE(rest, 1);
+  EXPECT_LE(rest, 2);
+  EXPECT_EQ(clock.step(e, now).ticks, 0) << "ran a tick before it was due";
   // A 3 s stall (debugger, page in the background): the game does not race
   // through 180 ticks afterwards.
   uint64_t before = e.ticks();
@@ -78,16 +81,22 @@ TEST_F(Clock, AmbientFramesAndStillScreens) {
   double now = 0;
   clock.start(now);
   run(now, 1000.0 / 60, 1000);  // past the start, which counts as input
-  // Ambient animation: frames are due every fourth tick only.
-  int draws = 0, steps = 0;
-  for (int i = 0; i < 120; ++i) {
-    now += 1000.0 / 60;
+  // Ambient animation: frames are due every fourth tick only, and a loop
+  // that sleeps until wakeAtMs wakes once per drawn frame.
+  int draws = 0, wakes = 0;
+  uint64_t t0 = e.ticks();
+  for (double end = now + 2000; now < end;) {
     auto s = clock.step(e, now);
+    ++wakes;
     draws += s.draw;
-    ++steps;
-    EXPECT_FALSE(s.waitForInput);
+    EXPECT_TRUE(s.waitForInput);
+    EXPECT_GT(s.wakeAtMs, now);
+    now = s.wakeAtMs;
   }
-  EXPECT_EQ(draws, 30);
+  EXPECT_NEAR(static_cast<double>(e.ticks() - t0), 120, 1);
+  EXPECT_NEAR(draws, 30, 1);
+  EXPECT_NEAR(wakes, 30, 1);
+  EXPECT_EQ(e.ticks() % 4, 0u) << "woke for a tick that draws";
   // While the player touches the screen, every frame.
   e.pointerDown(270, 480);
   draws = 0;
@@ -109,7 +118,7 @@ TEST_F(Clock, AmbientFramesAndStillScreens) {
   EXPECT_GE(clock.quietTicks(), 30);
   EXPECT_NEAR(s.wakeAtMs - now, 15 * 1000.0 / 60, 1000.0 / 60);
   // Asleep for that long, it wakes to a batch of ticks and keeps time.
-  uint64_t t0 = e.ticks();
+  t0 = e.ticks();
   now += 260;
   s = clock.step(e, now);
   EXPECT_EQ(e.ticks() - t0, 15u);

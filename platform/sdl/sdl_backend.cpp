@@ -13,6 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,11 +43,19 @@ using render::View;
 // Texture budgets. Scenes use far less; the caps only matter when sizes keep
 // changing (resizes, long animations).
 constexpr size_t kSpriteEntries = 256;
-constexpr size_t kSpriteBytes = 24u << 20;
+constexpr size_t kSpriteBytes = 10u << 20;
 constexpr size_t kTextEntries = 256;
-constexpr size_t kTextBytes = 6u << 20;
+constexpr size_t kTextBytes = 2u << 20;
 
 constexpr int kAudioRate = 44100;
+// Frames per audio buffer: 512 is 11.6 ms, short enough that a sound starts
+// within a frame and that closing the device (which lets two buffers drain)
+// keeps quitting quick.
+constexpr int kAudioBuffer = 512;
+// The device is closed after this much silence (its thread would otherwise
+// wake the phone 86 times a second to play nothing) and opened again for the
+// next sound, or already when a press begins (most sounds follow one).
+constexpr Uint64 kAudioIdleMs = 3000;
 
 const char* const kFontPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -126,6 +137,9 @@ struct SdlBackend::Impl {
   SDL_Window* win = nullptr;
   SDL_Renderer* ren = nullptr;
   bool sdlUp = false, ttfUp = false, imgUp = false;
+  // SDL's software renderer: textures are surfaces blitted by the CPU, so
+  // pictures are kept at the exact size they are drawn (see exactTexture).
+  bool software = false;
 
   // Drawing state.
   uint64_t lastVersion = 0;
@@ -158,7 +172,9 @@ struct SdlBackend::Impl {
   bool backgroundSaved = false;
 
   // Sound.
+  bool audioAvailable = false;  // the device opened at start-up: sound is on
   bool audioOpen = false;
+  Uint64 lastSoundMs = 0;
   std::unordered_map<std::string, Sound> sounds;
   audio::ChainPitch chainPitch;
   std::string soundKey;
@@ -171,10 +187,15 @@ struct SdlBackend::Impl {
   void drawFrame(Engine& e);
   void drawSprite(const DrawItem& it);
   void drawText(const DrawItem& it);
-  CachedTex* spriteTexture(const Sprite& s, float needW, float needH);
+  CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
+  CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d);
+  SDL_Texture* upload(SDL_Surface* surf);
   CachedText* textTexture(const std::string& text, const render::TextRaster& tr);
   bool setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align);
   void openAudio();
+  bool openAudioDevice();
+  void closeAudioDevice();
+  void idleAudio();
   void play(const Clip& c);
   void toVirtual(float wx, float wy, float& vx, float& vy);
   void sendPointer(Engine& e, PointerGate::Act a, float vx, float vy);
@@ -185,6 +206,13 @@ struct SdlBackend::Impl {
 
 bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   engine = &e;
+#if defined(__GLIBC__)
+  // Pixel buffers come and go as the texture caches turn over. glibc raises
+  // its mmap threshold after the first big free, so later ones would come
+  // from the heap and stay there, fragmented: keep them mapped (and given
+  // back on free) so memory stays flat through a long session.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Mouse clicks must not come back as made-up touches (and the mouse events
@@ -232,6 +260,8 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software = SDL_GetRendererInfo(ren, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 
   imgUp = IMG_Init(IMG_INIT_PNG) != 0;
 
@@ -277,9 +307,7 @@ void SdlBackend::Impl::openAudio() {
     QuietStderr quiet;  // ALSA prints several lines of its own without a card
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();
-    } else if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-      // allowed_changes 0 above: SDL converts to the device, so the chunks we
-      // make are always 16-bit mono at kAudioRate.
+    } else if (!openAudioDevice()) {
       why = Mix_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -288,12 +316,44 @@ void SdlBackend::Impl::openAudio() {
     std::fprintf(stderr, "pawchain: no audio device (%s); playing silently\n", why.c_str());
     return;
   }
+  audioAvailable = true;
+  lastSoundMs = SDL_GetTicks64();
+}
+
+bool SdlBackend::Impl::openAudioDevice() {
+  QuietStderr quiet;
+  // allowed_changes 0: SDL converts to the device, so the chunks we make are
+  // always 16-bit mono at kAudioRate.
+  if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, 1, kAudioBuffer, nullptr, 0) != 0) return false;
   Mix_AllocateChannels(12);
   audioOpen = true;
+  return true;
+}
+
+void SdlBackend::Impl::closeAudioDevice() {
+  if (!audioOpen) return;
+  Mix_HaltChannel(-1);
+  for (auto& kv : sounds)
+    if (kv.second.chunk) {
+      Mix_FreeChunk(kv.second.chunk);  // the samples stay; a chunk is remade on the next play
+      kv.second.chunk = nullptr;
+    }
+  Mix_CloseAudio();
+  audioOpen = false;
+}
+
+// Called as events are pumped: closes the device once sound has been silent
+// for a while and nobody is pressing.
+void SdlBackend::Impl::idleAudio() {
+  if (!audioOpen || gate.held()) return;
+  if (SDL_GetTicks64() - lastSoundMs < kAudioIdleMs || Mix_Playing(-1) != 0) return;
+  closeAudioDevice();
 }
 
 void SdlBackend::Impl::play(const Clip& c) {
-  if (!audioOpen) return;
+  if (!audioAvailable) return;
+  lastSoundMs = SDL_GetTicks64();
+  if (!audioOpen && !openAudioDevice()) return;  // the device went away: try again next time
   int step = chainPitch.onClip(c.name, static_cast<double>(SDL_GetTicks64()));
   soundKey.assign(c.name);
   if (step > 0) {
@@ -304,12 +364,13 @@ void SdlBackend::Impl::play(const Clip& c) {
   if (it == sounds.end()) {
     Sound s;
     s.pcm = audio::synthClip(c.name, kAudioRate, audio::ChainPitch::factor(step));
-    if (!s.pcm.empty())
-      s.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s.pcm.data()),
-                                  static_cast<Uint32>(s.pcm.size() * sizeof(int16_t)));
     it = sounds.emplace(soundKey, std::move(s)).first;  // the vector's buffer does not move
   }
-  if (it->second.chunk) Mix_PlayChannel(-1, it->second.chunk, 0);  // all channels busy: skip it
+  Sound& snd = it->second;
+  if (!snd.chunk && !snd.pcm.empty())
+    snd.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(snd.pcm.data()),
+                                  static_cast<Uint32>(snd.pcm.size() * sizeof(int16_t)));
+  if (snd.chunk) Mix_PlayChannel(-1, snd.chunk, 0);  // all channels busy: skip it
 }
 
 void SdlBackend::Impl::shutdown() {
@@ -322,13 +383,8 @@ void SdlBackend::Impl::shutdown() {
   if (font) TTF_CloseFont(font);
   if (fontOutline) TTF_CloseFont(fontOutline);
   font = fontOutline = nullptr;
-  if (audioOpen) {
-    Mix_HaltChannel(-1);
-    for (auto& kv : sounds)
-      if (kv.second.chunk) Mix_FreeChunk(kv.second.chunk);
-    Mix_CloseAudio();
-    audioOpen = false;
-  }
+  closeAudioDevice();
+  audioAvailable = false;
   sounds.clear();
   if (ttfUp) TTF_Quit();
   ttfUp = false;
@@ -363,6 +419,8 @@ void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, floa
       break;
     case PointerGate::Act::Down:
       e.pointerDown(vx, vy);
+      // Sounds follow presses: have the device ready before the first one.
+      if (audioAvailable && !audioOpen) openAudioDevice();
       break;
     case PointerGate::Act::Up:
       e.pointerUp(vx, vy);
@@ -463,6 +521,7 @@ bool SdlBackend::Impl::pump(Engine& e) {
     }
   }
   if (e.quitRequested()) alive = false;
+  idleAudio();
   return alive;
 }
 
@@ -505,13 +564,14 @@ bool SdlBackend::Impl::spriteWarned(int id) {
   return spriteBad[static_cast<size_t>(id)] != 0;
 }
 
-CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float needH) {
+CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key) {
   if (spriteWarned(s.id)) return nullptr;
   size_t id = static_cast<size_t>(s.id);
   if (id >= svgRatio.size()) svgRatio.resize(id + 1, 0.0f);
   bool known = svgRatio[id] > 0;
   int bh = render::spriteRasterHeight(s, needW, needH, svgRatio[id]);
-  uint64_t k = spriteKey(s.id, bh);
+  uint64_t& k = key;
+  k = spriteKey(s.id, bh);
   if (CachedTex* c = sprites.find(k, frame)) return c;
 
   std::string_view data = assetData(s.file);
@@ -544,24 +604,94 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     spriteBad[id] = 1;
     return nullptr;
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(ren, surf);
   int tw = surf->w, th = surf->h;
   bool opaque = surfaceOpaque(surf);
+  SDL_Texture* t = upload(surf);
   SDL_FreeSurface(surf);
   if (!t) {
     std::fprintf(stderr, "pawchain: cannot upload picture %s: %s\n", s.name.c_str(), SDL_GetError());
     spriteBad[id] = 1;
     return nullptr;
   }
+  return sprites.put(k, t, tw, th, opaque, frame);
+}
+
+// A texture of the surface's pixels. In software, ARGB8888 (the window's
+// own layout, which SDL blits on its fast path) and streaming, so that its
+// pixels can be read back for exact-size copies without keeping a second
+// copy of them.
+SDL_Texture* SdlBackend::Impl::upload(SDL_Surface* surf) {
+  SDL_Texture* t = nullptr;
+  if (!software) {
+    t = SDL_CreateTextureFromSurface(ren, surf);
+  } else if ((t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h))) {
+    // Converted straight into the texture's pixels: no third copy of a big picture.
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+    ok = ok && SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (pixels) SDL_UnlockTexture(t);
+    if (!ok) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return sprites.put(k, t, tw, th, opaque, frame);
+  return t;
+}
+
+// The software renderer stretches a texture drawn at another size on every
+// draw (through a scratch surface it allocates each time). A picture drawn
+// at w x h pixels is stretched once instead, the same way SDL would, and the
+// copy drawn unscaled from then on: the same pixels at a fraction of the
+// cost. Copies live in the picture cache under their own keys.
+CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteDraw& d) {
+  // SDL cuts the destination to whole pixels by truncation.
+  const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  auto exactKey = [&](uint64_t rasterKey) {
+    // id (24 bits) | raster height (13) | w (13) | h (13), top bit set.
+    uint64_t id = rasterKey >> 32, bh = rasterKey & 0x1fff;
+    return (1ull << 63) | (id & 0xffffff) << 39 | bh << 26 | static_cast<uint64_t>(w) << 13 |
+           static_cast<uint64_t>(h);
+  };
+  const bool fits = w > 0 && h > 0 && w <= render::kMaxRaster && h <= render::kMaxRaster;
+  // The copy is looked up first, so that a raster only used to make copies
+  // is not touched and leaves the cache first.
+  size_t id = static_cast<size_t>(s.id);
+  if (fits && s.id >= 0 && id < svgRatio.size() && svgRatio[id] > 0) {
+    int bh = render::spriteRasterHeight(s, d.rasterW, d.rasterH, svgRatio[id]);
+    if (CachedTex* c = sprites.find(exactKey(spriteKey(s.id, bh)), frame)) return c;
+  }
+  uint64_t srcKey = 0;
+  CachedTex* src = spriteTexture(s, d.rasterW, d.rasterH, srcKey);
+  if (!src || !fits || (w == src->w && h == src->h)) return src;
+  const uint64_t k = exactKey(srcKey);
+  if (CachedTex* c = sprites.find(k, frame)) return c;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(src->tex, nullptr, &pixels, &pitch) != 0) return src;
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+  SDL_UnlockTexture(src->tex);
+  if (from) SDL_FreeSurface(from);
+  SDL_Texture* t = ok ? upload(to) : nullptr;
+  if (to) SDL_FreeSurface(to);
+  if (!t) return src;
+  bool opaque = src->opaque;
+  // `src` may be evicted by this put; it is not used after it.
+  return sprites.put(k, t, w, h, opaque, frame);
 }
 
 void SdlBackend::Impl::drawSprite(const DrawItem& it) {
   render::SpriteDraw& d = spriteDraw;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
-  CachedTex* t = spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH);
+  uint64_t key = 0;
+  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
   SDL_SetTextureColorMod(t->tex, d.r, d.g, d.b);
   SDL_SetTextureAlphaMod(t->tex, d.a);
@@ -673,7 +803,10 @@ void SdlBackend::Impl::drawFrame(Engine& e) {
   SDL_RenderClear(ren);
   SDL_Rect clip{box.x, box.y, box.w, box.h};
   SDL_SetRenderDrawColor(ren, render::kBackdropColour.r, render::kBackdropColour.g, render::kBackdropColour.b, 255);
+  // Opaque: a plain fill (with blending on, software renderers blend every pixel).
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(ren, &clip);
+  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(ren, &clip);
 
   render::collectDrawList(e, items);
@@ -776,6 +909,11 @@ void SdlBackend::waitEvents(double ms) {
   if (!(ms > 0)) return;
   // Wakes at once for input; the event stays queued for the next pump.
   SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(ms, 1000.0))));
+}
+
+void SdlBackend::textureUse(size_t& count, size_t& bytes) const {
+  count = impl_->sprites.size() + impl_->texts.size();
+  bytes = impl_->sprites.bytes() + impl_->texts.bytes();
 }
 
 void SdlBackend::shutdown() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class SdlBackend : public Backend {
   void sleepMs(double ms) override;
   void waitEvents(double ms) override;
   void shutdown() override;
+  // Textures held for pictures and labels, and their bytes (benchmarks).
+  void textureUse(size_t& count, size_t& bytes) const;
 
   struct Impl;
 
