@@ -190,8 +190,10 @@ int main(int argc, char** argv) {
       peakKb = std::max(peakKb, peak);
       cpuPerMinute.push_back(c - cpu0);
       cpu0 = c;
-      size_t texN, texBytes;
+      size_t texN = 0, texBytes = 0;
+#if __has_include("platform/render/texture_cache.h")
       b.textureUse(texN, texBytes);
+#endif
       std::printf("%zu %.0f %ld %ld %zu %zu %s\n", cpuPerMinute.size(), cpuPerMinute.back(), rss, peak, texN,
                   texBytes / 1024, e.sceneName().c_str());
       std::fflush(stdout);

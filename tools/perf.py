@@ -3,6 +3,11 @@
 
 Run through tools/perf.sh, which builds the game and starts Xvfb. Prints a
 Markdown table; docs/performance.md records a run.
+
+usage: perf.py BIN [BASE_BIN [BASE_HOUR_BENCH]]
+With BASE_BIN (a build of an earlier commit) the window's CPU and wake-ups
+are measured for both builds in the same run, alternating, and the hour's
+session too when both hour benchmarks are given.
 """
 import os
 import random
@@ -15,6 +20,9 @@ import tempfile
 import time
 
 BIN = sys.argv[1] if len(sys.argv) > 1 else "B/pawchain"
+BASE = sys.argv[2] if len(sys.argv) > 2 else None
+BASE_HOUR = sys.argv[3] if len(sys.argv) > 3 else None
+RUNS = int(os.environ.get("PAWCHAIN_PERF_RUNS", "3"))
 ENV = dict(os.environ, SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0", SDL_AUDIODRIVER="dummy")
 TICK = os.sysconf("SC_CLK_TCK")
 
@@ -31,25 +39,6 @@ def rss_kb(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
-
-
-def idle_cpu(cmd, settle, window=10.0):
-    """CPU share of one core over `window` seconds after `settle` seconds."""
-    p = subprocess.Popen(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        time.sleep(settle)
-        c0, t0 = cpu_seconds(p.pid), time.monotonic()
-        time.sleep(window)
-        c1, t1 = cpu_seconds(p.pid), time.monotonic()
-        peak = rss_kb(p.pid)
-    finally:
-        p.send_signal(signal.SIGTERM)
-        try:
-            p.wait(timeout=3)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
-    return 100.0 * (c1 - c0) / (t1 - t0), peak
 
 
 def startup_ms(runs=15):
@@ -91,6 +80,225 @@ def peak_rss_of(cmd, stdin_text):
     return resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, before
 
 
+def run_seconds(pid):
+    """CPU time of every thread so far, in nanosecond resolution (schedstat):
+    the 10 ms clock ticks of /proc/PID/stat cannot resolve a quiet screen."""
+    total = 0
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return cpu_seconds(pid)
+    for t in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{t}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total / 1e9
+
+
+def wakeups(pid):
+    """Context switches of every thread so far: each is a wake-up (or a preemption)."""
+    n = 0
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return 0
+    for t in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{t}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        n += int(line.split()[1])
+        except OSError:
+            pass
+    return n
+
+
+def window_of(pid, timeout=10.0):
+    """X window id and geometry (x, y, w, h) of a process, through xdotool."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True)
+        for wid in r.stdout.split():
+            g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], capture_output=True, text=True)
+            v = dict(line.split("=", 1) for line in g.stdout.split() if "=" in line)
+            if int(v.get("WIDTH", 0)) > 100:
+                return wid, int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+        time.sleep(0.2)
+    return None
+
+
+def xdo(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def board_cell(geo, r, c):
+    """Screen point of the campaign board's cell (row r, column c), 1..7."""
+    _, x, y, w, h = geo
+    wx, wy = -1.86 + (c - 1) * 0.64, -0.2 - (r - 1) * 0.7  # the cells' world positions
+    half = 5.15  # the board's camera: centre (0.06, -0.33), half height 5.15
+    px = w / 2 + (wx - 0.06) / (half * 9 / 16) * w / 2
+    py = h / 2 - (wy + 0.33) / half * h / 2
+    return int(x + px), int(y + py)
+
+
+def plan_chains(binary, seed=3, moves=15):
+    """Real chains for the campaign board of `seed`, found by playing it
+    headless (the board after each move depends only on the moves, not on
+    their timing, so the window build replays them on the same tiles)."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import board_shots as bs
+    pl = bs.Planner(binary, seed)
+    s = bs.wait_ready(pl)
+    chains = []
+    for _ in range(moves):
+        ch = bs.best_chain(s)
+        if not ch:
+            break
+        chains.append(ch)
+        bs.play(pl, ch)
+        s = bs.wait_ready(pl)
+        if s['over']:
+            break
+    pl.close()
+    return chains
+
+
+CHAINS = []
+
+
+def play_board(geo, seconds, rnd):
+    """Chain moves as a player makes them: press the first tile of a real
+    chain, drag through the rest (60 ms a tile), let go; spread over
+    `seconds`, each after the board has settled from the last."""
+    start = time.monotonic()
+    ready = start
+    for i, chain in enumerate(CHAINS):
+        time.sleep(max(0.0, max(start + i * seconds / len(CHAINS), ready) - time.monotonic()))
+        xdo("mousemove", *board_cell(geo, chain[0] // 10, chain[0] % 10))
+        xdo("mousedown", 1)
+        for c in chain[1:]:
+            time.sleep(0.06)
+            xdo("mousemove", *board_cell(geo, c // 10, c % 10))
+        time.sleep(0.06)
+        xdo("mouseup", 1)
+        ready = time.monotonic() + 1.6  # removal, falls and refill
+
+
+def play_peer(geo, seconds, rnd, moves=15):
+    """The same pace on Same Game: a click on a random square of its grid
+    (a first click selects a group, a second removes it)."""
+    _, x, y, w, h = geo
+    start = time.monotonic()
+    for i in range(moves):
+        xdo("mousemove", x + int(w * rnd.uniform(0.1, 0.9)), y + int(h * rnd.uniform(0.15, 0.85)))
+        xdo("click", 1)
+        time.sleep(max(0.0, start + (i + 1) * seconds / moves - time.monotonic()))
+
+
+def run_window(cmd, settle, window, play=None, seed=1):
+    """CPU share of a core, wake-ups a second and peak memory of a window
+    process over `window` seconds after `settle`; `play` drives it meanwhile."""
+    p = subprocess.Popen(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        geo = window_of(p.pid) if play else None
+        time.sleep(settle)
+        c0, w0, t0 = run_seconds(p.pid), wakeups(p.pid), time.monotonic()
+        if play and geo:
+            play(geo, window, random.Random(seed))
+            time.sleep(max(0.0, t0 + window - time.monotonic()))  # at least `window`
+        else:
+            time.sleep(window)
+        c1, w1, t1 = run_seconds(p.pid), wakeups(p.pid), time.monotonic()
+        peak = rss_kb(p.pid)
+    finally:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+    return 100.0 * (c1 - c0) / (t1 - t0), (w1 - w0) / (t1 - t0), peak
+
+
+def spread(values, fmt):
+    """Median with the range of the runs."""
+    v = sorted(values)
+    if len(v) == 1:
+        return fmt.format(v[0])
+    return f"{fmt.format(statistics.median(v))} ({fmt.format(v[0])}–{fmt.format(v[-1])})"
+
+
+def window_rows():
+    """The window's CPU and wake-ups, this build against BASE in one run."""
+    builds = [("now", BIN)] + ([("before", BASE)] if BASE else [])
+    cases = [
+        ("map scene animating", lambda b, d: [b, "--save-dir", d], 3.0, 10.0, None),
+        ("quiet campaign board", lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 8.0, 10.0,
+         None),
+        ("campaign board played (15 chain moves in about 25 s)",
+         lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 4.0, 25.0, play_board),
+    ]
+    peer = "/usr/games/sgt-samegame"
+    have_peer = os.path.exists(peer) and subprocess.run(["which", "xdotool"], capture_output=True).returncode == 0
+    rows = []
+    CHAINS[:] = plan_chains(BIN)
+    for name, cmd, settle, window, play in cases:
+        got = {label: [] for label, _ in builds}
+        for i in range(RUNS):
+            for label, b in builds:  # alternating, so both see the same machine
+                with tempfile.TemporaryDirectory() as d:
+                    got[label].append(run_window(cmd(b, d), settle, window, play, seed=i + 1))
+        for label, _ in builds:
+            runs = got[label]
+            rows.append((f"{name}, {label}", spread([r[0] for r in runs], "{:.3f} %") + " of a core",
+                         spread([r[1] for r in runs], "{:.1f}") + " wake-ups/s",
+                         f"{max(r[2] for r in runs) / 1024:.1f} MB"))
+        if have_peer and name != "map scene animating":
+            runs = [run_window([peer], 2.0, window, play_peer if play else None, seed=i + 1) for i in range(RUNS)]
+            rows.append(("peer Same Game " + ("played the same way" if play else "idle"), spread([r[0] for r in runs], "{:.3f} %") + " of a core",
+                         spread([r[1] for r in runs], "{:.1f}") + " wake-ups/s", f"{max(r[2] for r in runs) / 1024:.1f} MB"))
+    return rows
+
+
+def quit_ms(binary, runs=5):
+    """Wall time from SIGTERM to exit right after a sound (the audio device open)."""
+    out = []
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as d:
+            p = subprocess.Popen([binary, "--save-dir", d, "--scene", "play333", "--seed", "3"], env=ENV,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            geo = window_of(p.pid)
+            time.sleep(2.0)
+            if geo:
+                xdo("mousemove", *board_cell(geo, 4, 4))
+                xdo("click", 1)
+            time.sleep(0.3)
+            t = time.monotonic()
+            p.send_signal(signal.SIGTERM)
+            p.wait()
+            out.append((time.monotonic() - t) * 1000)
+    return out
+
+
+def hour_rows():
+    """The compressed hour's session (bench/hour_bench), now and before."""
+    rows = []
+    benches = [("now", os.path.join(os.path.dirname(BIN), "bench", "hour_bench"))]
+    if BASE_HOUR:
+        benches.append(("before", BASE_HOUR))
+    for label, bench in benches:
+        if not os.path.exists(bench):
+            continue
+        r = subprocess.run([bench, "--minutes", os.environ.get("PAWCHAIN_HOUR_MINUTES", "60")], env=ENV,
+                           capture_output=True, text=True)
+        line = [l for l in r.stdout.splitlines() if l.startswith("summary:")]
+        rows.append((f"hour's session, {label}", line[0][len("summary: "):] if line else "failed: " + r.stderr[-200:]))
+    return rows
+
+
+
 def main():
     rows = []
     ms = startup_ms()
@@ -118,24 +326,28 @@ def main():
         rows.append(("peak memory, window build (play script)", f"{rss([BIN, '--save-dir', d, '--script', '-']) / 1024:.1f} MB", "≤ 40 MB"))
     rows.append(("peak memory, headless (play script)", f"{rss([BIN, '--headless', '--script', '-']) / 1024:.1f} MB", "≤ 10 MB"))
 
-    peer = "/usr/games/sgt-samegame"
-    peer_cpu = peer_rss = None
-    if os.path.exists(peer):
-        peer_cpu, peer_rss = idle_cpu([peer], 2.0)
-    with tempfile.TemporaryDirectory() as d:
-        board_cpu, board_rss = idle_cpu([BIN, "--save-dir", d, "--scene", "play333", "--seed", "3"], 8.0)
-    with tempfile.TemporaryDirectory() as d:
-        map_cpu, map_rss = idle_cpu([BIN, "--save-dir", d], 3.0)
-    limit = f"≤ 2 × peer = {2 * peer_cpu:.2f} %" if peer_cpu is not None else "≤ 2 × peer"
-    rows.append(("CPU, quiet campaign board, 10 s", f"{board_cpu:.2f} % of a core (RSS {board_rss / 1024:.1f} MB)", limit))
-    if peer_cpu is not None:
-        rows.append(("CPU, peer Same Game idle, 10 s", f"{peer_cpu:.2f} % of a core (RSS {peer_rss / 1024:.1f} MB)", "—"))
-    rows.append(("CPU, map scene animating, 10 s", f"{map_cpu:.2f} % of a core (RSS {map_rss / 1024:.1f} MB)", "≤ 20 %"))
-
     print("| measure | result | target |")
     print("|---|---|---|")
     for r in rows:
         print(f"| {r[0]} | {r[1]} | {r[2]} |")
+
+    print()
+    print("| window, software renderer | CPU | wake-ups | peak memory |")
+    print("|---|---|---|---|")
+    for r in window_rows():
+        print(f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} |")
+
+    print()
+    print("| leaving the game right after a sound | time from SIGTERM to exit |")
+    print("|---|---|")
+    for label, b in [("now", BIN)] + ([("before", BASE)] if BASE else []):
+        print(f"| {label} | {spread(quit_ms(b), '{:.0f} ms')} |")
+
+    print()
+    print("| session | result |")
+    print("|---|---|")
+    for r in hour_rows():
+        print(f"| {r[0]} | {r[1]} |")
 
 
 if __name__ == "__main__":

@@ -1,16 +1,41 @@
 #!/usr/bin/env bash
 # Builds the game and measures it under Xvfb with the software renderer at
 # 540x960, side by side with Debian's Same Game (sgt-puzzles).
+#
+# usage: tools/perf.sh [--against REV]
+# --against REV also builds REV (e.g. main, or the commit before a change)
+# in a temporary folder and measures the window and the hour's session of
+# both builds in the same run. PAWCHAIN_PERF_RUNS (default 3) runs of each
+# window figure; PAWCHAIN_HOUR_MINUTES (default 60) shortens the session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
-dpkg-query -W -f='${Status}' sgt-puzzles 2>/dev/null | grep -q "install ok installed" || {
-  sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq --no-install-recommends sgt-puzzles; }
-cmake -S . -B B -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build B -j"$(nproc)" >/dev/null
+for pkg in sgt-puzzles xdotool; do
+  dpkg-query -W -f='${Status}' $pkg 2>/dev/null | grep -q "install ok installed" || {
+    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq --no-install-recommends $pkg; }
+done
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+cmake -S . -B B -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build B -j"$jobs" >/dev/null
+base=()
+if [ "${1:-}" = --against ]; then
+  rev=${2:?--against needs a revision}
+  old=$(mktemp -d)
+  git archive "$rev" | tar -x -C "$old"
+  # Builds from before the shared frame clock get it (the same pacing as
+  # their own loop) and the hour's session, so both are measured alike.
+  [ -f "$old/platform/frame_clock.h" ] || cp platform/frame_clock.h platform/frame_clock.cpp "$old/platform/"
+  if [ ! -f "$old/bench/hour_bench.cpp" ]; then
+    cp bench/hour_bench.cpp "$old/bench/"
+    printf 'if(PAWCHAIN_WINDOW)\n  add_executable(hour_bench hour_bench.cpp)\n  target_link_libraries(hour_bench PRIVATE pawgame pawsdl)\nendif()\n' >>"$old/bench/CMakeLists.txt"
+  fi
+  cmake -S "$old" -B "$old/B" -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build "$old/B" -j"$jobs" >/dev/null
+  base=("$old/B/pawchain" "$old/B/bench/hour_bench")
+  echo "before: $rev ($(git rev-parse --short "$rev"))"
+fi
 Xvfb :91 -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 0.5
 export DISPLAY=:91
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p')"
-python3 tools/perf.py B/pawchain
+python3 tools/perf.py B/pawchain "${base[@]}"

@@ -26,6 +26,7 @@
 
 #include "audio/synth.h"
 #include "platform/engine.h"
+#include "platform/render/damage.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
@@ -153,6 +154,30 @@ struct SdlBackend::Impl {
   render::SpriteDraw spriteDraw;
   render::TextRaster textRaster;
   render::TextDraw textDraw;
+  // A frame is first prepared (textures made, places worked out), then
+  // drawn: in software only inside the rectangles that changed.
+  struct DrawOp {
+    SDL_Texture* tex;
+    SDL_FRect dst;
+    bool turned;
+    bool pivot;  // turn about `at` instead of the centre
+    SDL_FPoint at;
+    double angle;  // clockwise, as SDL wants it
+    SDL_RendererFlip flip;
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    render::Box bounds;
+  };
+  std::vector<DrawOp> ops;
+  std::vector<render::Drawn> drawn;
+  std::vector<render::Box> damageRects;
+  render::DamageTracker damage;
+  // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
+  // whole redraw, and differences reported on stderr (tests, benchmarks).
+  bool checkDamage = false;
+  std::vector<Uint32> checkA, checkB;
+  long damageFaults = 0;
+  void compareWithWhole(Engine& e);
 
   TexCache<uint64_t> sprites{kSpriteEntries, kSpriteBytes, destroyTexture};
   std::vector<float> svgRatio;    // by sprite id; 0 = not known yet
@@ -184,9 +209,11 @@ struct SdlBackend::Impl {
   bool pump(Engine& e);
   std::vector<std::string> windowed;  // SVG text of sprites that show a window of their file
   std::string cacheDir;  // where big rasters are kept between runs; empty: nowhere
-  void drawFrame(Engine& e);
-  void drawSprite(const DrawItem& it);
-  void drawText(const DrawItem& it);
+  bool drawFrame(Engine& e, bool whole);
+  void prepareSprite(const DrawItem& it);
+  void prepareText(const DrawItem& it);
+  void addOp(const DrawOp& op, uint64_t key, uint64_t look);
+  void issue(const DrawOp& op);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d);
   SDL_Texture* upload(SDL_Surface* surf);
@@ -687,24 +714,82 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   return sprites.put(k, t, w, h, opaque, frame);
 }
 
-void SdlBackend::Impl::drawSprite(const DrawItem& it) {
+namespace {
+// FNV-1a over the bytes of a value, for the hash of what an entry looks like.
+template <class T>
+void mix(uint64_t& h, const T& v) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &v, sizeof(T));
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+}
+
+// Pixels a copy may touch: its whole-pixel rectangle (SDL truncates), or
+// for a turned one the circle its corners sweep about the pivot; a pixel of
+// margin for filtering.
+render::Box opBounds(const SDL_FRect& d, bool turned, SDL_FPoint at) {
+  if (!turned) {
+    int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+    return render::Box{x - 1, y - 1, static_cast<int>(d.w) + 3, static_cast<int>(d.h) + 3};
+  }
+  float px = d.x + at.x, py = d.y + at.y, r2 = 0;
+  for (float cx : {d.x, d.x + d.w})
+    for (float cy : {d.y, d.y + d.h}) r2 = std::max(r2, (cx - px) * (cx - px) + (cy - py) * (cy - py));
+  int r = static_cast<int>(std::ceil(std::sqrt(r2))) + 3;
+  return render::Box{static_cast<int>(std::floor(px)) - r, static_cast<int>(std::floor(py)) - r, 2 * r + 1, 2 * r + 1};
+}
+}  // namespace
+
+void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
+  mix(look, op.tex);
+  mix(look, op.dst);
+  mix(look, op.angle);
+  mix(look, static_cast<int>(op.flip));
+  mix(look, op.r);
+  mix(look, op.g);
+  mix(look, op.b);
+  mix(look, op.a);
+  mix(look, static_cast<int>(op.blend));
+  mix(look, op.at);
+  ops.push_back(op);
+  drawn.push_back(render::Drawn{key, look, op.bounds});
+}
+
+void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   render::SpriteDraw& d = spriteDraw;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
   uint64_t key = 0;
   CachedTex* t = software ? exactTexture(*it.obj->sprite(), d) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
-  SDL_SetTextureColorMod(t->tex, d.r, d.g, d.b);
-  SDL_SetTextureAlphaMod(t->tex, d.a);
+  DrawOp op{};
+  op.tex = t->tex;
+  op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
+  op.turned = d.turned();
+  op.angle = -d.rotation;  // SDL turns clockwise; our angles turn counter-clockwise
+  op.flip = static_cast<SDL_RendererFlip>((d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0));
+  op.r = d.r;
+  op.g = d.g;
+  op.b = d.b;
+  op.a = d.a;
   // Opaque backdrops (the map bands) are copied, not blended: in software
   // that is most of a frame's cost.
-  SDL_SetTextureBlendMode(t->tex, render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_FRect dst{d.x, d.y, d.w, d.h};
-  if (!d.turned()) {
-    SDL_RenderCopyF(ren, t->tex, nullptr, &dst);
-  } else {  // SDL turns clockwise; our angles turn counter-clockwise
-    int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -d.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
-  }
+  op.blend = render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
+  op.bounds = opBounds(op.dst, op.turned, op.at);
+  uint64_t look = 1469598103934665603ULL;
+  mix(look, it.obj->sprite()->id);
+  mix(look, t->w);
+  mix(look, t->h);
+  addOp(op, it.obj->serial() << 1, look);
+}
+
+void SdlBackend::Impl::issue(const DrawOp& op) {
+  SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
+  SDL_SetTextureAlphaMod(op.tex, op.a);
+  SDL_SetTextureBlendMode(op.tex, op.blend);
+  if (!op.turned)
+    SDL_RenderCopyF(ren, op.tex, nullptr, &op.dst);
+  else
+    SDL_RenderCopyExF(ren, op.tex, nullptr, &op.dst, op.angle, op.pivot ? &op.at : nullptr, op.flip);
 }
 
 bool SdlBackend::Impl::setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align) {
@@ -767,7 +852,7 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
   return texts.put(key, t, tw, th, false, frame);
 }
 
-void SdlBackend::Impl::drawText(const DrawItem& it) {
+void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!font) return;
   render::TextRaster& tr = textRaster;
   if (!render::textRaster(*it.obj, view, tr)) return;
@@ -781,42 +866,68 @@ void SdlBackend::Impl::drawText(const DrawItem& it) {
   }
   render::TextDraw& d = textDraw;
   if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
-  SDL_SetTextureColorMod(t->tex, tr.r, tr.g, tr.b);
-  SDL_SetTextureAlphaMod(t->tex, tr.a);
-  SDL_FRect dst{d.x, d.y, d.w, d.h};
-  if (!d.turned()) {
-    SDL_RenderCopyF(ren, t->tex, nullptr, &dst);
-  } else {
-    int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_FPoint pivot{d.pivotX, d.pivotY};
-    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -d.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
-  }
+  DrawOp op{};
+  op.tex = t->tex;
+  op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
+  op.turned = d.turned();
+  op.pivot = true;
+  op.at = SDL_FPoint{d.pivotX, d.pivotY};
+  op.angle = -d.rotation;
+  op.flip = static_cast<SDL_RendererFlip>((d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0));
+  op.r = tr.r;
+  op.g = tr.g;
+  op.b = tr.b;
+  op.a = tr.a;
+  op.blend = SDL_BLENDMODE_BLEND;
+  op.bounds = opBounds(op.dst, op.turned, op.at);
+  uint64_t look = 1469598103934665603ULL;
+  for (unsigned char c : key) look = (look ^ c) * 1099511628211ULL;  // the text and its raster's size
+  addOp(op, (it.obj->serial() << 1) | 1, look);
 }
 
-void SdlBackend::Impl::drawFrame(Engine& e) {
+// Draws the frame; false when nothing on screen changed (then there is
+// nothing to present). `whole`: everything, as after a resize.
+bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   ++frame;
   if (SDL_GetRendererOutputSize(ren, &outW, &outH) != 0) SDL_GetWindowSize(win, &outW, &outH);
   view = render::frameView(e, outW, outH, box);
 
-  SDL_RenderSetClipRect(ren, nullptr);
-  SDL_SetRenderDrawColor(ren, render::kBarColour.r, render::kBarColour.g, render::kBarColour.b, 255);
-  SDL_RenderClear(ren);
-  SDL_Rect clip{box.x, box.y, box.w, box.h};
-  SDL_SetRenderDrawColor(ren, render::kBackdropColour.r, render::kBackdropColour.g, render::kBackdropColour.b, 255);
-  // Opaque: a plain fill (with blending on, software renderers blend every pixel).
-  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(ren, &clip);
-  SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(ren, &clip);
-
+  ops.clear();
+  drawn.clear();
   render::collectDrawList(e, items);
   for (const DrawItem& it : items) {
-    if (it.sprite) drawSprite(it);
-    if (it.label) drawText(it);
+    if (it.sprite) prepareSprite(it);
+    if (it.label) prepareText(it);
   }
-  SDL_RenderSetClipRect(ren, nullptr);
+  // The software renderer keeps its pixels between frames, so only what
+  // changed is drawn again; other renderers redraw the whole frame.
+  whole = whole || dirty || !software;
+  if (whole) damage.invalidate();
+  damage.damage(drawn, box, damageRects);
   lastVersion = e.visualVersion();
   dirty = false;
+  if (!whole && damageRects.empty()) return false;
+
+  SDL_Rect clip{box.x, box.y, box.w, box.h};
+  if (whole) {
+    SDL_RenderSetClipRect(ren, nullptr);
+    SDL_SetRenderDrawColor(ren, render::kBarColour.r, render::kBarColour.g, render::kBarColour.b, 255);
+    SDL_RenderClear(ren);
+    damageRects.assign(1, box);
+  }
+  SDL_SetRenderDrawColor(ren, render::kBackdropColour.r, render::kBackdropColour.g, render::kBackdropColour.b, 255);
+  for (const render::Box& r : damageRects) {
+    clip = SDL_Rect{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(ren, &clip);
+    // Opaque: a plain fill (with blending on, software renderers blend every pixel).
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(ren, &clip);
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    for (const DrawOp& op : ops)
+      if (render::intersects(op.bounds, r)) issue(op);
+  }
+  SDL_RenderSetClipRect(ren, nullptr);
+  return true;
 }
 
 // ---------------------------------------------------------------- backend
@@ -841,12 +952,29 @@ std::string rasterCacheDir() {
 }
 }  // namespace
 
+void SdlBackend::Impl::compareWithWhole(Engine& e) {
+  size_t n = static_cast<size_t>(outW) * static_cast<size_t>(outH);
+  checkA.resize(n);
+  checkB.resize(n);
+  if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, checkA.data(), outW * 4) != 0) return;
+  drawFrame(e, true);
+  if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, checkB.data(), outW * 4) != 0) return;
+  long bad = 0;
+  for (size_t i = 0; i < n; ++i) bad += checkA[i] != checkB[i];
+  if (bad) {
+    ++damageFaults;
+    std::fprintf(stderr, "pawchain: frame %llu drawn in part differs from a whole redraw in %ld pixels\n",
+                 static_cast<unsigned long long>(frame), bad);
+  }
+}
+
 bool SdlBackend::init(Engine& e, std::string& err) {
   if (!impl_->init(e, w_, h_, err)) {
     impl_->shutdown();
     return false;
   }
   impl_->cacheDir = rasterCacheDir();
+  impl_->checkDamage = std::getenv("PAWCHAIN_CHECK_DAMAGE") != nullptr;
   return true;
 }
 
@@ -856,7 +984,8 @@ void SdlBackend::present(Engine& e, bool force) {
   Impl& m = *impl_;
   if (!m.ren) return;
   if (!force && (m.hidden || (!m.dirty && e.visualVersion() == m.lastVersion))) return;
-  m.drawFrame(e);
+  if (!m.drawFrame(e, force)) return;
+  if (m.checkDamage && !force) m.compareWithWhole(e);
   SDL_RenderPresent(m.ren);
 }
 
@@ -866,7 +995,7 @@ bool SdlBackend::screenshot(Engine& e, const std::string& file, std::string& err
     err = "the window is not open";
     return false;
   }
-  m.drawFrame(e);
+  m.drawFrame(e, true);
   int w = m.outW, h = m.outH;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   bool ok = s != nullptr;
