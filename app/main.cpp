@@ -1,4 +1,5 @@
 // pawchain entry point: options, backend choice, the loop.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -91,6 +92,14 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
   return 0;
 }
 
+// One copy of the game per save folder: a second one would write its stale
+// record over the first one's progress when it quits.
+bool lockSave(eng::SaveLock& lock, const std::string& dir) {
+  if (lock.acquire(dir) != eng::SaveLock::HeldElsewhere) return true;
+  std::fprintf(stderr, "pawchain: another copy of the game is using the save in %s; close it first\n", dir.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,9 +153,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A file size limit makes a write fail (and the store keep it pending)
+  // instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+  eng::SaveLock saveLock;
   eng::Store store;
   eng::setStore(&store);
   if (!opt.saveDir.empty()) {
+    if (!lockSave(saveLock, opt.saveDir)) return 1;
     store.openDir(opt.saveDir);
   } else if (opt.headless) {
     store.openMemory();  // never the player's real progress
@@ -156,6 +170,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir); progress will not be saved\n");
       store.openMemory();
     } else {
+      if (!lockSave(saveLock, dir)) return 1;
       store.openDir(dir);
     }
   }

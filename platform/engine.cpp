@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/store.h"
+
 namespace eng {
 
 namespace {
@@ -73,6 +75,8 @@ void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
 bool Engine::loadSceneNow(std::string_view name) {
   auto it = builders_.find(std::string(name));
   if (it == builders_.end()) return false;
+  // An event that spans ticks ends with its scene at the latest.
+  if (Store* st = storeOrNull()) st->endHeldEvent();
   clearScene();
   scene_ = name;
   building_ = true;
@@ -370,6 +374,9 @@ void Engine::tick() {
   ++ticks_;
   inTick_ = false;
 
+  // Progress that could not be written yet is tried again now and then.
+  if (Store* st = storeOrNull(); st && st->hasPending()) st->retryDue(ticks_);
+
   // 7. A requested scene load.
   if (!pendingScene_.empty()) {
     std::string s = std::move(pendingScene_);
@@ -511,6 +518,10 @@ void Engine::applicationQuit() {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (runnable(b, b->obj_)) b->onApplicationQuit();
+  }
+  if (Store* st = storeOrNull()) {
+    st->endHeldEvent();
+    st->flush();
   }
 }
 

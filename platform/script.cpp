@@ -219,6 +219,7 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       return true;
     case Command::Set:
       store().setInt(c.arg, static_cast<int>(c.n));
+      storeSetByScript(c.arg, static_cast<int>(c.n));
       return true;
     case Command::Sounds:
       std::fprintf(out_, "sounds: %d\n", e_.soundsPlayed());

@@ -4,6 +4,7 @@
 
 #include "board/tab3.h"
 #include "progress/param.h"
+#include "maps/save_notice.h"
 #include "map2/pm2.h"
 #include "practice/tab.h"
 #include "scenes/scenes.h"
@@ -98,6 +99,7 @@ void resetAllStatics() {
   tab::resetStatics();
   resetMap2Statics();
   resetDevToolsStatics();
+  SaveNotice::resetStatics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {

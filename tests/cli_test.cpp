@@ -95,7 +95,7 @@ TEST(Binary, BadScriptLineStopsAndKeepsWhatWasWritten) {
                                 "tick 2\nset gem 321\nfield param.gem\nfrobnicate\nset gem 999\n");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("script:4: unknown command \"frobnicate\""), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "field param.gem: 50\n");
+  EXPECT_EQ(r.out, "field param.gem: 321\n") << "set changes the record in memory too";
   test::Run again = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, "store\n");
   EXPECT_NE(again.out.find("store gem=321\n"), std::string::npos) << again.out;
   for (const char* bad : {"tap nowhere\n", "text nothing\n", "field tab3.nope\n", "load nowhere\n"}) {

@@ -24,6 +24,7 @@
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/sdl/screen_fit.h"
+#include "platform/store.h"
 
 namespace eng {
 
@@ -886,11 +887,8 @@ bool SdlBackend::screenshot(Engine& e, const std::string& file, std::string& err
 }
 
 std::string SdlBackend::saveFolder() {
-  char* p = SDL_GetPrefPath("pawchain", "pawchain");
-  if (!p) return "";
-  std::string s(p);
-  SDL_free(p);
-  return s;
+  // Not SDL_GetPrefPath: it takes an empty or relative XDG_DATA_HOME as given.
+  return eng::userDataFolder("pawchain", "pawchain");
 }
 
 double SdlBackend::nowMs() {

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine.h"
+
+namespace game {
+
+// A small notice on the map when progress cannot be written right now, or
+// when a damaged save was repaired at start. It reads the store's status, so
+// it works the same whatever draws the screen. Shown once: while writes
+// fail (until they recover), and for a few seconds on the first map visit
+// after a repair; a tap puts it away.
+class SaveNotice : public eng::Behaviour {
+ public:
+  eng::Object* panel = nullptr;  // what shows; this object stays active to watch
+  eng::Object* line1 = nullptr;
+  eng::Object* line2 = nullptr;
+
+  void start() override;
+  void update() override;
+  void dismiss();
+  static void resetStatics();
+
+ private:
+  void refresh();
+  void follow();
+  uint64_t seen_ = 0;
+  bool seenAny_ = false;
+  int hideIn_ = -1;  // ticks left for a repair notice
+  float camX_ = 0;
+  static bool repairTold_;
+};
+
+// On the notice's background: a tap puts the notice away.
+class SaveNoticeTap : public eng::Behaviour {
+ public:
+  SaveNotice* notice = nullptr;
+  void onTap() override {
+    if (notice) notice->dismiss();
+  }
+};
+
+// The notice's objects, hidden; `cam` is the map camera it stays in view of.
+eng::Object* buildSaveNotice(eng::Object* cam);
+
+}  // namespace game
