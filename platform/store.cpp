@@ -371,7 +371,7 @@ void Store::close() {
     sqlite3_busy_timeout(db_, kQuitBusyMs);
     if (!flush())
       std::fprintf(stderr, "pawchain: %zu changes to the progress could not be saved: %s\n", pending_.size(),
-                   sqlite3_errmsg(db_));
+                   lastError_.c_str());
   }
   finalize();
   if (db_) sqlite3_close(db_);
@@ -547,23 +547,26 @@ void Store::setInt(std::string_view key, int value) {
 std::vector<std::pair<std::string, int>> Store::all() const { return {values_.begin(), values_.end()}; }
 
 bool Store::writePending() {
-  if (!db_ || !set_) return false;
-  if (!execOk(db_, "BEGIN IMMEDIATE")) return false;
+  if (!db_ || !set_) {
+    lastError_ = "no store";
+    return false;
+  }
+  // The reason is kept before a rollback can replace it.
+  auto failed = [this] {
+    lastError_ = sqlite3_errmsg(db_);
+    execOk(db_, "ROLLBACK");
+    return false;
+  };
+  if (!execOk(db_, "BEGIN IMMEDIATE")) return failed();
   for (auto& [k, v] : pending_) {
     sqlite3_reset(set_);
     sqlite3_bind_text(set_, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
     sqlite3_bind_int(set_, 2, v);
     int rc = sqlite3_step(set_);
     sqlite3_reset(set_);
-    if (rc != SQLITE_DONE) {
-      execOk(db_, "ROLLBACK");
-      return false;
-    }
+    if (rc != SQLITE_DONE) return failed();
   }
-  if (!execOk(db_, "COMMIT")) {
-    execOk(db_, "ROLLBACK");
-    return false;
-  }
+  if (!execOk(db_, "COMMIT")) return failed();
   return true;
 }
 
@@ -580,7 +583,7 @@ bool Store::flush() {
     setFailing(false, nullptr);
     return true;
   }
-  setFailing(true, db_ ? sqlite3_errmsg(db_) : "no store");
+  setFailing(true, lastError_.c_str());
   return false;
 }
 

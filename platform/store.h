@@ -102,6 +102,7 @@ class Store {
   uint64_t nextRetry_ = 0;
   uint64_t statusVersion_ = 0;
   std::string salvageSummary_;
+  std::string lastError_;
   std::map<std::string, int, std::less<>> values_;
   std::map<std::string, int, std::less<>> pending_;
   std::function<void(std::string_view, int)> observer_;
