@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 constexpr float kNoticeY = 3.62f;  // just under the top bar
-constexpr int kRepairTicks = 6 * 60;
+constexpr int kRepairTicks = 8 * 60;  // the title card covers the first two seconds
 }  // namespace
 
 bool SaveNotice::repairTold_ = false;
@@ -62,11 +62,6 @@ void SaveNotice::update() {
   follow();
 }
 
-void SaveNotice::dismiss() {
-  hideIn_ = -1;
-  panel->setActive(false);
-}
-
 eng::Object* buildSaveNotice(eng::Object* cam) {
   auto& e = eng::E();
   // The watcher stays active so it sees the store's status change while
@@ -78,9 +73,8 @@ eng::Object* buildSaveNotice(eng::Object* cam) {
   box->setPosition(panel->position());
   box->setSprite(eng::findSprite("dim"));
   box->setLocalScale({5.3f / 6.2f, 0.86f / 10.8f, 1});
-  box->setColor({1, 1, 1, 0.86f});
+  box->setColor({1, 1, 1, 0.8f});
   box->setOrder(70);
-  box->setCollider(6.2f, 10.8f);
   auto text = [&](const char* name, float dy) {
     eng::Object* t = e.create(name, panel);
     eng::TextStyle st;
@@ -98,7 +92,6 @@ eng::Object* buildSaveNotice(eng::Object* cam) {
   n->panel = panel;
   n->line1 = text("saveNoticeLine1", 0.17f);
   n->line2 = text("saveNoticeLine2", -0.17f);
-  box->add<SaveNoticeTap>()->notice = n;
   panel->setActive(false);
   return watch;
 }

@@ -9,7 +9,7 @@ namespace game {
 // when a damaged save was repaired at start. It reads the store's status, so
 // it works the same whatever draws the screen. Shown once: while writes
 // fail (until they recover), and for a few seconds on the first map visit
-// after a repair; a tap puts it away.
+// after a repair. It takes no taps: the buttons under it stay usable.
 class SaveNotice : public eng::Behaviour {
  public:
   eng::Object* panel = nullptr;  // what shows; this object stays active to watch
@@ -18,7 +18,6 @@ class SaveNotice : public eng::Behaviour {
 
   void start() override;
   void update() override;
-  void dismiss();
   static void resetStatics();
 
  private:
@@ -29,15 +28,6 @@ class SaveNotice : public eng::Behaviour {
   int hideIn_ = -1;  // ticks left for a repair notice
   float camX_ = 0;
   static bool repairTold_;
-};
-
-// On the notice's background: a tap puts the notice away.
-class SaveNoticeTap : public eng::Behaviour {
- public:
-  SaveNotice* notice = nullptr;
-  void onTap() override {
-    if (notice) notice->dismiss();
-  }
 };
 
 // The notice's objects, hidden; `cam` is the map camera it stays in view of.

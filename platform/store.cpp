@@ -156,6 +156,7 @@ struct ImageRead {
   std::map<std::string, int> values;
   bool opened = false;   // it is a database at all
   bool healthy = false;  // the check found nothing and every row read
+  bool rowsWhole = false;  // one way through the table read every row
   std::string finding;   // the first thing wrong with it
 };
 
@@ -220,6 +221,7 @@ ImageRead readImage(const std::string& img) {
   }
   // Every row that still reads: through the table itself, then through its
   // key index (which can reach rows past a damaged table page).
+  if (tables == 0) r.rowsWhole = true;
   for (const char* sql : {"SELECT k, v FROM kv", "SELECT k, v FROM kv INDEXED BY sqlite_autoindex_kv_1 ORDER BY k"}) {
     if (tables == 0) break;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -240,11 +242,17 @@ ImageRead readImage(const std::string& img) {
     if (rc != SQLITE_DONE) {
       if (healthy) r.finding = sqlite3_errmsg(db);
       healthy = false;
+    } else {
+      r.rowsWhole = true;
     }
     sqlite3_finalize(st);
     st = nullptr;
   }
   r.healthy = healthy;
+  // One short line: the check's first finding.
+  if (r.finding.rfind("*** in database main ***\n", 0) == 0) r.finding.erase(0, 25);
+  if (size_t nl = r.finding.find('\n'); nl != std::string::npos) r.finding.resize(nl);
+  if (r.finding.size() > 120) r.finding.resize(120);
   sqlite3_close(db);
   return r;
 }
@@ -278,7 +286,7 @@ std::map<std::string, int> salvageValues(const std::string& path, bool& complete
   complete = true;
   auto take = [&](const std::string& img, bool counts) {
     ImageRead r = readImage(img);
-    if (counts && !r.healthy) complete = false;
+    if (counts && (!r.opened || !r.rowsWhole)) complete = false;
     for (auto& [k, v] : r.values) out[k] = v;
   };
   const bool withWal = !w.readable.empty();
@@ -438,6 +446,7 @@ bool Store::salvageAndOpen(const std::string& path, const std::string& why) {
   bool complete = true;
   std::map<std::string, int> rescued = salvageValues(path, complete);
   uint64_t bytes = fileSize(path) + fileSize(path + "-wal");
+  const bool hadLog = fileSize(path + "-wal") > 0;
   std::string kept = moveAside(path);
   if (kept.empty()) return false;
   if (openAt(path) != 0) return false;
@@ -459,9 +468,10 @@ bool Store::salvageAndOpen(const std::string& path, const std::string& why) {
                  why.c_str(), kept.c_str(), static_cast<unsigned long long>(bytes));
   } else {
     std::fprintf(stderr,
-                 "pawchain: the save file was damaged (%s) and was kept as %s with its log (%llu bytes); %zu values "
+                 "pawchain: the save file was damaged (%s) and was kept as %s%s (%llu bytes); %zu values "
                  "were rescued into a new save: %s; %s\n",
-                 why.c_str(), kept.c_str(), static_cast<unsigned long long>(bytes), rescued.size(), list.c_str(),
+                 why.c_str(), kept.c_str(), hadLog ? " with its log" : "", static_cast<unsigned long long>(bytes),
+                 rescued.size(), list.c_str(),
                  complete ? "everything else in it read back whole"
                           : "part of it could not be read, and whatever was only there starts from its first-run value");
   }
