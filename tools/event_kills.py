@@ -68,6 +68,9 @@ with tempfile.TemporaryDirectory() as root:
             if r.returncode == 0:
                 break
             kills += 1
+            # The game itself opens what the kill left (a torn log frame must
+            # not pass for a damaged save), then the store is read.
+            subprocess.run([tool, "--save-dir", work, "--event", "none"], check=True, stdout=subprocess.DEVNULL)
             if any(f.startswith("progress.db.bad") for f in os.listdir(work)):
                 failures.append(f"{event}: killed at write {n}: the save was moved aside")
             got = read_store(work)

@@ -8,6 +8,7 @@ usage: tools/saves_check.py PAWCHAIN [CHECK...]
 Prints one line per check with its figures; exits non-zero if any failed.
 """
 import os
+import re
 import resource
 import shutil
 import sqlite3
@@ -20,7 +21,6 @@ game = sys.argv[1]
 wanted = set(sys.argv[2:])
 failures = []
 root = tempfile.mkdtemp(prefix="pawsaves.")
-RESET = "\x1b"
 
 
 def note(name, text):
@@ -60,6 +60,9 @@ class Game:
         return "active=1" in self.ask("object " + name)
 
     def quit(self, timeout=30):
+        if self.p.poll() is not None:  # ended already (refused): nothing to send
+            self.p.stdin.close()
+            self.p.stdin = None
         try:
             out, err = self.p.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -128,6 +131,23 @@ def _(name):
         note(name, f"second copy refused (exit {rc}); the first copy's upgrade kept (cat0lvl=2, rib={s['rib']})")
 
 
+@check("many-copies")
+def _(name):
+    d = folder(name)
+    games = [Game(d) for _ in range(8)]
+    time.sleep(0.5)
+    running = [g for g in games if g.p.poll() is None]
+    for g in running:
+        g.send("tick 2")
+        g.sync()
+    results = [g.quit() for g in games]
+    refused = sum(1 for rc, _, err in results if rc != 0 and "another copy" in err)
+    if len(running) != 1 or refused != 7:
+        fail(name, f"8 copies started at once: {len(running)} ran, {refused} refused")
+    else:
+        note(name, "8 copies started at once on one folder: 1 ran, 7 refused with a message")
+
+
 @check("file-alone")
 def _(name):
     d = folder(name)
@@ -187,7 +207,9 @@ def salvage_case(name, d, want, extra_check=None):
         pass
     else:
         kept = sum(os.path.getsize(os.path.join(d, f)) for f in bad)
-        note(name, f"{len(want)} values rescued, {kept} bytes kept aside as {', '.join(bad)}")
+        m = re.search(r"(\d+) values were rescued", r.stderr)
+        note(name, f"{m.group(1) if m else 0} values rescued (the {len(want)} checked among them), "
+                   f"{kept} bytes kept aside as {', '.join(bad)}")
 
 
 @check("salvage-check-in-other-table")
