@@ -17,14 +17,15 @@ bool SaveNotice::repairTold_ = false;
 void SaveNotice::resetStatics() { repairTold_ = false; }
 
 void SaveNotice::start() {
+  cam_ = eng::E().camera();
   follow();
   refresh();
 }
 
 void SaveNotice::follow() {
   // The map camera moves to the second map's page and back.
-  if (eng::Object* cam = eng::E().camera()) {
-    float x = cam->position().x;
+  if (cam_) {
+    float x = cam_->position().x;
     if (x != camX_ || !seenAny_) {
       camX_ = x;
       eng::Vec3 p = panel->position();

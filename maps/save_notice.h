@@ -26,6 +26,7 @@ class SaveNotice : public eng::Behaviour {
   uint64_t seen_ = 0;
   bool seenAny_ = false;
   int hideIn_ = -1;  // ticks left for a repair notice
+  eng::Object* cam_ = nullptr;
   float camX_ = 0;
   static bool repairTold_;
 };
