@@ -4,7 +4,7 @@
 # from another folder, and uninstalls it again from the install manifest.
 # usage: install_test.sh BUILD_DIR WINDOW(ON|OFF)
 set -uo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 window=$2
 id=io.github.pawchain.pawchain
 t=$(mktemp -d)
@@ -13,7 +13,8 @@ prefix=$t/prefix
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
-cmake --install "$build" --prefix "$prefix" >"$t/install.log" 2>&1 || { cat "$t/install.log"; exit 1; }
+# Stripped, as packages are: the window module's checks must still pass.
+cmake --install "$build" --prefix "$prefix" --strip >"$t/install.log" 2>&1 || { cat "$t/install.log"; exit 1; }
 
 must() { [ -f "$prefix/$1" ] || bad "not installed: $1"; }
 must bin/pawchain

@@ -83,6 +83,10 @@ for damage in fifo red truncated empty; do
   echo "cache with $damage files: $(( $(date +%s) - start )) s"
 done
 shoot "$t/again.png" && cmp -s "$t/fresh.png" "$t/again.png" || bad "the cache written again does not give the same frame"
+# A sound cache is used as it is, not rewritten at every start.
+before=$(ls -i "$t/cache/pawchain/")
+shoot "$t/again.png" || bad "a run on a sound cache: $(cat "$t/err")"
+[ "$(ls -i "$t/cache/pawchain/")" = "$before" ] || bad "a sound cache was rasterised again"
 unset XDG_CACHE_HOME
 export PAWCHAIN_NO_RASTER_CACHE=1
 
