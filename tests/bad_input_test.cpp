@@ -77,9 +77,12 @@ TEST(ScriptInput, UnreadableScriptsExitTwoWithTheReason) {
     const char* says;
   } cases[] = {
       {{"--headless", "--script", dir}, "", "script:1: cannot read the script: Is a directory"},
-      {{"--headless", "--script", "-"}, std::string("tick 1\nload ").append(5000, 'm').append("\nstore\n"),
+      // Cut at 4096 bytes, this line would read as a plain "tick 1".
+      {{"--headless", "--script", "-"}, std::string("tick 1\ntick 1").append(5000, ' ').append("x\nstore\n"),
        "script:2: line longer than 4096 bytes"},
-      {{"--headless", "--script", "-"}, std::string("tick 1\nload ma\0in\n", 18), "script:2: NUL byte at column 8"},
+      // Read up to the NUL, the count would be a plain 1.
+      {{"--headless", "--script", "-"}, std::string("tick 1\ntick 1\0junk\nstore\n", 25),
+       "script:2: NUL byte at column 7"},
   };
   for (auto& c : cases) {
     test::Run r = test::runBinary(c.args, c.input);
