@@ -277,13 +277,14 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   }
   sdlUp = true;
 
-  // On a desktop whose screen is shorter than the window, shrink it to fit
-  // (keeping 9:16). Not with the dummy driver: its fixed size would change
-  // reference screenshots.
+  // Without a display SDL quietly picks a driver that shows nothing.
   const char* drv = SDL_GetCurrentVideoDriver();
   if (!sdlfit::windowVisible(drv, SDL_GetHint(SDL_HINT_VIDEODRIVER), std::getenv("DISPLAY"),
                              std::getenv("WAYLAND_DISPLAY"), err))
     return false;
+  // On a desktop whose screen is shorter than the window, shrink it to fit
+  // (keeping 9:16). Not with the dummy driver: its fixed size would change
+  // reference screenshots.
   bool realDisplay = drv && std::strcmp(drv, "dummy") != 0 && std::strcmp(drv, "offscreen") != 0;
   SDL_Rect usable;
   if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h - 40) {
