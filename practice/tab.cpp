@@ -11,8 +11,6 @@
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
-#include "scenes/game.h"
-#include "scenes/scenes.h"
 #include "platform/strings.h"
 
 namespace game {
@@ -170,12 +168,12 @@ void tab::start() {
 }
 
 void tab::wallMade(eng::Object* w) {
-  if (config().dev) attachCellEditor(w);
+  if (cellMade) cellMade(w);
 }
 
 void tab::spawnTile(int row, int col) {
   twin::spawnTile(
-      *this, row, col, [](eng::Object* o) { if (config().dev) attachCellEditor(o); },
+      *this, row, col, [this](eng::Object* o) { if (cellMade) cellMade(o); },
       [](int i) {
         kkk[i] = 0;
         // The practice multiplier: x2 one time in 8, else x3 one time in 15.

@@ -69,6 +69,9 @@ class tab : public eng::Behaviour {
   // Used by the steps shared with the campaign board (board/twin.h).
   void spawnTile(int row, int col);
   void wallMade(eng::Object* w);
+  // Sees every wall and tile object the board makes; developer mode sets it
+  // to the wall editor's hook (the board cannot include the developer tools).
+  void (*cellMade)(eng::Object*) = nullptr;
 
   // Instance state (public for tests and inspection).
   float key_stop = -1, key_stop_end = -1;

@@ -4,6 +4,9 @@
 
 namespace game {
 
+// The cat kinds the player owns and levels up (param::cat0lvl..cat4lvl).
+inline constexpr int kCatKinds = 5;
+
 // What an upgrade of cat kind `kind` costs the player in fish (resurs 1) or
 // gems (resurs 2), after the VIP cost bonus; rounded down.
 int catCostToPay(int kind, int resurs);

@@ -127,6 +127,7 @@ void buildPlayScene() {
     // the free top-right corner.
     ab->setPosition({2.25f, 4.6f, -1});
     ab->setLocalScale({0.45f, 0.45f, 1});
+    t->cellMade = attachCellEditor;
     buildDevTools();
   }
 
