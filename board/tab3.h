@@ -102,7 +102,7 @@ class tab3 : public eng::Behaviour {
   void creatTab3();
   void fum_mmm(int cell);
   // Dead-board check.
-  // proverkaHodov  the move check: reshuffles until some centre cell has two matches.
+  // proverkaHodov  the move check: reshuffles a dead board (at most kMaxReshuffles times).
   void proverkaHodov();
   // qwer  neighbour of cell in direction 1-8 (L R U D UR DL UL DR), or 0 off the play area.
   static int qwer(int cell, int direction);
