@@ -263,6 +263,10 @@ ImageRead readImage(const std::string& img) {
 std::string saveFault(const std::string& path) {
   std::string db, wal;
   std::error_code ec;
+  // A save is a few pages; anything huge is left to SQLite rather than read whole.
+  constexpr uintmax_t kMaxChecked = 64u << 20;
+  if (fs::file_size(path, ec) > kMaxChecked && !ec) return "";
+  if (fs::file_size(path + "-wal", ec) > kMaxChecked && !ec) return "";
   bool hasDb = readWhole(path, db);
   if (!hasDb && fs::exists(path, ec)) return "";  // unreadable: SQLite will say why
   readWhole(path + "-wal", wal);
