@@ -140,6 +140,11 @@ std::string buildImage(const std::string& db, const std::string& wal, const WalF
                        const std::vector<size_t>& frames, uint32_t pages) {
   std::string img = db;
   if (!frames.empty() && w.pageSize) {
+    // A damaged log may claim any size: no more pages than the file and the
+    // frames hold, and never more than a save could plausibly be.
+    uint32_t most = static_cast<uint32_t>(db.size() / w.pageSize);
+    for (size_t off : frames) most = std::max(most, be32(reinterpret_cast<const unsigned char*>(wal.data()) + off));
+    pages = std::min({pages, most, static_cast<uint32_t>((64u << 20) / w.pageSize)});
     img.resize(size_t{pages} * w.pageSize, '\0');
     for (size_t off : frames) {
       uint32_t pg = be32(reinterpret_cast<const unsigned char*>(wal.data()) + off);

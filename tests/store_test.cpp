@@ -313,4 +313,53 @@ TEST(Store, OneSessionLockPerSaveFolder) {
   fs::remove_all(dir);
 }
 
+// Damage anywhere in a save and its log (flipped bytes, a cut log): the game
+// always gets a working store, and never crashes reading the damage.
+TEST(Store, RandomDamageToASaveAndItsLogNeverStopsTheGame) {
+  std::string src = test::tempDir();
+  OtherProgram writer(src + "/progress.db");  // never checkpoints: the newest values stay in the log
+  ASSERT_TRUE(writer.exec("PRAGMA journal_mode=WAL"));
+  ASSERT_TRUE(writer.exec("PRAGMA wal_autocheckpoint=0"));
+  ASSERT_TRUE(writer.exec("CREATE TABLE kv (k TEXT PRIMARY KEY NOT NULL, v INTEGER NOT NULL)"));
+  for (int i = 0; i < 6; ++i) {
+    std::string sql = "INSERT INTO kv VALUES ('level', " + std::to_string(17 + 1000 * i) +
+                      "), ('rib', " + std::to_string(100 + i) + ") ON CONFLICT(k) DO UPDATE SET v = excluded.v";
+    ASSERT_TRUE(writer.exec(sql.c_str()));
+  }
+  auto slurp = [](const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+  };
+  const std::string db = slurp(src + "/progress.db"), wal = slurp(src + "/progress.db-wal");
+  ASSERT_GT(wal.size(), 32u);
+  eng::Random r(7);
+  int salvaged = 0;
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    std::string d = db, w = wal;
+    std::string& victim = r.range(0, 3) == 0 ? d : w;
+    for (int n = r.range(1, 9); n > 0; --n)
+      victim[static_cast<size_t>(r.range(0, static_cast<int>(victim.size())))] ^= static_cast<char>(r.range(1, 256));
+    if (r.range(0, 4) == 0) w.resize(static_cast<size_t>(r.range(0, static_cast<int>(w.size()))));
+    std::string dir = test::tempDir();
+    writeFile(dir + "/progress.db", d);
+    writeFile(dir + "/progress.db-wal", w);
+    testing::internal::CaptureStderr();
+    {
+      eng::Store s;
+      EXPECT_TRUE(s.openDir(dir));
+      s.setInt("round", round);
+      EXPECT_EQ(s.getInt("round"), round);
+      salvaged += s.salvaged() ? 1 : 0;
+    }
+    testing::internal::GetCapturedStderr();
+    eng::Store again;
+    EXPECT_TRUE(again.openDir(dir));
+    EXPECT_EQ(again.getInt("round"), round) << "the repaired save keeps what is written next";
+    fs::remove_all(dir);
+  }
+  EXPECT_GT(salvaged, 0);
+  fs::remove_all(src);
+}
+
 }  // namespace
