@@ -367,6 +367,31 @@ def _(name):
                    "without; the pending changes were written once it was released")
 
 
+@check("notice")
+def _(name):
+    d = folder(name)
+    run(d, "tick 2\n")
+    holder = sqlite3.connect(os.path.join(d, "progress.db"), isolation_level=None)
+    holder.execute("BEGIN IMMEDIATE")
+    g = Game(d)
+    g.send("tick 2")
+    shown = g.ask("object saveNotice")
+    if "active=1" not in shown:
+        holder.close()
+        g.quit()
+        return fail(name, f"no notice while writes fail: {shown!r}")
+    text = g.ask("text saveNoticeLine1")
+    holder.execute("ROLLBACK")
+    holder.close()
+    g.send("tick 60")
+    gone = g.ask("object saveNotice")
+    g.quit()
+    if "active=1" not in shown or "saved right now" not in text or "active=0" not in gone:
+        fail(name, f"while writes fail: {shown!r} {text!r}; after: {gone!r}")
+    else:
+        note(name, f"shown while writes failed ({text.split(': ', 1)[1]!r}), gone once they recovered")
+
+
 @check("null-key")
 def _(name):
     d = folder(name)
