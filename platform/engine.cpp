@@ -91,6 +91,10 @@ void Engine::clearScene() {
   byName_.clear();
   hovered_ = nullptr;
   pressed_ = nullptr;
+  colliders_.clear();
+  hitResult_ = nullptr;
+  camera_ = nullptr;
+  activityChanged();
   // Children are owned by the engine too; drop the links first so no
   // destructor walks a freed parent.
   for (auto& o : objects_) {
@@ -117,6 +121,13 @@ Object* Engine::create(std::string_view name, Object* parent) {
   if (parent) o->setParent(parent, false);
   markVisual();
   return o;
+}
+
+void Engine::colliderAdded(Object* o) {
+  // Kept in creation order (colliders are nearly always set right after create).
+  auto pos = colliders_.end();
+  while (pos != colliders_.begin() && (*(pos - 1))->serial_ > o->serial_) --pos;
+  colliders_.insert(pos, o);
 }
 
 void Engine::attached(Behaviour* b) {
@@ -158,6 +169,7 @@ void Engine::markDestroyed(Object* o) {
   if (o->destroyed_) return;
   o->destroyed_ = true;
   anyDestroyed_ = true;
+  activityChanged();
   auto it = byName_.find(o->name_);
   if (it != byName_.end()) {
     auto& v = it->second;
@@ -192,6 +204,10 @@ void Engine::removeDestroyed() {
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [](const Delayed& d) { return d.obj->destroyed_; }),
                  delayed_.end());
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](Object* o) { return o->destroyed_; }),
+                   colliders_.end());
+  if (hitResult_ && hitResult_->destroyed_) hitResult_ = nullptr;
+  if (camera_ && camera_->destroyed_) camera_ = nullptr;
   for (auto& o : objects_)
     if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->detachFromParent();
   for (auto& o : objects_)
@@ -397,9 +413,15 @@ void Engine::pointerUp(float sx, float sy) {
 }
 
 Object* Engine::camera() const {
+  if (cameraSeen_ == cameraVersion_) return camera_;
+  camera_ = nullptr;
   for (auto& o : objects_)
-    if (o->camSize_ > 0 && !o->destroyed_ && o->activeInHierarchy()) return o.get();
-  return nullptr;
+    if (o->camSize_ > 0 && !o->destroyed_ && o->activeInHierarchy()) {
+      camera_ = o.get();
+      break;
+    }
+  cameraSeen_ = cameraVersion_;
+  return camera_;
 }
 
 Vec3 Engine::screenToWorld(float sx, float sy) const {
@@ -420,10 +442,11 @@ void Engine::worldToScreen(Vec3 w, float& sx, float& sy) const {
 }
 
 Object* Engine::hitTest(Vec3 p) const {
+  // A resting pointer over a still board asks the same question every tick.
+  if (hitVersion_ == colliderVersion_ && p == hitAt_) return hitResult_;
   Object* best = nullptr;
   Vec3 bestPos{};
-  for (auto& up : objects_) {
-    Object* o = up.get();
+  for (Object* o : colliders_) {
     if (!o->hasCollider_ || o->destroyed_ || !o->activeInHierarchy()) continue;
     Vec3 wp = o->position();
     Vec3 ws = o->worldScale();
@@ -437,6 +460,9 @@ Object* Engine::hitTest(Vec3 p) const {
       bestPos = wp;
     }
   }
+  hitVersion_ = colliderVersion_;
+  hitAt_ = p;
+  hitResult_ = best;
   return best;
 }
 

@@ -106,6 +106,15 @@ class Engine {
   // Called by Object.
   void renamed(Object* o, const std::string& oldName);
   void attached(Behaviour* b);
+  void colliderAdded(Object* o);
+  // A collider moved, appeared, went away or changed its size or order:
+  // the next hit test looks again.
+  void collidersChanged() { ++colliderVersion_; }
+  // Something that decides which camera is live changed.
+  void activityChanged() {
+    ++colliderVersion_;
+    ++cameraVersion_;
+  }
 
  private:
   struct Routine {
@@ -160,6 +169,18 @@ class Engine {
   uint64_t lastInput_ = 0;
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
+
+  // Hit tests and the camera are asked for every tick, every hover step and
+  // every screen conversion; both answers are kept until something they
+  // depend on changes (the versions above count those changes).
+  std::vector<Object*> colliders_;  // objects that ever had a collider, by serial
+  uint64_t colliderVersion_ = 1;
+  mutable uint64_t hitVersion_ = 0;
+  mutable Vec3 hitAt_{};
+  mutable Object* hitResult_ = nullptr;
+  uint64_t cameraVersion_ = 1;
+  mutable uint64_t cameraSeen_ = 0;
+  mutable Object* camera_ = nullptr;
 
   int sounds_ = 0;
   std::function<void(const Clip&)> soundSink_;
