@@ -80,6 +80,7 @@ bool Engine::loadSceneNow(std::string_view name) {
   building_ = false;
   awakeAll();
   markVisual();
+  if (observer_) observer_->sceneLoaded(scene_);
   return true;
 }
 
@@ -385,6 +386,7 @@ void Engine::tick() {
 
   ++ticks_;
   inTick_ = false;
+  if (observer_) observer_->ticked();
 
   // 7. A requested scene load.
   if (!pendingScene_.empty()) {
@@ -397,16 +399,19 @@ void Engine::tick() {
 // ---------------------------------------------------------------- pointer
 
 void Engine::pointerMove(float sx, float sy) {
+  if (observer_) observer_->pointer(InputObserver::Pointer::Move, sx, sy);
   events_.push_back({PointerEvent::Move, sx, sy});
   qx_ = sx;
   qy_ = sy;
 }
 void Engine::pointerDown(float sx, float sy) {
+  if (observer_) observer_->pointer(InputObserver::Pointer::Down, sx, sy);
   events_.push_back({PointerEvent::Down, sx, sy});
   qx_ = sx;
   qy_ = sy;
 }
 void Engine::pointerUp(float sx, float sy) {
+  if (observer_) observer_->pointer(InputObserver::Pointer::Up, sx, sy);
   events_.push_back({PointerEvent::Up, sx, sy});
   qx_ = sx;
   qy_ = sy;

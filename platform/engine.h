@@ -22,6 +22,21 @@ const Clip* defineClip(std::string_view name);
 const Clip* clipById(int id);
 int clipCount();
 
+// Sees what reaches the engine from outside the game: pointer samples as a
+// backend (window, browser) or a script hands them in, the end of every tick,
+// scene loads and commands a script gives. The replay recorder is one.
+class InputObserver {
+ public:
+  enum class Pointer : uint8_t { Move, Down, Up };
+  virtual ~InputObserver() = default;
+  // Screen coordinates of the virtual screen, before the event is queued.
+  virtual void pointer(Pointer kind, float sx, float sy) = 0;
+  virtual void ticked() = 0;
+  virtual void sceneLoaded(const std::string& name) = 0;
+  // A script's `load` or `set`, as a script line.
+  virtual void command(const std::string& line) = 0;
+};
+
 // The engine: one scene at a time, ticked at 60 ticks per game second.
 // Game code reaches it through eng::E().
 class Engine {
@@ -87,6 +102,9 @@ class Engine {
   Object* hitTest(Vec3 world) const;
   Object* hovered() const { return hovered_; }
   Object* pressed() const { return pressed_; }
+
+  void setInputObserver(InputObserver* o) { observer_ = o; }
+  InputObserver* inputObserver() const { return observer_; }
 
   // --- audio ---
   void playSound(const Clip* c);
@@ -169,6 +187,7 @@ class Engine {
   uint64_t lastInput_ = 0;
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
+  InputObserver* observer_ = nullptr;
 
   // Hit tests and the camera are asked for every tick, every hover step and
   // every screen conversion; both answers are kept until something they

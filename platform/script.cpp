@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/inspect.h"
+#include "platform/random.h"
 #include "platform/store.h"
 
 namespace eng {
@@ -44,6 +45,19 @@ bool parseFloat(std::string_view s, float& out) {
   char* end = nullptr;
   float v = std::strtof(t.c_str(), &end);
   if (errno || *end || end == t.c_str() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool parseSeed(std::string_view s, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  std::string t(s);
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(t.c_str(), &end, 10);
+  if (errno || *end) return false;
   out = v;
   return true;
 }
@@ -109,6 +123,17 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
     c.kind = cmd == "text" ? Command::Text : cmd == "object" ? Command::Object
              : cmd == "field" ? Command::Field : Command::Screenshot;
     c.arg = w[1];
+  } else if (cmd == "seed") {
+    if (!need(1)) return false;
+    c.kind = Command::Seed;
+    if (!parseSeed(w[1], c.seed)) {
+      err = "bad seed \"" + std::string(w[1]) + "\" (want a whole number from 0 to 18446744073709551615)";
+      return false;
+    }
+  } else if (cmd == "scene") {
+    if (!need(1)) return false;
+    c.kind = Command::Scene;
+    c.arg = w[1];
   } else if (cmd == "store" || cmd == "sounds") {
     if (!need(0)) return false;
     c.kind = cmd == "store" ? Command::Store : Command::Sounds;
@@ -158,6 +183,7 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
         return false;
       }
       e_.loadScene(c.arg);
+      if (InputObserver* o = e_.inputObserver()) o->command("load " + c.arg);
       return true;
     case Command::Tick:
       for (long long i = 0; i < c.n && !closed_; ++i) tickOnce();
@@ -219,7 +245,13 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       return true;
     case Command::Set:
       store().setInt(c.arg, static_cast<int>(c.n));
+      if (InputObserver* o = e_.inputObserver()) o->command("set " + c.arg + " " + std::to_string(c.n));
       return true;
+    case Command::Seed:
+    case Command::Scene:
+      err = std::string(c.kind == Command::Seed ? "seed" : "scene") +
+            " belongs to the prelude at the start of a script (after a first `seed`)";
+      return false;
     case Command::Sounds:
       std::fprintf(out_, "sounds: %d\n", e_.soundsPlayed());
       return true;
@@ -229,9 +261,24 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
   return true;
 }
 
+bool ScriptRunner::startNow(std::string& err) {
+  started_ = true;
+  if (!start_) {
+    // Nothing to build: the scene is there; a prelude still seeds and loads.
+    if (settings_.seedGiven) rng().seed(settings_.seed);
+    if (!settings_.scene.empty() && !e_.loadSceneNow(settings_.scene)) {
+      err = "no scene named \"" + settings_.scene + "\"";
+      return false;
+    }
+    return true;
+  }
+  return start_(settings_, err);
+}
+
 int ScriptRunner::run(std::FILE* in, bool flushEach) {
   std::string line;
   long lineNo = 0;
+  bool prelude = false;
   for (;;) {
     line.clear();
     int ch;
@@ -245,13 +292,37 @@ int ScriptRunner::run(std::FILE* in, bool flushEach) {
     ++lineNo;
     Command c;
     std::string err;
-    if (!parseCommand(line, c, err) || !execute(c, err)) {
+    bool ok = parseCommand(line, c, err);
+    if (ok && !started_ && c.kind != Command::None) {
+      if (c.kind == Command::Seed && !prelude) prelude = true;
+      if (prelude && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set)) {
+        if (c.kind == Command::Seed) {
+          settings_.seedGiven = true;
+          settings_.seed = c.seed;
+        } else if (c.kind == Command::Scene) {
+          settings_.scene = c.arg;
+        } else {
+          store().setInt(c.arg, static_cast<int>(c.n));
+        }
+        continue;
+      }
+      ok = startNow(err);
+    }
+    if (!ok || !execute(c, err)) {
       std::fflush(out_);
       std::fprintf(stderr, "script:%ld: %s\n", lineNo, err.c_str());
       return 2;
     }
     if (flushEach) std::fflush(out_);
     if (closed_) break;
+  }
+  if (!started_) {
+    std::string err;
+    if (!startNow(err)) {
+      std::fflush(out_);
+      std::fprintf(stderr, "script:%ld: %s\n", lineNo, err.c_str());
+      return 2;
+    }
   }
   e_.applicationQuit();
   std::fflush(out_);

@@ -149,8 +149,18 @@ def same_output(new, base, root):
     return bad == 0
 
 
-def speed(new, base, pairs, ticks):
-    script, n = campaign_play(ticks, 1)
+def practice_autoplay(ticks):
+    """The practice board's auto-player: a move every few seconds, so the
+    board spends most of its time removing, falling and refilling."""
+    lines, done = [], 0
+    while done < ticks:
+        lines += ["load play", "tick 1", "tap auto", "tick 3000"]
+        done += 3002
+    return "\n".join(lines) + "\n", done
+
+
+def speed(new, base, pairs, ticks, title, make):
+    script, n = make(ticks)
     rates = {"new": [], "base": []}
     with tempfile.NamedTemporaryFile("w", suffix=".txt") as f:
         f.write(script)
@@ -169,7 +179,7 @@ def speed(new, base, pairs, ticks):
         return f"{statistics.median(v):,.0f} ticks/s (spread {min(v):,.0f}–{max(v):,.0f})"
 
     ratio = [a / b for a, b in zip(rates["new"], rates["base"])]
-    print(f"campaign random play, {n:,} ticks a run, {pairs} pairs, whole process:")
+    print(f"{title}, {n:,} ticks a run, {pairs} pairs, whole process:")
     print(f"  before: {fmt(rates['base'])}")
     print(f"  after:  {fmt(rates['new'])}")
     print(f"  after / before, per pair: median {statistics.median(ratio):.2f}× (spread {min(ratio):.2f}–{max(ratio):.2f})")
@@ -185,7 +195,8 @@ def main():
     a = ap.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     ok = same_output(a.new, a.base, root)
-    rate = speed(a.new, a.base, a.pairs, a.ticks)
+    rate = speed(a.new, a.base, a.pairs, a.ticks, "campaign board, random play", lambda t: campaign_play(t, 1))
+    speed(a.new, a.base, a.pairs, a.ticks // 2, "practice board, auto-player", practice_autoplay)
     if not ok:
         sys.exit("the two builds do not play alike")
     print(f"target ≥ 1,000,000 ticks/s: {'met' if rate >= 1e6 else 'NOT met'}")

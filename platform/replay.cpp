@@ -1,0 +1,173 @@
+#include "platform/replay.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "platform/store.h"
+#include "platform/strings.h"
+
+namespace eng {
+
+namespace {
+// Keys the script parser reads back as one word; anything else (only a
+// tampered save holds such keys) is left out rather than written into a script.
+bool plainKey(const std::string& k) {
+  if (k.empty() || k.size() > 200) return false;
+  for (char c : k)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+          c == '-'))
+      return false;
+  return true;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+Recorder::~Recorder() { finish(); }
+
+bool Recorder::open(const std::string& file, const std::string& script, std::string& err) {
+  if (!script.empty() && script != "-" && sameFile(file, script)) {
+    err = "the replay " + file + " would overwrite the script it replays";
+    return false;
+  }
+  f_ = std::fopen(file.c_str(), "w");
+  if (!f_) {
+    err = "cannot write the replay " + file + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void Recorder::begin(uint64_t seed, const std::string& scene, const std::string& version, bool dev) {
+  if (!f_ || writing_) return;
+  char when[32] = "";
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  if (gmtime_r(&now, &tm)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", &tm);
+  std::fprintf(f_, "# pawchain replay: what the player did, tick by tick (pawchain %s, %s).\n", version.c_str(), when);
+  if (dev)
+    std::fprintf(f_, "# Recorded in developer mode; replay it with: pawchain --headless --dev --script FILE\n");
+  else
+    std::fprintf(f_, "# Replay it with: pawchain --headless --script FILE\n");
+  std::fprintf(f_, "# The prelude below sets the seed, the first scene and the store the session began with.\n");
+  std::fprintf(f_, "seed %llu\nscene %s\n", static_cast<unsigned long long>(seed), scene.c_str());
+  for (auto& [k, v] : store().all()) {
+    if (plainKey(k)) std::fprintf(f_, "set %s %d\n", k.c_str(), v);
+    else std::fprintf(f_, "# a stored key with unusual characters is left out\n");
+  }
+  std::fflush(f_);
+  written_ = e_.ticks();
+  writing_ = true;
+  e_.setInputObserver(this);
+}
+
+void Recorder::finish() {
+  if (!f_) return;
+  if (writing_) {
+    writePendingMove();
+    line(numbered("# end of the session at tick ", static_cast<long long>(e_.ticks())), e_.ticks());
+    if (e_.inputObserver() == this) e_.setInputObserver(nullptr);
+  }
+  std::fclose(f_);
+  f_ = nullptr;
+  writing_ = false;
+}
+
+void Recorder::line(const std::string& text, uint64_t atTick) {
+  if (atTick > written_) {
+    std::fprintf(f_, "tick %llu\n", static_cast<unsigned long long>(atTick - written_));
+    written_ = atTick;
+  }
+  std::fputs(text.c_str(), f_);
+  std::fputc('\n', f_);
+  std::fflush(f_);
+}
+
+void Recorder::writePendingMove() {
+  if (!moveWaiting_) return;
+  moveWaiting_ = false;
+  line("move " + world(moveX_, moveY_), moveTick_);
+}
+
+// World coordinates that the script turns back into exactly these screen
+// coordinates (worldToScreen of the printed value): the replayed pointer walks
+// the same path and hits the same objects. The world grid is finer than the
+// screen's, so a few steps of one float from the first guess find it.
+std::string Recorder::world(float sx, float sy) const {
+  Vec3 w = e_.screenToWorld(sx, sy);
+  float x = w.x, y = w.y;
+  for (int i = 0; i < 64; ++i) {
+    float ox, oy;
+    e_.worldToScreen({x, y, 0}, ox, oy);
+    if (ox == sx) break;
+    x = std::nextafter(x, ox < sx ? INFINITY : -INFINITY);  // screen x grows with world x
+  }
+  for (int i = 0; i < 64; ++i) {
+    float ox, oy;
+    e_.worldToScreen({x, y, 0}, ox, oy);
+    if (oy == sy) break;
+    y = std::nextafter(y, oy < sy ? -INFINITY : INFINITY);  // screen y grows downwards
+  }
+  char b[64];
+  std::snprintf(b, sizeof b, "%.9g,%.9g", static_cast<double>(x), static_cast<double>(y));
+  return b;
+}
+
+void Recorder::pointer(Pointer kind, float sx, float sy) {
+  if (!writing_) return;
+  uint64_t now = e_.ticks();
+  switch (kind) {
+    case Pointer::Move:
+      writePendingMove();
+      moveWaiting_ = true;
+      moveX_ = sx;
+      moveY_ = sy;
+      moveTick_ = now;
+      break;
+    case Pointer::Down:
+      // `press X,Y` moves there and presses: a move to the same point just
+      // before it is part of it.
+      if (moveWaiting_ && moveX_ == sx && moveY_ == sy && moveTick_ == now) moveWaiting_ = false;
+      else writePendingMove();
+      line("press " + world(sx, sy), now);
+      break;
+    case Pointer::Up:
+      writePendingMove();
+      // `release` lifts where the pointer was last sent.
+      if (e_.queuedPointerX() != sx || e_.queuedPointerY() != sy) line("move " + world(sx, sy), now);
+      line("release", now);
+      break;
+  }
+}
+
+void Recorder::ticked() {
+  if (!writing_) return;
+  writePendingMove();
+  // At least once a second, so a crash loses at most a second of ticks.
+  if (e_.ticks() >= written_ + Engine::kTicksPerSecond) {
+    std::fprintf(f_, "tick %llu\n", static_cast<unsigned long long>(e_.ticks() - written_));
+    std::fflush(f_);
+    written_ = e_.ticks();
+  }
+}
+
+void Recorder::sceneLoaded(const std::string& name) {
+  if (!writing_) return;
+  writePendingMove();
+  line("# scene " + name + " from tick " + std::to_string(e_.ticks()), e_.ticks());
+}
+
+void Recorder::command(const std::string& text) {
+  if (!writing_) return;
+  writePendingMove();
+  line(text, e_.ticks());
+}
+
+}  // namespace eng
