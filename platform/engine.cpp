@@ -446,6 +446,24 @@ void Engine::worldToScreen(Vec3 w, float& sx, float& sy) const {
   sy = (1.0f - (w.y - c.y) / hh) * 0.5f * kScreenH;
 }
 
+void Engine::screenToWorldExact(float sx, float sy, double& wx, double& wy) const {
+  Object* cam = camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  double hh = cam ? cam->cameraSize() : 5.0;
+  double hw = hh * kScreenW / kScreenH;
+  wx = c.x + (static_cast<double>(sx) / kScreenW * 2.0 - 1.0) * hw;
+  wy = c.y - (static_cast<double>(sy) / kScreenH * 2.0 - 1.0) * hh;
+}
+
+void Engine::worldToScreenExact(double wx, double wy, float& sx, float& sy) const {
+  Object* cam = camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  double hh = cam ? cam->cameraSize() : 5.0;
+  double hw = hh * kScreenW / kScreenH;
+  sx = static_cast<float>(((wx - c.x) / hw + 1.0) * 0.5 * kScreenW);
+  sy = static_cast<float>((1.0 - (wy - c.y) / hh) * 0.5 * kScreenH);
+}
+
 Object* Engine::hitTest(Vec3 p) const {
   // A resting pointer over a still board asks the same question every tick.
   if (hitVersion_ == colliderVersion_ && p == hitAt_) return hitResult_;

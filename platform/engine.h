@@ -99,6 +99,11 @@ class Engine {
   Object* camera() const;
   Vec3 screenToWorld(float sx, float sy) const;
   void worldToScreen(Vec3 w, float& sx, float& sy) const;
+  // The same conversions in double precision, for replays: a screen point
+  // written as world coordinates this way comes back as the very same float
+  // screen point (float world coordinates cannot always say which one).
+  void screenToWorldExact(float sx, float sy, double& wx, double& wy) const;
+  void worldToScreenExact(double wx, double wy, float& sx, float& sy) const;
   Object* hitTest(Vec3 world) const;
   Object* hovered() const { return hovered_; }
   Object* pressed() const { return pressed_; }

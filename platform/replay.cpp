@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -96,27 +95,16 @@ void Recorder::writePendingMove() {
   line("move " + world(moveX_, moveY_), moveTick_);
 }
 
-// World coordinates that the script turns back into exactly these screen
-// coordinates (worldToScreen of the printed value): the replayed pointer walks
-// the same path and hits the same objects. The world grid is finer than the
-// screen's, so a few steps of one float from the first guess find it.
+// World coordinates for a screen point, in double precision: a replay reads
+// them back into exactly this float screen point, so the replayed pointer
+// walks the same path and hits the same objects. (Float world coordinates
+// cannot always do that: near x = 20, the second map, one float step of the
+// world is several of the screen.)
 std::string Recorder::world(float sx, float sy) const {
-  Vec3 w = e_.screenToWorld(sx, sy);
-  float x = w.x, y = w.y;
-  for (int i = 0; i < 64; ++i) {
-    float ox, oy;
-    e_.worldToScreen({x, y, 0}, ox, oy);
-    if (ox == sx) break;
-    x = std::nextafter(x, ox < sx ? INFINITY : -INFINITY);  // screen x grows with world x
-  }
-  for (int i = 0; i < 64; ++i) {
-    float ox, oy;
-    e_.worldToScreen({x, y, 0}, ox, oy);
-    if (oy == sy) break;
-    y = std::nextafter(y, oy < sy ? -INFINITY : INFINITY);  // screen y grows downwards
-  }
+  double x, y;
+  e_.screenToWorldExact(sx, sy, x, y);
   char b[64];
-  std::snprintf(b, sizeof b, "%.9g,%.9g", static_cast<double>(x), static_cast<double>(y));
+  std::snprintf(b, sizeof b, "%.17g,%.17g", x, y);
   return b;
 }
 

@@ -94,6 +94,10 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
         return false;
       }
       c.hasXY = true;
+      // Valid as floats, so valid as doubles too.
+      std::string xs(w[1].substr(0, comma)), ys(w[1].substr(comma + 1));
+      c.preciseX = std::strtod(xs.c_str(), nullptr);
+      c.preciseY = std::strtod(ys.c_str(), nullptr);
     }
     return true;
   };
@@ -167,6 +171,10 @@ bool ScriptRunner::target(const Command& c, float& sx, float& sy, std::string& e
       return false;
     }
     w = o->position();
+  } else if (replay_) {
+    // A recorded point: back to the screen point the player touched.
+    e_.worldToScreenExact(c.preciseX, c.preciseY, sx, sy);
+    return true;
   }
   e_.worldToScreen(w, sx, sy);
   return true;
@@ -294,7 +302,7 @@ int ScriptRunner::run(std::FILE* in, bool flushEach) {
     std::string err;
     bool ok = parseCommand(line, c, err);
     if (ok && !started_ && c.kind != Command::None) {
-      if (c.kind == Command::Seed && !prelude) prelude = true;
+      if (c.kind == Command::Seed && !prelude) prelude = replay_ = true;
       if (prelude && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set)) {
         if (c.kind == Command::Seed) {
           settings_.seedGiven = true;

@@ -18,6 +18,7 @@ struct Command {
   uint64_t seed = 0;      // Seed
   bool hasXY = false;     // target given as world coordinates
   float x = 0, y = 0;
+  double preciseX = 0, preciseY = 0;  // the same coordinates in double precision (replays)
 };
 
 // Parses one script line. Blank lines and comments give kind None.
@@ -61,6 +62,7 @@ class ScriptRunner {
   Start start_;
   ScriptStart settings_;
   bool started_ = false;
+  bool replay_ = false;  // a prelude was read: coordinates in double precision
 };
 
 }  // namespace eng
