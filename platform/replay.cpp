@@ -61,7 +61,7 @@ void Recorder::begin(uint64_t seed, const std::string& scene, const std::string&
     if (plainKey(k)) std::fprintf(f_, "set %s %d\n", k.c_str(), v);
     else std::fprintf(f_, "# a stored key with unusual characters is left out\n");
   }
-  std::fflush(f_);
+  flush();
   written_ = e_.ticks();
   writing_ = true;
   e_.setInputObserver(this);
@@ -74,7 +74,10 @@ void Recorder::finish() {
     line(numbered("# end of the session at tick ", static_cast<long long>(e_.ticks())), e_.ticks());
     if (e_.inputObserver() == this) e_.setInputObserver(nullptr);
   }
-  std::fclose(f_);
+  if (std::fclose(f_) != 0 && !failed_) {
+    failed_ = true;
+    std::fprintf(stderr, "pawchain: writing the replay failed: %s\n", std::strerror(errno));
+  }
   f_ = nullptr;
   writing_ = false;
 }
@@ -86,7 +89,15 @@ void Recorder::line(const std::string& text, uint64_t atTick) {
   }
   std::fputs(text.c_str(), f_);
   std::fputc('\n', f_);
-  std::fflush(f_);
+  flush();
+}
+
+void Recorder::flush() {
+  // A full disk must not pass for a replay: say so once, and play on.
+  if (std::fflush(f_) != 0 && !failed_) {
+    failed_ = true;
+    std::fprintf(stderr, "pawchain: writing the replay failed: %s; it ends here\n", std::strerror(errno));
+  }
 }
 
 void Recorder::writePendingMove() {
@@ -141,7 +152,7 @@ void Recorder::ticked() {
   // At least once a second, so a crash loses at most a second of ticks.
   if (e_.ticks() >= written_ + Engine::kTicksPerSecond) {
     std::fprintf(f_, "tick %llu\n", static_cast<unsigned long long>(e_.ticks() - written_));
-    std::fflush(f_);
+    flush();
     written_ = e_.ticks();
   }
 }

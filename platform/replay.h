@@ -39,11 +39,13 @@ class Recorder : public InputObserver {
  private:
   void line(const std::string& text, uint64_t atTick);
   void writePendingMove();
+  void flush();
   std::string world(float sx, float sy) const;
 
   Engine& e_;
   std::FILE* f_ = nullptr;
   bool writing_ = false;
+  bool failed_ = false;  // a write failed (told once on stderr)
   uint64_t written_ = 0;  // ticks the file accounts for
   // The last move of a tick waits: a press at the same point makes it part
   // of `press X,Y`, as the script language writes a press.

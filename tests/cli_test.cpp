@@ -163,7 +163,7 @@ TEST(Binary, ReplayPreludeRunsBeforeTheFirstScene) {
   }
 }
 
-TEST(Binary, RecordRefusesToOverwriteItsScript) {
+TEST(Binary, ReplayFileProblemsAreToldOnStderr) {
   std::string dir = test::tempDir();
   std::string script = dir + "/s.txt";
   {
@@ -184,6 +184,12 @@ TEST(Binary, RecordRefusesToOverwriteItsScript) {
   test::Run missing = test::runBinary({"--headless", "--record", dir + "/no/such/folder/r.txt", "--script", "-"}, "");
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("cannot write the replay"), std::string::npos) << missing.err;
+  // A full disk: the game plays on and says once that the replay is cut short.
+  if (std::filesystem::exists("/dev/full")) {
+    test::Run full = test::runBinary({"--headless", "--record", "/dev/full", "--script", "-"}, "tick 200\n");
+    EXPECT_EQ(full.code, 0);
+    EXPECT_EQ(full.err, "pawchain: writing the replay failed: No space left on device; it ends here\n");
+  }
   std::filesystem::remove_all(dir);
 }
 
