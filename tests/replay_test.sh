@@ -137,12 +137,16 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null; then
     sleep 0.1
   done
   [ -n "$win" ] || fail "no window to click"
-  sleep 2.5  # the intro overlay
   eval "$(xdotool getwindowgeometry --shell "$win")"
   at() { echo $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)); }
-  # The level button of level 1 (world 0.82,-3.72 on the map), then drags on the board.
-  xdotool mousemove $(at 641 860) click 1
-  sleep 2.5
+  # The level button of level 1 (world 0.82,-3.72 on the map), clicked until
+  # the board opens (the intro overlay takes the first clicks on a slow machine).
+  for _ in $(seq 20); do
+    sleep 1
+    grep -q '^# scene play333 ' "$out/real.txt" && break
+    xdotool mousemove $(at 641 860) click 1
+  done
+  sleep 1.5
   for d in "350 600 470 600 470 670" "400 530 530 530 530 600" "300 670 420 740 540 740"; do
     set -- $d
     xdotool mousemove $(at "$1" "$2") mousedown 1
