@@ -21,8 +21,13 @@ struct Command {
   double preciseX = 0, preciseY = 0;  // the same coordinates in double precision (replays)
 };
 
+// Longest script line accepted, in bytes; a longer one is an error rather
+// than cut short.
+constexpr size_t kMaxScriptLine = 4096;
+
 // Parses one script line. Blank lines and comments give kind None.
-// Returns false with a message for a bad line.
+// Returns false with a message for a bad line (also one that is too long or
+// holds a NUL byte: text with those is not a script).
 bool parseCommand(std::string_view line, Command& c, std::string& err);
 
 // What a replay's prelude asks for before the first scene is built.
@@ -33,7 +38,10 @@ struct ScriptStart {
 };
 
 // Runs commands as a player would; output on `out`. Returns the process exit
-// code: 0 at the end of input (after the quit calls), 2 on a bad line.
+// code: 0 at the end of input (after the quit calls), 2 on a bad line, on a
+// script that cannot be read and on output that cannot be written. Output
+// whose reader went away (a closed pipe) ends the run cleanly with 0: the
+// quit calls still save.
 //
 // A script whose first command is `seed N` begins with a prelude: `seed N`,
 // `scene NAME` and `set KEY VALUE` lines, run before the first scene is built
