@@ -12,6 +12,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/module_stamp.h"
 #include "platform/random.h"
+#include "platform/replay.h"
 #include "platform/script.h"
 #include "platform/store.h"
 #include "scenes/game.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
         "  --save-dir DIR   keep progress in DIR/progress.db\n"
         "  --scene NAME     first scene: main, play333, playMap2, play, level\n"
         "  --script FILE|-  run commands from FILE or standard input\n"
+        "  --record FILE    write what you do as a replay script (for bug reports)\n"
         "  --dev            developer mode (level editor and record controls)\n");
     return 0;
   }
@@ -196,7 +198,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pawchain: no scene named \"%s\"\n%s\n", opt.scene.c_str(), eng::usageLine());
     return 2;
   }
-  engine.loadSceneNow(opt.scene);
+  eng::Recorder recorder(engine);
+  if (!opt.record.empty() && !recorder.open(opt.record, opt.script, err)) {
+    std::fprintf(stderr, "pawchain: %s\n", err.c_str());
+    return 1;
+  }
+  // The first scene; a replay's prelude may choose the seed and the scene.
+  auto start = [&](const eng::ScriptStart& s, std::string& why) {
+    const std::string& scene = s.scene.empty() ? opt.scene : s.scene;
+    if (!engine.hasScene(scene)) {
+      why = "no scene named \"" + scene + "\"";
+      return false;
+    }
+    if (s.seedGiven) eng::rng().seed(seed = s.seed);
+    if (!opt.record.empty()) recorder.begin(seed, scene, PAWCHAIN_VERSION, opt.dev);
+    return engine.loadSceneNow(scene);
+  };
 
   int rc = 0;
   if (!opt.script.empty()) {
@@ -206,14 +223,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     eng::ScriptRunner runner(engine, *backend, stdout);
+    runner.setStart(start);
     rc = runner.run(in, opt.script == "-");
     if (in != stdin) std::fclose(in);
-  } else if (backend->realtime()) {
+  } else if (start({}, err) && backend->realtime()) {
     rc = runRealtime(engine, *backend);
   } else {
     engine.tick();
     engine.applicationQuit();
   }
+  recorder.finish();
   std::fflush(stdout);
   backend->shutdown();
   return rc;
