@@ -469,7 +469,6 @@ bool Store::salvageAndOpen(const std::string& path, const std::string& why) {
   ++statusVersion_;
   std::string list;
   for (auto& [k, v] : rescued) list += (list.empty() ? "" : ", ") + k + "=" + std::to_string(v);
-  salvageSummary_ = rescued.empty() ? "nothing could be rescued" : std::to_string(rescued.size()) + " values rescued";
   if (rescued.empty()) {
     std::fprintf(stderr,
                  "pawchain: the save file was unreadable (%s) and was kept as %s (%llu bytes); starting with a fresh "
@@ -497,7 +496,6 @@ bool Store::openFile(const std::string& path) {
   }
   salvaged_ = false;
   salvagedValues_ = 0;
-  salvageSummary_.clear();
   std::string fault = saveFault(path);
   int r = fault.empty() ? openAt(path) : 1;
   if (r == 1) {

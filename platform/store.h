@@ -68,7 +68,6 @@ class Store {
   // What the player may need to be told, for the notice on the map.
   bool writesFailing() const { return failing_; }
   bool salvaged() const { return salvaged_; }
-  const std::string& salvageSummary() const { return salvageSummary_; }
   int salvagedValues() const { return salvagedValues_; }
   // Changes whenever writesFailing() or salvaged() changes.
   uint64_t statusVersion() const { return statusVersion_; }
@@ -101,7 +100,6 @@ class Store {
   int salvagedValues_ = 0;
   uint64_t nextRetry_ = 0;
   uint64_t statusVersion_ = 0;
-  std::string salvageSummary_;
   std::string lastError_;
   std::map<std::string, int, std::less<>> values_;
   std::map<std::string, int, std::less<>> pending_;
