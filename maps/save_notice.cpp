@@ -75,7 +75,7 @@ eng::Object* buildSaveNotice(eng::Object* cam) {
   box->setSprite(eng::findSprite("dim"));
   box->setLocalScale({5.3f / 6.2f, 0.86f / 10.8f, 1});
   box->setColor({1, 1, 1, 0.8f});
-  box->setOrder(70);
+  box->setOrder(50);  // over the map and its bars, under the VIP panel (60) and the title card
   auto text = [&](const char* name, float dy) {
     eng::Object* t = e.create(name, panel);
     eng::TextStyle st;
@@ -84,7 +84,7 @@ eng::Object* buildSaveNotice(eng::Object* cam) {
     st.outline = false;
     t->setTextStyle(st);
     t->setText("");
-    t->setOrder(71);
+    t->setOrder(51);
     eng::Vec3 p = panel->position();
     t->setPosition({p.x, p.y + dy, p.z - 0.1f});
     return t;
