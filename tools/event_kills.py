@@ -67,6 +67,9 @@ with tempfile.TemporaryDirectory() as root:
                                 "--event", event], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
             if r.returncode == 0:
                 break
+            if r.returncode != -9:  # strace passes the kill on as its own death
+                failures.append(f"{event}: run {n} ended with {r.returncode}, not by the kill: {r.stderr[-300:]}")
+                break
             kills += 1
             # The game itself opens what the kill left (a torn log frame must
             # not pass for a damaged save), then the store is read.
