@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Takes the screenshots of the board's feedback and result cards into docs/:
+the dog's bar drained by a few chains (board-damage.png), the beaten dog
+after the winning move (board-beaten.png), the victory card popping in with
+its rewards counting up (victory-pop.png), the victory card with a bonus
+chest before and after it opens (victory.png, victory-chest.png), and the
+defeat card (defeat.png).
+
+Plays on the headless build with the chain finder of board_shots.py, then
+replays the same script with the same seed in the window build.
+
+usage: tools/feedback_shots.py BUILD_DIR [OUT_DIR]   (BUILD_DIR holds a window build)
+Needs DISPLAY (e.g. Xvfb :151 -screen 0 1080x1920x24 &) for the replay.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import board_shots as B  # noqa: E402
+
+
+def worst_chain(s, goal_kinds):
+    # A plain chain of three of a kind that no goal needs: a slow loser.
+    best = None
+    for c in range(11, 78):
+        if not B.tile(s, c) or s['sss'][c] > 4:
+            continue
+        k = s['sss'][c]
+        for d1 in B.DIRS:
+            n1 = c + d1
+            if not B.tile(s, n1) or s['sss'][n1] != k:
+                continue
+            for d2 in B.DIRS:
+                n2 = n1 + d2
+                if n2 in (c, n1) or not B.tile(s, n2) or s['sss'][n2] != k:
+                    continue
+                if k not in goal_kinds:
+                    return [c, n1, n2]
+                best = best or [c, n1, n2]
+    return best
+
+
+def squash(lines):
+    out, acc = [], 0
+    for line in lines:
+        if line.startswith('tick '):
+            acc += int(line.split()[1])
+            continue
+        if acc:
+            out.append('tick %d' % acc)
+            acc = 0
+        out.append(line)
+    if acc:
+        out.append('tick %d' % acc)
+    return out
+
+
+def plan(binary, seed, level, mode):
+    pl = B.Planner(binary, seed)
+    if level != 1:
+        pl.send(['tick 1', 'set level %d' % level, 'load main', 'tick 3', 'load play333', 'tick 2'])
+    s = B.wait_ready(pl)
+    shots = []
+    if mode == 'damage':
+        # Chains until the first dog has lost about half its hit points.
+        full = int(pl.field('tab3.dogH1'))
+        for _ in range(40):
+            if int(pl.field('tab3.dogH')) < full * 0.55:
+                break
+            B.play(pl, B.best_chain(s))
+            s = B.wait_ready(pl)
+        B.drag(pl, B.best_chain(s))
+        pl.send(['tick 8'])
+        shots.append(('board-damage', []))
+    elif mode == 'lose':
+        for _ in range(80):
+            ch = worst_chain(s, (s['w1'], s['w2']))
+            if not ch:
+                break
+            B.play(pl, ch)
+            s = B.wait_ready(pl)
+            if s['over']:
+                break
+        pl.send(['tick 200'])
+        if pl.field('tab3.hod') != '0':
+            raise RuntimeError('the level did not end in a defeat')
+        pl.send(['object dogs'], record=False)
+        if 'sprite=dog0' in pl.read('object dogs: '):
+            raise RuntimeError('the bulldog again: the card should show another dog')
+        shots.append(('defeat', []))
+    else:
+        for _ in range(60):
+            ch = B.best_chain(s)
+            bch = B.best_chain(s, need_bomb=True) if any(s['bombEst']) else None
+            if bch and B.score(s, bch, None) > B.score(s, ch, None):
+                ch = bch
+            B.play(pl, ch)
+            s = B.wait_ready(pl)
+            if s['over']:
+                break
+        if pl.field('tab3.cat1') != '0' or pl.field('tab3.cat2') != '0':
+            raise RuntimeError('the level was lost; try another seed')
+        # wait_ready ran 30 ticks past the winning move.
+        if mode == 'win':
+            shots += [('board-beaten', ['tick 40']), ('victory-pop', ['tick 92']), ('victory', ['tick 120'])]
+            if level % 5 == 0:
+                shots.append(('victory-chest', ['tap priz', 'tick 20']))
+    pl.close()
+    return squash(pl.script), shots
+
+
+def main():
+    build = sys.argv[1]
+    docs = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'docs')
+    binary = os.path.join(build, 'pawchain')
+    env = dict(os.environ, SDL_RENDER_DRIVER='software', SDL_FRAMEBUFFER_ACCELERATION='0', SDL_AUDIODRIVER='dummy')
+    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7)):
+        for seed in seeds:
+            try:
+                lines, shots = plan(binary, seed, level, mode)
+                break
+            except RuntimeError as err:
+                print('seed %d: %s' % (seed, err))
+        for name, more in shots:
+            lines += more + ['screenshot ' + os.path.abspath(os.path.join(docs, name + '.png'))]
+        with tempfile.TemporaryDirectory() as save:
+            subprocess.run([binary, '--save-dir', save, '--seed', str(seed), '--scene', 'play333', '--script', '-'],
+                           input='\n'.join(lines) + '\n', text=True, env=env, check=True,
+                           stdout=subprocess.DEVNULL)
+        for name, _ in shots:
+            print('shot:', name)
+
+
+if __name__ == '__main__':
+    main()
