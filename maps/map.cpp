@@ -110,6 +110,7 @@ void knopkaLevel::onTap() {
 void lockedNote::show(int levelToWin) {
   if (text) text->setText(eng::numbered("Locked: win level ", levelToWin, " first"));
   left_ = kTicks;
+  if (eng::Object* cam = object()->parent()) cameraX_ = cam->position().x;
   object()->setActive(true);
   object()->setColor({1, 1, 1, 1});
   if (text) {
@@ -121,6 +122,8 @@ void lockedNote::show(int levelToWin) {
 void lockedNote::update() {
   if (left_ <= 0) return;
   --left_;
+  if (eng::Object* cam = object()->parent())
+    if (cam->position().x != cameraX_) left_ = 0;
   // Fades over its last 20 ticks.
   const float a = left_ >= 20 ? 1.0f : static_cast<float>(left_) / 20.0f;
   object()->setColor({1, 1, 1, a});

@@ -16,6 +16,7 @@ class lockedNote : public eng::Behaviour {
 
  private:
   int left_ = 0;
+  float cameraX_ = 0;  // a switch to the other map takes the note away
 };
 
 // A numbered level button on the map. Only the button of the current level

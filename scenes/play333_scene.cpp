@@ -77,7 +77,7 @@ void buildPlay333Scene() {
     bd->stars[i] = sprite("dogBeatenStar", "dizzy_star", {0.09f, 3.6f, 0.4f}, 1.0f, 6);
     bd->stars[i]->setActive(false);
   }
-  eng::Object* tdogh = label("tdogh", "", {0.09f, 2.12f, 0}, 0.26f, kCream, eng::Align::Center, 10);
+  eng::Object* tdogh = label("tdogh", "", {0.09f, 1.8f, 0}, 0.22f, kCream, eng::Align::Center, 10);  // below the bar
   sprite("dogsLeftIcon", "paw", {0.95f, 3.72f, 0}, 0.7f, 5);
   eng::Object* tdog = label("tdog", "", {1.25f, 3.72f, 0}, 0.26f, kCream, eng::Align::Left);
   eng::Object* tdogattack = label("tdogattack", "", {0.09f, 0.6f, -2}, 0.4f, kGold, eng::Align::Center, 30);

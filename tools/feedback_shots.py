@@ -13,6 +13,7 @@ usage: tools/feedback_shots.py BUILD_DIR [OUT_DIR]   (BUILD_DIR holds a window b
 Needs DISPLAY (e.g. Xvfb :151 -screen 0 1080x1920x24 &) for the replay.
 """
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -111,15 +112,35 @@ def plan(binary, seed, level, mode):
     return squash(pl.script), shots
 
 
+def plan_map2_defeat(binary, seed):
+    # Taps about the second map's board until the moves are gone.
+    pl = B.Planner(binary, seed)
+    pl.send(['load playMap2', 'tick 60'])
+    rnd = random.Random(seed)
+    for _ in range(400):
+        if pl.field('pm2.hod') == '0':
+            break
+        r, c = rnd.randint(1, 7), rnd.randint(1, 7)
+        pl.send(['tap %.2f,%.2f' % (0.64 * c - 2.5, 0.5 - 0.7 * r), 'tick 25'])
+    else:
+        raise RuntimeError('the moves never ran out')
+    pl.send(['tick 200'])
+    pl.close()
+    return squash(pl.script), [('map2-lose', [])]
+
+
 def main():
     build = sys.argv[1]
     docs = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'docs')
     binary = os.path.join(build, 'pawchain')
     env = dict(os.environ, SDL_RENDER_DRIVER='software', SDL_FRAMEBUFFER_ACCELERATION='0', SDL_AUDIODRIVER='dummy')
-    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7)):
+    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7), ('map2', [5], 1)):
         for seed in seeds:
             try:
-                lines, shots = plan(binary, seed, level, mode)
+                if mode == 'map2':
+                    lines, shots = plan_map2_defeat(binary, seed)
+                else:
+                    lines, shots = plan(binary, seed, level, mode)
                 break
             except RuntimeError as err:
                 print('seed %d: %s' % (seed, err))
