@@ -3,6 +3,7 @@
 
 #include "map2/knopka2mapLvl.h"
 #include "map2/pm2.h"
+#include "maps/map.h"
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "scenes/build.h"
@@ -70,6 +71,8 @@ void buildMap2Bars() {
 
 void buildMap2Page(param*) {
   buildMap2Bars();
+  eng::Object* noteObj = eng::E().findAny("lockedNote");  // built with the first map
+  lockedNote* note = noteObj ? noteObj->get<lockedNote>() : nullptr;
   // The page is seen through the map camera at (20, 0); level 1 at the
   // bottom, the path winding up to level 10 under the lanterns.
   sprite("fon2", "map2_bg", {20, 0, 20}, 1.0f, -100);
@@ -90,6 +93,8 @@ void buildMap2Page(param*) {
     h->yknop = spr("lvl_current");
     h->tknoplvl = label("tknoplvl", n, {20 + kPos[k][0], y + 0.02f, -0.1f}, 0.3f, kCream,
                         eng::Align::Center, 6, b);
+    h->lockIcon = sprite("lockIcon", "lock", {20 + kPos[k][0] + 0.27f, y - 0.24f, -0.12f}, 1.0f, 7, b);
+    h->note = note;
   }
 }
 

@@ -17,6 +17,9 @@ class dogHpBar : public eng::Behaviour {
  public:
   float width = 1.0f;  // world width of the full bar; the bar keeps its left edge
   float left = 0;      // world x of that edge
+  // Optional: the plate, when it can be turned about its vertical axis; a
+  // turned plate has its trough on the other side, so the bar follows it.
+  eng::Object* plate = nullptr;
 
   void update() override {
     float want = 0;
@@ -27,18 +30,23 @@ class dogHpBar : public eng::Behaviour {
     if (want > shown_ + 0.001f || shown_ < 0) shown_ = want;
     else if (shown_ - want > 0.001f) shown_ -= (shown_ - want) * 0.18f + 0.004f;
     if (shown_ < want) shown_ = want;
-    if (shown_ == drawn_) return;
+    const bool turned = plate && plate->turnY() != 0;
+    if (shown_ == drawn_ && turned == turned_) return;
     drawn_ = shown_;
+    turned_ = turned;
     eng::Object* o = object();
     eng::Vec3 p = o->position();
     o->setLocalScale({shown_ > 0.02f ? shown_ : 0.02f, 1, 1});
-    o->setPosition({left + width * shown_ * 0.5f, p.y, p.z});
+    float edge = left;
+    if (turned) edge = 2 * plate->position().x - left - width;
+    o->setPosition({edge + width * shown_ * 0.5f, p.y, p.z});
     o->setColor({1, 1, 1, shown_ > 0 ? 1.0f : 0.0f});
   }
   float shown() const { return shown_; }
 
  private:
   float shown_ = -1, drawn_ = -1;
+  bool turned_ = false;
 };
 
 // Grows its object in from a smaller size with a small overshoot and fades it

@@ -8,6 +8,7 @@
 #include "board/tab3.h"
 #include "maps/map.h"
 #include "platform/random.h"
+#include "practice/tab.h"
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "screens/feedback.h"
@@ -242,6 +243,33 @@ TEST(CatScreenFeedback, ALevelUpIsCelebrated) {
   g.run("tick 70");
   EXPECT_FALSE(active(g, "levelupCheer"));
   EXPECT_FLOAT_EQ(g.engine().findAny("cat")->localScale().x, 5.4f) << "the bounce ends where it began";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LockedLevels, TheSecondMapsLockedButtonsSayItToo) {
+  test::Game g;
+  g.store().setInt("levelMap2", 2);
+  enterMap(g, 1);
+  g.run("tap portal\ntick 2");
+  EXPECT_FALSE(active(g, "knopka2mapLvl2/lockIcon"));
+  EXPECT_TRUE(active(g, "knopka2mapLvl3/lockIcon"));
+  const int sounds = g.engine().soundsPlayed();
+  g.run("tap knopka2mapLvl5\ntick 1");
+  EXPECT_EQ(g.engine().sceneName(), "main");
+  EXPECT_EQ(g.engine().soundsPlayed(), sounds);
+  EXPECT_EQ(g.run("text lockedNoteText"), "text lockedNoteText: Locked: win level 2 first\n");
+}
+
+TEST(DogBar, ThePracticeBoardHasOneToo) {
+  test::Game g;
+  g.engine().loadSceneNow("play");
+  g.run("tick 3");
+  auto* bar = g.engine().findAny("dogHpBar")->get<game::dogHpBar<game::tab>>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->shown(), 1.0f);
 }
 
 }  // namespace

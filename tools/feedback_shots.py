@@ -61,7 +61,8 @@ def squash(lines):
 def plan(binary, seed, level, mode):
     pl = B.Planner(binary, seed)
     if level != 1:
-        pl.send(['tick 1', 'set level %d' % level, 'load main', 'tick 3', 'load play333', 'tick 2'])
+        # The map writes the whole record first, then the level is changed.
+        pl.send(['load main', 'tick 3', 'set level %d' % level, 'load main', 'tick 3', 'load play333', 'tick 2'])
     s = B.wait_ready(pl)
     shots = []
     if mode == 'damage':
@@ -105,7 +106,7 @@ def plan(binary, seed, level, mode):
             raise RuntimeError('the level was lost; try another seed')
         # wait_ready ran 30 ticks past the winning move.
         if mode == 'win':
-            shots += [('board-beaten', ['tick 40']), ('victory-pop', ['tick 92']), ('victory', ['tick 120'])]
+            shots += [('board-beaten', ['tick 40']), ('victory-pop', ['tick 112']), ('victory', ['tick 100'])]
             if level % 5 == 0:
                 shots.append(('victory-chest', ['tap priz', 'tick 20']))
     pl.close()
