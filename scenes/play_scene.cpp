@@ -86,7 +86,8 @@ void buildDefeat(tab* t, const animation_dog* dog) {
   sprite("gameoverDog", "dog0", {kCx - 0.16f, 1.76f, -4.25f}, 1.07f, 203, lose)->add<practiceDogLook>()->dog = dog;
   for (int d = 0; d < 10; ++d) go->num[d] = spr("digit" + std::to_string(d));
   for (int k = 0; k < 5; ++k) go->cat_sp[k] = spr("cat" + std::to_string(k));
-  plainLabel("gameoverLeft", "Still to do", {kCx, 0.3f, -4.3f}, 0.28f, kDark, 204, lose);
+  // Inside the card's plate, clear of its edge.
+  plainLabel("gameoverLeft", "Still to do", {kCx, 0.07f, -4.3f}, 0.24f, kDark, 204, lose);
   // Three rows: dogs, goal 1, goal 2, each a picture and its digits.
   const float x0 = kCx - 0.55f, xd = kCx + 0.45f;
   const float ys[3] = {-0.3f, -0.88f, -1.46f};

@@ -4,7 +4,8 @@ the dog's bar drained by a few chains (board-damage.png), the beaten dog
 after the winning move (board-beaten.png), the victory card popping in with
 its rewards counting up (victory-pop.png), the victory card with a bonus
 chest before and after it opens (victory.png, victory-chest.png), and the
-defeat card (defeat.png).
+defeat card (defeat.png), the second map's and the practice board's defeat
+cards (map2-lose.png, practice-defeat.png).
 
 Plays on the headless build with the chain finder of board_shots.py, then
 replays the same script with the same seed in the window build.
@@ -130,16 +131,44 @@ def plan_map2_defeat(binary, seed):
     return squash(pl.script), [('map2-lose', [])]
 
 
+class PracticePlanner(B.Planner):
+    def __init__(self, binary, seed):
+        self.p = subprocess.Popen([binary, '--headless', '--seed', str(seed), '--scene', 'play', '--script', '-'],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.script = []
+
+
+def plan_practice_defeat(binary, seed):
+    # Slow chains on the practice board, with time to settle after each.
+    pl = PracticePlanner(binary, seed)
+    pl.send(['tick 120'])
+    for _ in range(80):
+        if pl.field('tab.hod') == '0':
+            break
+        s = {'xxx': pl.ints('tab.xxx'), 'sss': pl.ints('tab.sss')}
+        ch = worst_chain(s, (int(pl.field('tab.cat1who')), int(pl.field('tab.cat2who'))))
+        if ch:
+            B.play(pl, ch)
+        pl.send(['tick 90'])
+    else:
+        raise RuntimeError('the moves never ran out')
+    pl.send(['tick 200'])
+    pl.close()
+    return squash(pl.script), [('practice-defeat', [])]
+
+
 def main():
     build = sys.argv[1]
     docs = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'docs')
     binary = os.path.join(build, 'pawchain')
     env = dict(os.environ, SDL_RENDER_DRIVER='software', SDL_FRAMEBUFFER_ACCELERATION='0', SDL_AUDIODRIVER='dummy')
-    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7), ('map2', [5], 1)):
+    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7), ('map2', [5], 1), ('practice', [4], 1)):
         for seed in seeds:
             try:
                 if mode == 'map2':
                     lines, shots = plan_map2_defeat(binary, seed)
+                elif mode == 'practice':
+                    lines, shots = plan_practice_defeat(binary, seed)
                 else:
                     lines, shots = plan(binary, seed, level, mode)
                 break
@@ -147,8 +176,9 @@ def main():
                 print('seed %d: %s' % (seed, err))
         for name, more in shots:
             lines += more + ['screenshot ' + os.path.abspath(os.path.join(docs, name + '.png'))]
+        scene = 'play' if mode == 'practice' else 'play333'
         with tempfile.TemporaryDirectory() as save:
-            subprocess.run([binary, '--save-dir', save, '--seed', str(seed), '--scene', 'play333', '--script', '-'],
+            subprocess.run([binary, '--save-dir', save, '--seed', str(seed), '--scene', scene, '--script', '-'],
                            input='\n'.join(lines) + '\n', text=True, env=env, check=True,
                            stdout=subprocess.DEVNULL)
         for name, _ in shots:
