@@ -86,7 +86,7 @@ void defineSprites() {
   // board background, cat-level badges and the result cards' new looks.
   eng::defineSprite("dog_hp_fill", "dog_hp_fill.svg", 1.2267f, 0.16f);
   eng::defineSprite("lock", "lock.svg", 0.32f, 0.32f);
-  eng::defineSprite("note_plate", "note_plate.svg", 4.0f, 0.9f);
+  eng::defineSprite("locked_note", "locked_note.svg", 4.0f, 0.9f);
   eng::defineSprite("hud_bar_solid", "hud_bar_solid.svg", 5.9f, 1.02f);
   eng::defineSprite("board_bg_plain", "board_bg_plain.svg", 5.8f, 10.3f);
   eng::defineSprite("level_badge", "level_badge.svg", 0.4f, 0.24f);

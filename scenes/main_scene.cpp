@@ -251,18 +251,18 @@ void buildMainScene() {
   eng::Object* cam = camera({0, 0, -10}, 5.15f);
   p->cam = cam;
 
+  // The note a locked level button shows, on the camera below the top bar.
+  eng::Object* noteObj = sprite("lockedNote", "locked_note", {}, 1.0f, 40, cam);
+  noteObj->setLocalPosition({0, 3.55f, 8});
+  auto* note = noteObj->add<lockedNote>();
+  note->text = at(label("lockedNoteText", "", {}, 0.24f, kCream, eng::Align::Center, 41, noteObj), {0, 0.04f, -0.05f});
+  noteObj->setActive(false);
+
   // The background takes the drags that scroll the map layer.
   eng::Object* bg = e.create("fon");
   bg->setPosition({0, 0, 30});
   bg->setCollider(5.8f, 10.3f);
   auto* f = bg->add<fon>();
-
-  // The note a locked level button shows, on the camera below the top bar.
-  eng::Object* noteObj = sprite("lockedNote", "note_plate", {}, 1.0f, 40, cam);
-  noteObj->setLocalPosition({0, 3.55f, 8});
-  auto* note = noteObj->add<lockedNote>();
-  note->text = at(label("lockedNoteText", "", {}, 0.24f, kCream, eng::Align::Center, 41, noteObj), {0, 0.04f, -0.05f});
-  noteObj->setActive(false);
 
   eng::Object* layer = e.create("7777");
   layer->setPosition({0, kLayerStartY, 0});

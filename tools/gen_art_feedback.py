@@ -58,7 +58,7 @@ def lock(doc):
     return "".join(o)
 
 
-def note_plate(doc):
+def locked_note(doc):
     # The short note a tap on a locked level shows: a dark rounded pill.
     w, h = 400, 90
     o = [rect(4, 10, w - 8, h - 12, 38, fill="#1E120C", fill_opacity=0.3)]
@@ -187,7 +187,7 @@ def main():
     G.OUT = OUT
     G.make("dog_hp_fill.svg", 184, 24, dog_hp_fill)
     G.make("lock.svg", 80, 80, lock)
-    G.make("note_plate.svg", 400, 90, note_plate)
+    G.make("locked_note.svg", 400, 90, locked_note)
     G.make("hud_bar_solid.svg", 580, 100, hud_bar_solid)
     G.make("board_bg_plain.svg", 580, 1030, board_bg_plain)
     G.make("level_badge.svg", 100, 60, level_badge)
