@@ -91,6 +91,7 @@ void defineSprites() {
   eng::defineSprite("board_bg_plain", "board_bg_plain.svg", 5.8f, 10.3f);
   eng::defineSprite("level_badge", "level_badge.svg", 0.4f, 0.24f);
   eng::defineSprite("result_win_plain", "result_win_plain.svg", 4.2f, 5.65f);
+  eng::defineSprite("moves_plate", "moves_plate.svg", 2.9f, 0.45f);
   eng::defineSprite("result_lose_plain", "result_lose_plain.svg", 4.2f, 5.65f);
   eng::defineSprite("dizzy_star", "dizzy_star.svg", 0.26f, 0.26f);
 }

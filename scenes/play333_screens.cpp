@@ -103,6 +103,7 @@ void buildVictory(tab3* t) {
   pop(win->child("youwinCard"), 0);
   pop(win->child("youwinRibbon"), 5, 0.3f);
   pop(win->child("youwinText"), 5, 0.3f);
+  sprite("youwinMovesPlate", "moves_plate", {kCx, 0.76f, -4.25f}, 1.0f, 203, win);
   yw->tmoves = plainLabel("youwinMoves", "", {kCx, 0.76f, -4.3f}, 0.22f, kDark, eng::Align::Center, 204, win);
   // The screen is built for the level being played; winning it raises the
   // record's level by one before the screen shows.

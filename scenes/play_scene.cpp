@@ -13,7 +13,6 @@
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 #include "screens/feedback.h"
-#include "screens/results.h"
 
 namespace game {
 
@@ -48,12 +47,6 @@ void buildPause() {
   pb->sp2 = spr("pause_down");
 }
 
-// The victory card's line of moves left, written when the card shows.
-class practiceMovesLine : public eng::Behaviour {
- public:
-  void start() override { object()->setText(movesLeftText(tab::hod)); }
-};
-
 // The defeat card's dog: the picture the board showed.
 class practiceDogLook : public eng::Behaviour {
  public:
@@ -67,7 +60,6 @@ void buildVictory(tab* t) {
   eng::Object* win = overlay("youwin", -4, 200, 0.66f);
   resultCard(win, "result_win_plain", "ribbon_win", "YOU WIN!");
   auto* yw = win->add<youwin>();
-  plainLabel("youwinMoves", "", {kCx, 0.76f, -4.3f}, 0.22f, kDark, 204, win)->add<practiceMovesLine>();
   plainLabel("youwinLevel", "Practice " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f,
              kDark, 204, win);
   sprite("youwinIcon_tgem", "gem", {kCx - 0.9f, -0.62f, -4.3f}, 1.15f, 204, win);

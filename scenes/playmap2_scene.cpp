@@ -186,6 +186,7 @@ void buildPlayMap2Scene() {
   // Victory: pays at start, a tap anywhere returns to the map.
   eng::Object* gameWin = dimLayer("gameWin", kResultZ, 200);
   sprite("winCard", "result_win_plain", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
+  sprite("winMovesPlate", "moves_plate", {kCentre.x, 0.41f, kResultZ - 0.07f}, 1.0f, 202, gameWin);
   eng::Object* moves = label("winMoves", "", {kCentre.x, 0.41f, kResultZ - 0.1f}, 0.22f, kDark, eng::Align::Center,
                              203, gameWin);
   eng::TextStyle plainMoves = moves->textStyle();

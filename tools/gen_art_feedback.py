@@ -109,7 +109,7 @@ def level_badge(doc):
 
 def result_win_plain(doc):
     # The victory card without the three stars, which meant nothing: the
-    # line below the cats says how many moves were left instead.
+    # game writes how many moves were left there instead (on moves_plate).
     W, H = 520, 700
     rng = random.Random(5)
     o = []
@@ -128,9 +128,6 @@ def result_win_plain(doc):
     for x, y, s, k in ((160, 190, 1.1, 1), (360, 190, 1.1, 4), (260, 165, 1.45, 0)):
         o.append(ellipse(x, y + 44 * s, 34 * s, 6 * s, fill="#8A5A10", fill_opacity=0.2))
         o.append(G.group(G.cat_face(doc, k), transform="translate(%s,%s) scale(%s)" % (x, y, f(s))))
-    # a soft plate for the moves line where the stars stood
-    o.append(rect(80, 296, 360, 56, 28, fill="#FFFFFF", fill_opacity=0.5, stroke="#E8B04A",
-                  stroke_width=2.5))
     o.append(rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.45, stroke="#E8B04A",
                   stroke_width=2.5))
     cols = ["#FF7A9A", "#6AC8FF", "#8AE06A", "#B08AF0", "#FF9A3A"]
@@ -138,6 +135,11 @@ def result_win_plain(doc):
     o.append(G.confetti(rng, 40, 100, 40, 420, 110, cols))
     o.append(G.confetti(rng, 30, 34, 110, 476, 380, cols, avoid=(110, 100, 410, 370)))
     return "".join(o)
+
+
+def moves_plate(doc):
+    # The soft plate behind the victory card's moves line.
+    return rect(2, 2, 356, 52, 26, fill="#FFFFFF", fill_opacity=0.5, stroke="#E8B04A", stroke_width=2.5)
 
 
 def result_lose_plain(doc):
@@ -192,6 +194,7 @@ def main():
     G.make("board_bg_plain.svg", 580, 1030, board_bg_plain)
     G.make("level_badge.svg", 100, 60, level_badge)
     G.make("result_win_plain.svg", 520, 700, result_win_plain)
+    G.make("moves_plate.svg", 360, 56, moves_plate)
     G.make("result_lose_plain.svg", 520, 700, result_lose_plain)
     G.make("dizzy_star.svg", 60, 60, dizzy_star)
 
