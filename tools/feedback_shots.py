@@ -5,7 +5,8 @@ after the winning move (board-beaten.png), the victory card popping in with
 its rewards counting up (victory-pop.png), the victory card with a bonus
 chest before and after it opens (victory.png, victory-chest.png), and the
 defeat card (defeat.png), the second map's and the practice board's defeat
-cards (map2-lose.png, practice-defeat.png).
+cards (map2-lose.png, practice-defeat.png) and the second map's victory card
+(map2-win.png).
 
 Plays on the headless build with the chain finder of board_shots.py, then
 replays the same script with the same seed in the window build.
@@ -131,6 +132,25 @@ def plan_map2_defeat(binary, seed):
     return squash(pl.script), [('map2-lose', [])]
 
 
+def plan_map2_win(binary, seed):
+    # Taps low on the second map's board, where the dogs sink from, until a win.
+    pl = B.Planner(binary, seed)
+    pl.send(['load playMap2', 'tick 60'])
+    rnd = random.Random(seed)
+    for _ in range(300):
+        if pl.field('pm2.hod') == '0':
+            break
+        r, c = rnd.choice([7, 7, 6, 6, 5, 4, 3]), rnd.randint(1, 7)
+        pl.send(['tap %.2f,%.2f' % (0.64 * c - 2.5, 0.5 - 0.7 * r), 'tick 25'])
+        pl.send(['object gameWin'], record=False)
+        if 'active=1' in pl.read('object gameWin: '):
+            pl.send(['tick 30'])
+            pl.close()
+            return squash(pl.script), [('map2-win', [])]
+    pl.close()
+    raise RuntimeError('no win on the second map')
+
+
 class PracticePlanner(B.Planner):
     def __init__(self, binary, seed):
         self.p = subprocess.Popen([binary, '--headless', '--seed', str(seed), '--scene', 'play', '--script', '-'],
@@ -162,11 +182,14 @@ def main():
     docs = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'docs')
     binary = os.path.join(build, 'pawchain')
     env = dict(os.environ, SDL_RENDER_DRIVER='software', SDL_FRAMEBUFFER_ACCELERATION='0', SDL_AUDIODRIVER='dummy')
-    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7), ('map2', [5], 1), ('practice', [4], 1)):
+    for mode, seeds, level in (('damage', [3], 1), ('win', [3], 5), ('lose', range(4, 20), 7), ('map2', [5], 1), ('map2win', range(1, 30), 1),
+                                ('practice', [4], 1)):
         for seed in seeds:
             try:
                 if mode == 'map2':
                     lines, shots = plan_map2_defeat(binary, seed)
+                elif mode == 'map2win':
+                    lines, shots = plan_map2_win(binary, seed)
                 elif mode == 'practice':
                     lines, shots = plan_practice_defeat(binary, seed)
                 else:
