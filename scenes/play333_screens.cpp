@@ -88,8 +88,8 @@ eng::Object* buildChest(eng::Object* screen, eng::Object* hint) {
   pz->nagrada = label("prizAmount", "", {kCx + 0.3f, -4.0f, -4.5f}, 0.44f, kGold, eng::Align::Center, 208, chest);
   label("prizCaption", "Bonus chest! Tap to open", {kCx, -3.98f, -4.5f}, 0.22f, kCream, eng::Align::Center, 208,
         pz->box)->add<chestCaption>()->chest = pz;
-  pop(pz->box, 30);
-  pop(pz->box->child("prizCaption"), 30, 1.0f);
+  // Pops in with the card: it takes taps at once, so it is never unseen.
+  pop(pz->box, 0);
   pz->next = hint;
   hint->setActive(false);
   return chest;

@@ -273,3 +273,23 @@ TEST(DogBar, ThePracticeBoardHasOneToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SecondMapBoard, PauseTopLeftSaysRestartAndTheDefeatCardListsWhatWasLeft) {
+  test::Game g;
+  g.engine().loadSceneNow("playMap2");
+  g.run("tick 60");
+  EXPECT_EQ(g.engine().findAny("restartText")->text(), "RESTART") << "as on the other pause panels";
+  EXPECT_LT(g.engine().findAny("pause")->position().x, 0.0f) << "top left, as on every board";
+  EXPECT_EQ(g.engine().findAny("gameOverRestart")->sprite()->name, "button_green") << "not two alike";
+  const std::string goals[4] = {g.engine().findAny("tcat1")->text(), g.engine().findAny("tcat2")->text(),
+                                g.engine().findAny("tcat3")->text(), g.engine().findAny("tdog1")->text()};
+  g.engine().findAny("gameOver")->setActive(true);
+  g.run("tick 1");
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(g.engine().findAny("loseCount" + std::to_string(k + 1))->text(), goals[k]) << k;
+  EXPECT_EQ(g.engine().findAny("loseIcon1")->sprite(), g.engine().findAny("cat1")->sprite());
+}
+
+}  // namespace
