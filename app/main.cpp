@@ -1,4 +1,5 @@
 // pawchain entry point: options, backend choice, the loop.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 #include "platform/cli.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/module_stamp.h"
 #include "platform/random.h"
 #include "platform/script.h"
 #include "platform/store.h"
@@ -18,17 +20,21 @@
 #include <unistd.h>
 
 #include <climits>
+
+#include "platform/module_check.h"
 #endif
 
-#ifndef PAWCHAIN_VERSION
-#define PAWCHAIN_VERSION "dev"
+#ifndef PAWCHAIN_MODULE_DIR
+#define PAWCHAIN_MODULE_DIR "../lib/pawchain"
 #endif
 
 namespace {
 
 #ifdef PAWCHAIN_HAS_WINDOW
-// The window backend lives in pawchain-window.so beside the executable (or in
-// ../lib/pawchain when installed), loaded only when a window is wanted.
+// The window backend lives in pawchain-window.so beside the executable (the
+// build tree) or in the installed module folder, found relative to the
+// executable so an installed game runs from anywhere; loaded only when a
+// window is wanted, and checked first: a damaged file would crash the loader.
 eng::Backend* loadWindowBackend(std::string& err) {
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -39,11 +45,18 @@ eng::Backend* loadWindowBackend(std::string& err) {
     dir = dir.substr(0, dir.rfind('/'));
   }
   void* h = nullptr;
-  for (const std::string& p : {dir + "/pawchain-window.so", dir + "/../lib/pawchain/pawchain-window.so"}) {
+  for (const std::string& p : {dir + "/pawchain-window.so", dir + "/" PAWCHAIN_MODULE_DIR "/pawchain-window.so",
+                               dir + "/../lib/pawchain/pawchain-window.so"}) {
+    if (access(p.c_str(), F_OK) != 0) continue;
+    if (std::string why; !eng::checkModuleFile(p, PAWCHAIN_WINDOW_STAMP, why)) {
+      err = p + " is damaged: " + why + "; reinstall the game, or use --headless";
+      return nullptr;
+    }
     h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (h) break;
     if (err.empty()) err = dlerror();
   }
+  if (!h && err.empty()) err = "pawchain-window.so is not installed beside " + dir;
   if (!h) return nullptr;
   using Create = eng::Backend* (*)();
   auto create = reinterpret_cast<Create>(dlsym(h, "pawchain_create_window_backend"));
@@ -94,6 +107,8 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output whose reader went away is an error to handle, not a reason to die.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   eng::Options opt;
   std::string err;

@@ -1,18 +1,29 @@
 #include "platform/script.h"
 
+#include <poll.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/inspect.h"
+#include "platform/save_files.h"
 #include "platform/store.h"
+#include "platform/strings.h"
 
 namespace eng {
 
 namespace {
+// True when `f` writes into a pipe or socket nobody reads any more.
+bool readerGone(std::FILE* f) {
+  pollfd p{fileno(f), POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLERR);
+}
+
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> w;
   size_t i = 0;
@@ -57,6 +68,15 @@ std::string num(float v) {
 
 bool parseCommand(std::string_view line, Command& c, std::string& err) {
   c = Command{};
+  if (line.size() > kMaxScriptLine) {
+    err = numbered("line longer than ", static_cast<long long>(kMaxScriptLine), " bytes");
+    return false;
+  }
+  // A NUL would silently end a name once it reaches a C string.
+  if (size_t nul = line.find('\0'); nul != std::string_view::npos) {
+    err = numbered("NUL byte at column ", static_cast<long long>(nul) + 1, " (not a text script?)");
+    return false;
+  }
   size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   auto w = words(line);
@@ -224,6 +244,10 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       std::fprintf(out_, "sounds: %d\n", e_.soundsPlayed());
       return true;
     case Command::Screenshot:
+      if (Store* s = storeOrNull(); s && isSaveFile(s->path(), c.arg)) {
+        err = "will not write a screenshot over the save (" + c.arg + ")";
+        return false;
+      }
       return b_.screenshot(e_, c.arg, err);
   }
   return true;
@@ -232,6 +256,17 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
 int ScriptRunner::run(std::FILE* in, bool flushEach) {
   std::string line;
   long lineNo = 0;
+  // Output that fails: a reader that went away ends the run like the end of
+  // input; any other failure (a full disk) is an error, never a success.
+  auto outputFailed = [&](bool quitDone) {
+    int why = errno;
+    std::clearerr(out_);
+    if (std::fflush(out_) != 0) why = errno;  // the failure again, with its reason
+    if (!quitDone) e_.applicationQuit();
+    if (readerGone(out_)) return 0;
+    std::fprintf(stderr, "pawchain: cannot write the output: %s\n", std::strerror(why));
+    return 2;
+  };
   for (;;) {
     line.clear();
     int ch;
@@ -239,7 +274,14 @@ int ScriptRunner::run(std::FILE* in, bool flushEach) {
     while ((ch = std::fgetc(in)) != EOF) {
       any = true;
       if (ch == '\n') break;
-      if (line.size() < 4096) line.push_back(static_cast<char>(ch));
+      // One byte past the limit is kept so the parser can refuse the line.
+      if (line.size() <= kMaxScriptLine) line.push_back(static_cast<char>(ch));
+    }
+    if (ch == EOF && std::ferror(in)) {
+      int why = errno;
+      std::fflush(out_);
+      std::fprintf(stderr, "script:%ld: cannot read the script: %s\n", lineNo + 1, std::strerror(why));
+      return 2;
     }
     if (!any) break;
     ++lineNo;
@@ -251,10 +293,11 @@ int ScriptRunner::run(std::FILE* in, bool flushEach) {
       return 2;
     }
     if (flushEach) std::fflush(out_);
+    if (std::ferror(out_)) return outputFailed(false);
     if (closed_) break;
   }
   e_.applicationQuit();
-  std::fflush(out_);
+  if (std::fflush(out_) != 0 || std::ferror(out_)) return outputFailed(true);
   return 0;
 }
 

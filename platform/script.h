@@ -16,12 +16,20 @@ struct Command {
   float x = 0, y = 0;
 };
 
+// Longest script line accepted, in bytes; a longer one is an error rather
+// than cut short.
+constexpr size_t kMaxScriptLine = 4096;
+
 // Parses one script line. Blank lines and comments give kind None.
-// Returns false with a message for a bad line.
+// Returns false with a message for a bad line (also one that is too long or
+// holds a NUL byte: text with those is not a script).
 bool parseCommand(std::string_view line, Command& c, std::string& err);
 
 // Runs commands as a player would; output on `out`. Returns the process exit
-// code: 0 at the end of input (after the quit calls), 2 on a bad line.
+// code: 0 at the end of input (after the quit calls), 2 on a bad line, on a
+// script that cannot be read and on output that cannot be written. Output
+// whose reader went away (a closed pipe) ends the run cleanly with 0: the
+// quit calls still save.
 class ScriptRunner {
  public:
   ScriptRunner(Engine& e, Backend& b, std::FILE* out) : e_(e), b_(b), out_(out) {}

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "board/tab3.h"
 #include "platform/store.h"
 #include "platform/strings.h"
 #include "progress/param.h"
@@ -172,7 +171,7 @@ void levelup::onTap() {
 void catLevel::start() {
   if (strelkaUp) strelkaUp->setActive(false);
   xxx = 0;
-  for (int k = 0; k < tab3::vsegoKotov; ++k) {
+  for (int k = 0; k < kCatKinds; ++k) {
     coin = param::fun_catLevelUp(k, 1);
     gem = param::fun_catLevelUp(k, 2);
     if (param::rib >= coin && param::gem >= gem) {
