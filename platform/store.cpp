@@ -162,6 +162,7 @@ struct ImageRead {
   bool opened = false;   // it is a database at all
   bool healthy = false;  // the check found nothing and every row read
   bool rowsWhole = false;  // one way through the table read every row
+  long claimed = -1;       // rows the table says it holds, when that reads
   std::string finding;   // the first thing wrong with it
 };
 
@@ -227,6 +228,11 @@ ImageRead readImage(const std::string& img) {
   // Every row that still reads: through the table itself, then through its
   // key index (which can reach rows past a damaged table page).
   if (tables == 0) r.rowsWhole = true;
+  if (tables > 0 && sqlite3_prepare_v2(db, "SELECT count(*) FROM kv WHERE k IS NOT NULL", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    r.claimed = static_cast<long>(sqlite3_column_int64(st, 0));
+  sqlite3_finalize(st);
+  st = nullptr;
   for (const char* sql : {"SELECT k, v FROM kv", "SELECT k, v FROM kv INDEXED BY sqlite_autoindex_kv_1 ORDER BY k"}) {
     if (tables == 0) break;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -286,16 +292,18 @@ std::string saveFault(const std::string& path) {
 // Every value that still reads from a damaged save, newest copy first: the
 // file alone, then as SQLite reads it with its log, then with every sound
 // frame of the log.
-std::map<std::string, int> salvageValues(const std::string& path, bool& complete) {
+std::map<std::string, int> salvageValues(const std::string& path, bool& complete, long& claimed) {
   std::string db, wal;
   readWhole(path, db);
   readWhole(path + "-wal", wal);
   WalFrames w = readWal(wal);
   std::map<std::string, int> out;
   complete = true;
+  claimed = 0;
   auto take = [&](const std::string& img, bool counts) {
     ImageRead r = readImage(img);
     if (counts && (!r.opened || !r.rowsWhole)) complete = false;
+    if (counts) claimed = std::max(claimed, r.claimed);
     for (auto& [k, v] : r.values) out[k] = v;
   };
   const bool withWal = !w.readable.empty();
@@ -453,7 +461,14 @@ int Store::openAt(const std::string& path) {
 
 bool Store::salvageAndOpen(const std::string& path, const std::string& why) {
   bool complete = true;
-  std::map<std::string, int> rescued = salvageValues(path, complete);
+  long claimed = 0;
+  std::map<std::string, int> rescued = salvageValues(path, complete, claimed);
+  const long lost = claimed - static_cast<long>(rescued.size());
+  std::string rest = "everything in it read back whole";
+  if (lost > 0)
+    rest = std::to_string(lost) + " more values could not be read and start from their first-run values";
+  else if (!complete)
+    rest = "part of it could not be read; anything only there starts from its first-run value";
   uint64_t bytes = fileSize(path) + fileSize(path + "-wal");
   const bool hadLog = fileSize(path + "-wal") > 0;
   std::string kept = moveAside(path);
@@ -472,16 +487,16 @@ bool Store::salvageAndOpen(const std::string& path, const std::string& why) {
   if (rescued.empty()) {
     std::fprintf(stderr,
                  "pawchain: the save file was unreadable (%s) and was kept as %s (%llu bytes); starting with a fresh "
-                 "save\n",
-                 why.c_str(), kept.c_str(), static_cast<unsigned long long>(bytes));
+                 "save%s\n",
+                 why.c_str(), kept.c_str(), static_cast<unsigned long long>(bytes),
+                 lost > 0 ? (" (" + std::to_string(lost) + " values in it could not be read)").c_str() : "");
   } else {
     std::fprintf(stderr,
                  "pawchain: the save file was damaged (%s) and was kept as %s%s (%llu bytes); %zu values "
                  "were rescued into a new save: %s; %s\n",
                  why.c_str(), kept.c_str(), hadLog ? " with its log" : "", static_cast<unsigned long long>(bytes),
                  rescued.size(), list.c_str(),
-                 complete ? "everything else in it read back whole"
-                          : "part of it could not be read, and whatever was only there starts from its first-run value");
+                 rest.c_str());
   }
   return true;
 }
