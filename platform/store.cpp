@@ -220,6 +220,7 @@ ImageRead readImage(const std::string& img) {
     else healthy = false;
   }
   sqlite3_finalize(st);
+  st = nullptr;
   if (!r.opened) {
     if (r.finding.empty()) r.finding = sqlite3_errmsg(db);
     sqlite3_close(db);
