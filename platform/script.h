@@ -9,7 +9,7 @@ class Engine;
 class Backend;
 
 struct Command {
-  enum Kind { None, Load, Tick, Press, Move, Release, Tap, Text, Object, Field, Store, Set, Sounds, Screenshot } kind = None;
+  enum Kind { None, Load, Tick, Press, Move, Release, Tap, Text, Object, Field, Store, Set, Sounds, Screenshot, Back } kind = None;
   std::string arg;        // scene, target, name, key, file
   long long n = 1;        // tick count or value
   bool hasXY = false;     // target given as world coordinates

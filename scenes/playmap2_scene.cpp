@@ -6,6 +6,7 @@
 #include "map2/pm2_screens.h"
 #include "progress/param.h"
 #include "scenes/build.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 
 namespace game {
@@ -218,6 +219,18 @@ void buildPlayMap2Scene() {
   t->udarClip = clip("udar");
   t->winClip = clip("win");
   t->loseClip = clip("lose");
+
+  // Settings, the first-visit note and the back action.
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("pauseGear", {kCentre.x + 1.45f, 1.6f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
+  guideui::buildNote("map2Note",
+                     "Here you tap, no dragging: tap a group of two or more touching cats of one kind to pop it.",
+                     {0.06f, 1.2f, -1.5f}, 60, "map2NoteShown");
+  guideui::buildBackKey({{"settings", "settingsClose"},
+                         {"www", "continue"},
+                         {"gameWin", "gameWin"},
+                         {"gameOver", "gameOverExit"},
+                         {"", "pause"}});
 }
 
 }  // namespace game
