@@ -115,20 +115,30 @@ class chainHelp : public eng::Behaviour {
       hideAll();
       return;
     }
-    if (idle_ < guide::kHintTicks) ++idle_;
+    // Counted from the tick of the last release (or press): the hint comes
+    // kHintTicks ticks after it.
+    if (idle_ <= guide::kHintTicks) ++idle_;
     if (!ready()) {
       hideAll();
       return;
     }
     if (guideOn_) {
-      if (!guideUp_ && !showChain(4)) return;
+      if (guideUp_ && !stillThere()) guideUp_ = false;
+      if (!guideUp_ && !showChain(4)) {
+        hideAll();
+        return;
+      }
       guideUp_ = guideSeen_ = true;
       animateHand();
       return;
     }
-    if (idle_ < guide::kHintTicks) return;
+    if (idle_ <= guide::kHintTicks) return;
+    if (hintUp_ && !stillThere()) hintUp_ = false;
     if (!hintUp_) {
-      if (!showChain(guide::kMaxChain)) return;
+      if (!showChain(guide::kMaxChain)) {
+        hideAll();
+        return;
+      }
       hintUp_ = true;
       t_ = 0;
     }
@@ -137,6 +147,9 @@ class chainHelp : public eng::Behaviour {
 
   bool hintShown() const { return hintUp_; }
   bool guidanceShown() const { return guideUp_; }
+  // The chain shown (hint or guidance).
+  int length() const { return len_; }
+  int cell(int i) const { return i >= 0 && i < len_ ? cells_[i] : 0; }
 
  private:
   // The board takes a move now and every tile of the chain is at rest.
@@ -150,6 +163,13 @@ class chainHelp : public eng::Behaviour {
       if (c && c->activeInHierarchy()) return false;
     if (busy && busy()) return false;
     return true;
+  }
+
+  // The chain shown is still one: the board may have been reshuffled.
+  bool stillThere() const {
+    for (int i = 0; i < len_; ++i)
+      if (!guide::freeCat<B>(cells_[i]) || B::sss[cells_[i]] != B::sss[cells_[0]]) return false;
+    return len_ >= 3;
   }
 
   bool showChain(int cap) {

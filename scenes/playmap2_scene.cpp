@@ -222,10 +222,10 @@ void buildPlayMap2Scene() {
 
   // Settings, the first-visit note and the back action.
   eng::Object* settingsPanel = guideui::buildSettingsPanel();
-  guideui::buildGear("pauseGear", {kCentre.x + 1.45f, 1.6f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
+  guideui::buildGear("pauseGear", {kCentre.x + 1.5f, 1.74f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
   guideui::buildNote("map2Note",
                      "Here you tap, no dragging: tap a group of two or more touching cats of one kind to pop it.",
-                     {0.06f, 1.2f, -1.5f}, 60, "map2NoteShown");
+                     {0.06f, 0.95f, -1.5f}, 60, "map2NoteShown");
   guideui::buildBackKey({{"settings", "settingsClose"},
                          {"www", "continue"},
                          {"gameWin", "gameWin"},
