@@ -43,7 +43,12 @@ void soundToggle::onTap() {
 }
 
 void soundToggle::show() {
-  if (caption) caption->setText(settings::sound ? "ON" : "OFF");
+  if (caption) {
+    // The word sits on the side the knob has left.
+    const eng::Vec3 at = object()->position();
+    caption->setText(settings::sound ? "ON" : "OFF");
+    caption->setPosition({at.x + (settings::sound ? -0.17f : 0.17f), at.y + 0.01f, at.z - 0.02f});
+  }
   if (const eng::Sprite* s = settings::sound ? onLook : offLook) object()->setSprite(s);
   if (icon)
     if (const eng::Sprite* s = settings::sound ? iconOn : iconOff) icon->setSprite(s);

@@ -53,9 +53,12 @@ void buildVictory(tab* t) {
   auto* yw = win->add<youwin>();
   plainLabel("youwinLevel", "Practice " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f,
              kDark, 204, win);
-  yw->tmoves = label("youwinMoves", "", {kCx, -0.85f, -4.35f}, 0.4f, kGold, eng::Align::Center, 205, win);
-  plainLabel("youwinPractice", "Practice games leave your progress as it is.", {kCx, -1.6f, -4.3f}, 0.2f, kDark,
-             204, win);
+  yw->tmoves = label("youwinMoves", "", {kCx, -0.75f, -4.35f}, 0.34f, kGold, eng::Align::Center, 205, win);
+  eng::Object* note = plainLabel("youwinPractice", "No rewards here: practice games leave your progress as it is.",
+                                 {kCx, -1.4f, -4.3f}, 0.18f, kDark, 204, win);
+  eng::TextStyle st = note->textStyle();
+  st.boxWidth = 2.9f;
+  note->setTextStyle(st);
   label("youwinHint", "Tap to continue", {kCx, -4.75f, -4.3f}, 0.26f, kCream, eng::Align::Center, 205, win);
   win->setActive(false);
   t->youwin = win;

@@ -205,8 +205,9 @@ def hint_ring(doc):
     w, h = 148, 160
     glow = doc.rad([(0, "#FFE58A", 0), (70, "#FFE58A", 0), (86, "#FFD24A", 0.85), (100, "#FFC23A", 0)], r=60)
     o = [rect(2, 2, w - 4, h - 4, 34, fill=glow)]
-    o.append(rect(10, 11, w - 20, h - 22, 26, fill="none", stroke="#E8902A", stroke_width=12,
-                  stroke_opacity=0.55))
+    o.append(rect(14, 15, w - 28, h - 30, 22, fill="#FFF6C8", fill_opacity=0.22))
+    o.append(rect(10, 11, w - 20, h - 22, 26, fill="none", stroke="#E8902A", stroke_width=14,
+                  stroke_opacity=0.7))
     o.append(rect(11, 12, w - 22, h - 24, 26, fill="none", stroke="#FFF3B0", stroke_width=7))
     o.append(rect(11, 12, w - 22, h - 24, 26, fill="none", stroke="#F2A93A", stroke_width=2.5,
                   stroke_opacity=0.9))
