@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "board/guide.h"
+#include "map2/pm2.h"
+#include "map2/pm2_hint.h"
 #include "practice/tab.h"
 #include "progress/settings.h"
 #include "tests/board_fixture.h"
@@ -237,6 +239,41 @@ TEST(IdleHint, PracticeBoardToo) {
   EXPECT_FALSE(h->hintShown());
   g.run("tick 700");
   EXPECT_FALSE(h->hintShown());
+}
+
+TEST(IdleHint, SecondMapShowsAGroupThatATapPops) {
+  test::Game g(2);
+  g.store().setInt("map2NoteShown", 1);
+  g.engine().loadSceneNow("playMap2");
+  g.run("tick 100");
+  g.run(kTouch);
+  auto* h = eng::E().find("pm2Hint")->get<game::pm2Hint>();
+  g.run("tick 479");
+  EXPECT_FALSE(h->shown());
+  g.run("tick 1");
+  ASSERT_TRUE(h->shown());
+  const int n = h->length();
+  ASSERT_GE(n, 2);
+  using game::pm2;
+  for (int i = 0; i < n; ++i) {
+    const int c = h->cell(i);
+    EXPECT_EQ(pm2::pm2xxx[c], 1);
+    EXPECT_EQ(pm2::pm2sss[c], pm2::pm2sss[h->cell(0)]);
+    EXPECT_TRUE(active(("hintRing" + std::to_string(i)).c_str()));
+    bool touches = i == 0;
+    for (int j = 0; j < n; ++j)
+      touches |= j != i && (h->cell(j) - c == 1 || c - h->cell(j) == 1 || h->cell(j) - c == 10 || c - h->cell(j) == 10);
+    EXPECT_TRUE(touches) << c;
+  }
+  const int moves = pm2::hod;
+  g.run("tap " + name(h->cell(0)) + "\ntick 1");
+  EXPECT_FALSE(h->shown());
+  EXPECT_FALSE(active("hintRing0"));
+  g.run("tick 120");
+  EXPECT_EQ(pm2::hod, moves - 1) << "the tap on the hinted group was a move";
+  // Not while the pause panel is open.
+  g.run("tap pause\ntick 700");
+  EXPECT_FALSE(h->shown());
 }
 
 // ---------------------------------------------------------------- settings
