@@ -22,6 +22,18 @@ constexpr int kHintTicks = 8 * eng::Engine::kTicksPerSecond;
 // The store key remembering that the first-time guidance was seen.
 constexpr const char* kGuidanceKey = "guidanceShown";
 constexpr int kMaxChain = 8;
+// The hint breathes this long, then stays lit and still: a waiting phone
+// draws nothing.
+constexpr int kPulseTicks = 5 * eng::Engine::kTicksPerSecond;
+// The guidance's hand plays this many rounds, then rests on the chain.
+constexpr int kHandRounds = 12;
+// Brightness of a breath at tick t, 0 to 1, one breath a second; full once
+// the breathing is over.
+inline float breath(int t) {
+  if (t >= kPulseTicks) return 1.0f;
+  const float ph = static_cast<float>(t % 60) / 60.0f;
+  return 0.5f - 0.5f * std::cos(ph * 6.2831853f);
+}
 
 constexpr int kDirs[8] = {-1, 1, -10, 10, -9, 9, -11, 11};
 
@@ -197,10 +209,10 @@ class chainHelp : public eng::Behaviour {
 
   void pulse() {
     // A gentle breath, one second long, the cells a little after each other.
+    if (t_ > guide::kPulseTicks + 60) return;  // lit and still
     ++t_;
     for (int i = 0; i < len_; ++i) {
-      const float ph = static_cast<float>((t_ + 6 * (len_ - i)) % 60) / 60.0f;
-      const float w = 0.5f - 0.5f * std::cos(ph * 6.2831853f);
+      const float w = guide::breath(t_ + 6 * (len_ - i));
       placeRing(i, 1.0f + 0.1f * w, 0.55f + 0.45f * w);
     }
   }
@@ -211,7 +223,9 @@ class chainHelp : public eng::Behaviour {
     constexpr int kIn = 20, kStep = 22, kHold = 24, kOut = 16, kRest = 24;
     const int drag = kStep * (len_ - 1);
     const int loop = kIn + drag + kHold + kOut + kRest;
-    const int t = t_++ % loop;
+    // After its rounds the hand holds still on the last cell of the chain.
+    const int rest = loop * (guide::kHandRounds - 1) + kIn + drag + kHold - 1;
+    const int t = (t_ < rest ? t_++ : rest) % loop;
     if (note) note->setActive(true);
     float along = 0;  // cells passed, fractional
     float alpha = 1, press = 1;

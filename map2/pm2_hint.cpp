@@ -100,12 +100,12 @@ void pm2Hint::update() {
     up_ = true;
     t_ = 0;
   }
+  if (t_ > guide::kPulseTicks + 60) return;  // lit and still
   ++t_;
   for (int i = 0; i < len_; ++i) {
     eng::Object* r = ring[i];
     if (!r) continue;
-    const float ph = static_cast<float>((t_ + 4 * (len_ - i)) % 60) / 60.0f;
-    const float w = 0.5f - 0.5f * std::cos(ph * 6.2831853f);
+    const float w = guide::breath(t_ + 4 * (len_ - i));
     const eng::Vec3 at = pm2::pm2v33[cells_[i]];
     r->setPosition({at.x, at.y, at.z - 0.3f});
     r->setLocalScale({1.0f + 0.1f * w, 1.0f + 0.1f * w, 1});

@@ -84,6 +84,13 @@ TEST(Guidance, HandDragsARealChainUntilTheFirstPressThenNeverAgain) {
     EXPECT_TRUE(onFirst);
     EXPECT_TRUE(onLast);
     EXPECT_FALSE(g.store().hasKey("guidanceShown")) << "written when seen, at the first press";
+    // Unanswered, it comes to rest on the chain after its rounds.
+    g.run("tick 3000");
+    const uint64_t v = g.engine().visualVersion();
+    g.run("tick 60");
+    EXPECT_EQ(g.engine().visualVersion(), v);
+    EXPECT_TRUE(active("guideHand"));
+    EXPECT_TRUE(active("guideNote"));
     g.run(kTouch);
     EXPECT_FALSE(active("guideHand"));
     EXPECT_FALSE(active("guideNote"));
@@ -167,6 +174,13 @@ TEST(IdleHint, ComesAfterEightSecondsWithoutATouchAndGoesAtTheNextPress) {
   const float s0 = eng::E().findAny("hintRing0")->localScale().x;
   g.run("tick 15");
   EXPECT_NE(eng::E().findAny("hintRing0")->localScale().x, s0);
+  // After five seconds it stays lit and still, so a waiting phone draws nothing.
+  g.run("tick 300");
+  const uint64_t v = g.engine().visualVersion();
+  g.run("tick 120");
+  EXPECT_EQ(g.engine().visualVersion(), v);
+  EXPECT_TRUE(active("hintRing0"));
+  EXPECT_FLOAT_EQ(eng::E().findAny("hintRing0")->color().a, 1.0f);
   // A press anywhere ends it, and the count starts again.
   g.run("press 2.6,-5.4\ntick 1");
   EXPECT_FALSE(help()->hintShown());
