@@ -288,6 +288,7 @@ void buildMainScene() {
   eng::Object* teach = label("fon3Text", "", {0, -2.6f, -5.1f}, 0.3f, kCream, eng::Align::Center, 101, intro);
   teach->setTextStyle(st);
   teach->setText("Drag through 3 or more matching cats to attack the dogs!");
+  label("fon3Tap", "Tap to play", {0, -4.05f, -5.1f}, 0.24f, kCream, eng::Align::Center, 101, intro);
   intro->add<guideui::hideOnPress>();
   intro->setActive(false);
   p->fon3 = intro;
