@@ -4,8 +4,8 @@
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "scenes/build.h"
+#include "progress/effects.h"
 #include "scenes/guide_ui.h"
-#include "scenes/effects.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
