@@ -35,6 +35,8 @@ class InputObserver {
   virtual void sceneLoaded(const std::string& name) = 0;
   // A script's `load` or `set`, as a script line.
   virtual void command(const std::string& line) = 0;
+  // A back action, before it is queued.
+  virtual void back() {}
 };
 
 // The engine: one scene at a time, ticked at 60 ticks per game second.
@@ -114,7 +116,10 @@ class Engine {
   // --- back action (Escape, a phone's back button, the browser's back) ---
   // Queued like pointer events and dispatched in the tick, after them, to
   // the handler the game registered.
-  void back() { ++backs_; }
+  void back() {
+    if (observer_) observer_->back();
+    ++backs_;
+  }
   void setBackHandler(std::function<void()> h) { backHandler_ = std::move(h); }
 
   void setInputObserver(InputObserver* o) { observer_ = o; }
