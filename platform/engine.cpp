@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "platform/store.h"
 
@@ -329,6 +330,12 @@ void Engine::tick() {
     // Objects may have moved under a resting pointer.
     setHovered(hitTest(pointerWorld()));
   }
+  // The back action, after the pointer: one handler call per request.
+  if (backs_ > 0) {
+    lastInput_ = ticks_;
+    for (int n = std::exchange(backs_, 0); n > 0; --n)
+      if (backHandler_) backHandler_();
+  }
 
   // 3. Starts, in creation order, for behaviours whose object is active.
   if (!unstarted_.empty()) {
@@ -538,6 +545,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
       break;
     case PointerEvent::Down:
       held_ = true;
+      ++presses_;
       pressed_ = hovered_;
       send(pressed_, [](Behaviour* b) { b->onPress(); });
       break;
@@ -557,7 +565,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
 // ---------------------------------------------------------------- audio, quit
 
 void Engine::playSound(const Clip* c) {
-  if (!c) return;
+  if (!c || !soundOn_) return;
   ++sounds_;
   if (soundSink_) soundSink_(*c);
 }
