@@ -73,7 +73,7 @@ eng::Object* buildSaveNotice(eng::Object* cam) {
   eng::Object* box = e.create("saveNoticeBox", panel);
   box->setPosition(panel->position());
   box->setSprite(eng::findSprite("dim"));
-  box->setLocalScale({5.3f / 6.2f, 0.86f / 10.8f, 1});
+  box->setLocalScale({5.55f / 6.2f, 0.86f / 10.8f, 1});
   box->setColor({1, 1, 1, 0.8f});
   box->setOrder(50);  // over the map and its bars, under the VIP panel (60) and the title card
   auto text = [&](const char* name, float dy) {
