@@ -95,22 +95,15 @@ void buildLevelScene() {
   // The five cats, to switch to another one; an arrow marks an affordable
   // upgrade, a glow the cat shown.
   sprite("bottomBar", "hud_bar", {0, -4.55f, -1}, 1.0f, 20)->setRotation(180);
-  for (int k = 0; k < 5; ++k) {
-    float x = -2.2f + 1.1f * static_cast<float>(k);
-    std::string n = std::to_string(k);
-    if (k == param::clickCat) sprite("catChosen", "halo", {x, -4.5f, -1.05f}, 1.05f, 21);
-    eng::Object* c = sprite("catVibor" + n, "cat" + n, {x, -4.5f, -1.1f}, 2.1f, 22);
-    c->setCollider(0.345f, 0.345f);
-    c->add<pressLook>();
-    auto* cv = c->add<catVibor>();
-    cv->clickCat1 = k;
-    cv->clip = clip("click");
-    eng::Object* a = sprite("strelkaUp" + n, "pusto", {x + 0.3f, -4.22f, -1.2f}, 0.6f, 24, c);
-    auto* su = a->add<strelkaUp>();
-    su->strelka = spr("arrow_up");
-    su->pusto = spr("pusto");
-    su->catHu = k;
-  }
+  buildCatBar({.prefix = "",
+               .firstX = -2.2f,
+               .stepX = 1.1f,
+               .y = -4.5f,
+               .catScale = 2.1f,
+               .arrowDx = 0.3f,
+               .arrowY = -4.22f,
+               .arrowScale = 0.6f,
+               .haloFor = param::clickCat});
 }
 
 }  // namespace game

@@ -134,21 +134,7 @@ void buildBottomBar(eng::Object* cam) {
 
   // Cat portraits: each opens the cat screen for its cat; an arrow marks a
   // cat whose next level is affordable.
-  for (int k = 0; k < 5; ++k) {
-    float x = -1.24f + 0.62f * static_cast<float>(k);
-    std::string n = std::to_string(k);
-    eng::Object* c = sprite("catVibor" + n, "cat" + n, {x, -4.6f, -1.1f}, 1.55f, 22);
-    c->setCollider(0.345f, 0.345f);
-    c->add<pressLook>();
-    auto* cv = c->add<catVibor>();
-    cv->clickCat1 = k;
-    cv->clip = clip("click");
-    eng::Object* a = sprite("strelkaUp" + n, "pusto", {x + 0.21f, -4.36f, -1.2f}, 0.5f, 24, c);
-    auto* su = a->add<strelkaUp>();
-    su->strelka = spr("arrow_up");
-    su->pusto = spr("pusto");
-    su->catHu = k;
-  }
+  buildCatBar({});
 
   // The portal rides on the camera, so it stands in the same corner of both
   // maps and leads to the other one.

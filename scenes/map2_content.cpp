@@ -50,21 +50,7 @@ void buildMap2Bars() {
       ->add<balanceLabel>()->value = &param::gem;
   eng::Object* bottom = sprite("map2BottomBar", "hud_bar_solid", {x0, -4.66f, -1}, 1.0f, 20);
   bottom->setRotation(180);
-  for (int k = 0; k < 5; ++k) {
-    const float x = x0 - 1.24f + 0.62f * static_cast<float>(k);
-    const std::string n = std::to_string(k);
-    eng::Object* c = sprite("map2CatVibor" + n, "cat" + n, {x, -4.6f, -1.1f}, 1.55f, 22);
-    c->setCollider(0.345f, 0.345f);
-    c->add<pressLook>();
-    auto* cv = c->add<catVibor>();
-    cv->clickCat1 = k;
-    cv->clip = clip("click");
-    eng::Object* a = sprite("map2StrelkaUp" + n, "pusto", {x + 0.21f, -4.36f, -1.2f}, 0.5f, 24, c);
-    auto* su = a->add<strelkaUp>();
-    su->strelka = spr("arrow_up");
-    su->pusto = spr("pusto");
-    su->catHu = k;
-  }
+  buildCatBar({.prefix = "map2", .firstX = x0 - 1.24f});
 }
 
 }  // namespace
