@@ -5,7 +5,8 @@ The settings gear and panel parts (speaker, switch), the guidance hand, the
 glowing ring of the idle hint and the plate that carries a line of help.
 Same look as the other generators: rounded shapes, soft outlines in a
 darker shade of the fill, gentle highlights; plain SVG 1.1 for nanosvg, no
-text, gradients with percentage coordinates.  Self-contained on purpose.
+text, gradients with percentage coordinates.  Built on the shared drawing
+helpers of tools/art/ (through gen_art.py).
 
 Usage:  python3 tools/gen_art_guide.py [output_dir]
 Standard library only.  Output is deterministic.
@@ -15,82 +16,13 @@ import math
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "art")
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 
+import gen_art as G  # noqa: E402
+from gen_art import circle, ellipse, f, path, rect  # noqa: E402
 
-def f(v):
-    s = "%.2f" % v
-    return s.rstrip("0").rstrip(".") if "." in s else s
-
-
-def attrs(kw):
-    out = []
-    for k, v in kw.items():
-        if v is None:
-            continue
-        out.append('%s="%s"' % (k.replace("_", "-"), f(v) if isinstance(v, (int, float)) else v))
-    return " ".join(out)
-
-
-def circle(cx, cy, r, **kw):
-    return '<circle cx="%s" cy="%s" r="%s" %s/>' % (f(cx), f(cy), f(r), attrs(kw))
-
-
-def ellipse(cx, cy, rx, ry, **kw):
-    return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" %s/>' % (f(cx), f(cy), f(rx), f(ry), attrs(kw))
-
-
-def rect(x, y, w, h, r, **kw):
-    return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" ry="%s" %s/>' % (
-        f(x), f(y), f(w), f(h), f(r), f(r), attrs(kw))
-
-
-def path(d, **kw):
-    return '<path d="%s" %s/>' % (d, attrs(kw))
-
-
-class Doc:
-    """One SVG document with its own gradient ids."""
-
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.defs = []
-        self.n = 0
-
-    def _stops(self, stops):
-        out = []
-        for s in stops:
-            op = s[2] if len(s) > 2 else 1
-            extra = "" if op == 1 else ' stop-opacity="%s"' % f(op)
-            out.append('<stop offset="%s%%" stop-color="%s"%s/>' % (f(s[0]), s[1], extra))
-        return "".join(out)
-
-    def lin(self, stops, x1=0, y1=0, x2=0, y2=100):
-        self.n += 1
-        i = "g%d" % self.n
-        self.defs.append('<linearGradient id="%s" x1="%s%%" y1="%s%%" x2="%s%%" y2="%s%%">%s</linearGradient>'
-                         % (i, f(x1), f(y1), f(x2), f(y2), self._stops(stops)))
-        return "url(#%s)" % i
-
-    def rad(self, stops, cx=50, cy=50, r=50):
-        self.n += 1
-        i = "g%d" % self.n
-        self.defs.append('<radialGradient id="%s" cx="%s%%" cy="%s%%" r="%s%%" fx="%s%%" fy="%s%%">%s'
-                         '</radialGradient>' % (i, f(cx), f(cy), f(r), f(cx), f(cy), self._stops(stops)))
-        return "url(#%s)" % i
-
-    def text(self, body):
-        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%d" height="%d" '
-                'viewBox="0 0 %d %d">\n<defs>\n%s\n</defs>\n%s\n</svg>\n'
-                % (self.w, self.h, self.w, self.h, "\n".join(self.defs), body))
-
-
-def make(name, w, h, draw):
-    doc = Doc(w, h)
-    body = draw(doc)
-    with open(os.path.join(OUT, name), "w") as fh:
-        fh.write(doc.text(body))
+OUT = os.path.join(os.path.dirname(HERE), "art")
 
 
 # ---------------------------------------------------------------- round button base
@@ -226,14 +158,15 @@ def main():
     if len(sys.argv) > 1:
         OUT = sys.argv[1]
     os.makedirs(OUT, exist_ok=True)
-    make("gear.svg", 100, 100, gear)
-    make("speaker_on.svg", 100, 100, lambda d: speaker(d, True))
-    make("speaker_off.svg", 100, 100, lambda d: speaker(d, False))
-    make("switch_on.svg", 220, 112, lambda d: switch(d, True))
-    make("switch_off.svg", 220, 112, lambda d: switch(d, False))
-    make("note_plate.svg", 520, 120, note_plate)
-    make("hand.svg", 124, 148, hand)
-    make("hint_ring.svg", 148, 160, hint_ring)
+    G.OUT = OUT
+    G.make("gear.svg", 100, 100, gear)
+    G.make("speaker_on.svg", 100, 100, speaker, True)
+    G.make("speaker_off.svg", 100, 100, speaker, False)
+    G.make("switch_on.svg", 220, 112, switch, True)
+    G.make("switch_off.svg", 220, 112, switch, False)
+    G.make("note_plate.svg", 520, 120, note_plate)
+    G.make("hand.svg", 124, 148, hand)
+    G.make("hint_ring.svg", 148, 160, hint_ring)
 
 
 if __name__ == "__main__":
