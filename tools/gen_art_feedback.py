@@ -15,7 +15,6 @@ Usage:  python3 tools/gen_art_feedback.py [output_dir]
 Standard library only.  Output is deterministic.
 """
 
-import math
 import os
 import random
 import sys
@@ -24,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import gen_art as G  # noqa: E402
-from gen_art import circle, ellipse, f, path, poly, rect, shade, star_pts  # noqa: E402
+from gen_art import circle, ellipse, path, poly, rect, star_pts  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(HERE), "art")
 
@@ -71,16 +70,7 @@ def locked_note(doc):
 def hud_bar_solid(doc):
     # The strip behind the map's counters, fully opaque: level buttons
     # scrolled under it stay hidden.
-    w, h = 580, 100
-    o = []
-    o.append(path("M 0 0 L %s 0 L %s %s Q %s %s %s %s L 40 %s Q 0 %s 0 %s Z"
-                  % (w, w, h - 40, w, h - 2, w - 40, h - 2, h - 2, h - 2, h - 40),
-                  fill=doc.lin([(0, "#5A3626"), (100, "#3E2418")]), stroke="#A8764E",
-                  stroke_width=3))
-    o.append(rect(14, 8, w - 28, 28, 14, fill="#FFFFFF", fill_opacity=0.08))
-    o.append(path("M 30 %s L %s %s" % (h - 10, w - 30, h - 10), stroke="#FFD89A", stroke_width=2,
-                  stroke_opacity=0.25, stroke_linecap="round"))
-    return "".join(o)
+    return G.hud_strip(doc, doc.lin([(0, "#5A3626"), (100, "#3E2418")]))
 
 
 # ---------------------------------------------------------------- board
@@ -110,26 +100,9 @@ def level_badge(doc):
 def result_win_plain(doc):
     # The victory card without the three stars, which meant nothing: the
     # game writes how many moves were left there instead (on moves_plate).
-    W, H = 520, 700
     rng = random.Random(5)
-    o = []
-    o.append(rect(10, 20, 500, 672, 44, fill="#5A3010", fill_opacity=0.25))
-    o.append(rect(10, 10, 500, 672, 44, fill=doc.lin([(0, "#FFE9A8"), (100, "#F8C860")]),
-                  stroke="#C8861A", stroke_width=6))
-    o.append(rect(24, 24, 472, 644, 34, fill="none", stroke="#FFFFFF", stroke_width=3,
-                  stroke_opacity=0.6))
-    o.append(circle(260, 170, 200, fill=doc.rad([(0, "#FFFFFF", 0.7), (100, "#FFFFFF", 0)])))
-    for i in range(12):
-        a0 = math.radians(i * 30 - 90)
-        a1 = math.radians(i * 30 - 78)
-        o.append(poly([(260, 170), (260 + 140 * math.cos(a0), 170 + 140 * math.sin(a0)),
-                       (260 + 140 * math.cos(a1), 170 + 140 * math.sin(a1))],
-                      fill="#FFFFFF", fill_opacity=0.22))
-    for x, y, s, k in ((160, 190, 1.1, 1), (360, 190, 1.1, 4), (260, 165, 1.45, 0)):
-        o.append(ellipse(x, y + 44 * s, 34 * s, 6 * s, fill="#8A5A10", fill_opacity=0.2))
-        o.append(G.group(G.cat_face(doc, k), transform="translate(%s,%s) scale(%s)" % (x, y, f(s))))
-    o.append(rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.45, stroke="#E8B04A",
-                  stroke_width=2.5))
+    o = G.win_card(doc)
+    o.append(G.win_text_plate())
     cols = ["#FF7A9A", "#6AC8FF", "#8AE06A", "#B08AF0", "#FF9A3A"]
     o.append(G.confetti(rng, 120, 34, 34, 486, 660, cols + ["#FFFFFF"], avoid=(44, 110, 476, 650)))
     o.append(G.confetti(rng, 40, 100, 40, 420, 110, cols))
@@ -145,29 +118,8 @@ def moves_plate(doc):
 def result_lose_plain(doc):
     # The defeat card with an empty middle: the game puts the picture of the
     # dog the player actually met there, beside the trophy and the glum cat.
-    W, H = 520, 700
-    rng = random.Random(9)
-    o = []
-    o.append(rect(10, 20, 500, 672, 44, fill="#1A2430", fill_opacity=0.25))
-    o.append(rect(10, 10, 500, 672, 44, fill=doc.lin([(0, "#D8E2EE"), (100, "#A8B8CC")]),
-                  stroke="#6E82A0", stroke_width=6))
-    o.append(rect(24, 24, 472, 644, 34, fill="none", stroke="#FFFFFF", stroke_width=3,
-                  stroke_opacity=0.5))
-    for i in range(26):
-        x = rng.uniform(40, 480)
-        y = rng.uniform(40, 360)
-        if 120 < x < 400 and 60 < y < 330:
-            continue
-        o.append(path("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % (
-            f(x), f(y), f(x + 5), f(y + 10), f(x), f(y + 13), f(x - 5), f(y + 10), f(x), f(y)),
-            fill="#7E94B4", fill_opacity=0.5))
-    o.append(circle(260, 200, 160, fill=doc.rad([(0, "#FFFFFF", 0.5), (100, "#FFFFFF", 0)])))
-    o.append(G.trophy(doc, 110, 300, 0.9))
-    o.append(ellipse(420, 330, 34, 6, fill="#2A3448", fill_opacity=0.2))
-    o.append(G.sad_cat_small(doc, 420, 296, 0.95, 1))
-    o.append(path("M 438 300 Q 442 308 438 312 Q 434 308 438 300 Z", fill="#8AC8F0"))
-    o.append(rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.4, stroke="#8A9CB8",
-                  stroke_width=2.5))
+    o = G.lose_card(doc, random.Random(9))
+    o += G.lose_card_front(doc)
     return "".join(o)
 
 

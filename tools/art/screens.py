@@ -59,6 +59,21 @@ def board_bg(doc):
     return "".join(o)
 
 
+# ---------------------------------------------------------------- counter strip
+
+def hud_strip(doc, fill):
+    """The 580 x 100 strip behind the counters (flat top, rounded bottom corners), filled with fill."""
+    w, h = 580, 100
+    o = []
+    o.append(path("M 0 0 L %s 0 L %s %s Q %s %s %s %s L 40 %s Q 0 %s 0 %s Z"
+                  % (w, w, h - 40, w, h - 2, w - 40, h - 2, h - 2, h - 2, h - 40),
+                  fill=fill, stroke="#A8764E", stroke_width=3))
+    o.append(rect(14, 8, w - 28, 28, 14, fill="#FFFFFF", fill_opacity=0.08))
+    o.append(path("M 30 %s L %s %s" % (h - 10, w - 30, h - 10), stroke="#FFD89A", stroke_width=2,
+                  stroke_opacity=0.25, stroke_linecap="round"))
+    return "".join(o)
+
+
 # ---------------------------------------------------------------- title
 
 LETTERS = {
@@ -194,9 +209,8 @@ def confetti(rng, n, x0, y0, x1, y1, cols, avoid=None):
     return "".join(o)
 
 
-def result_win(doc):
-    W, H = 520, 700
-    rng = random.Random(5)
+def win_card(doc):
+    """The victory card up to its cats: frame, glow, rays and the happy trio (a list of shapes)."""
     o = []
     o.append(rect(10, 20, 500, 672, 44, fill="#5A3010", fill_opacity=0.25))
     o.append(rect(10, 10, 500, 672, 44, fill=doc.lin([(0, "#FFE9A8"), (100, "#F8C860")]),
@@ -215,14 +229,25 @@ def result_win(doc):
     for i, (x, y, s, k) in enumerate(((160, 190, 1.1, 1), (360, 190, 1.1, 4), (260, 165, 1.45, 0))):
         o.append(ellipse(x, y + 44 * s, 34 * s, 6 * s, fill="#8A5A10", fill_opacity=0.2))
         o.append(group(cat_face(doc, k), transform="translate(%s,%s) scale(%s)" % (x, y, f(s))))
+    return o
+
+
+def win_text_plate():
+    """The calm area of the victory card that the game writes on."""
+    return rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.45, stroke="#E8B04A",
+                stroke_width=2.5)
+
+
+def result_win(doc):
+    W, H = 520, 700
+    rng = random.Random(5)
+    o = win_card(doc)
     # stars
     for x, y, r in ((150, 330, 26), (260, 315, 34), (370, 330, 26)):
         o.append(poly(star_pts(x, y, r, r * 0.45), fill="#FFDA4A", stroke="#C8861A", stroke_width=3,
                       stroke_linejoin="round"))
         o.append(poly(star_pts(x - r * 0.1, y - r * 0.12, r * 0.4, r * 0.18), fill="#FFF6C0"))
-    # calm text area
-    o.append(rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.45, stroke="#E8B04A",
-                  stroke_width=2.5))
+    o.append(win_text_plate())
     o.append(confetti(rng, 120, 34, 34, 486, 660,
                       ["#FF7A9A", "#6AC8FF", "#8AE06A", "#B08AF0", "#FFFFFF", "#FF9A3A"],
                       avoid=(44, 110, 476, 650)))
@@ -261,9 +286,8 @@ def trophy(doc, x, y, s):
     return group(o, transform="translate(%s,%s) scale(%s)" % (f(x), f(y), f(s)))
 
 
-def result_lose(doc):
-    W, H = 520, 700
-    rng = random.Random(9)
+def lose_card(doc, rng):
+    """The defeat card behind its figures: frame, rain (drawn with rng) and glow (a list of shapes)."""
     o = []
     o.append(rect(10, 20, 500, 672, 44, fill="#1A2430", fill_opacity=0.25))
     o.append(rect(10, 10, 500, 672, 44, fill=doc.lin([(0, "#D8E2EE"), (100, "#A8B8CC")]),
@@ -280,8 +304,12 @@ def result_lose(doc):
             f(x), f(y), f(x + 5), f(y + 10), f(x), f(y + 13), f(x - 5), f(y + 10), f(x), f(y)),
             fill="#7E94B4", fill_opacity=0.5))
     o.append(circle(260, 200, 160, fill=doc.rad([(0, "#FFFFFF", 0.5), (100, "#FFFFFF", 0)])))
-    # the dog wins: a pleased bulldog with a trophy, the cat looks glum
-    o.append(smug_dog(doc, 240, 200, 1.0))
+    return o
+
+
+def lose_card_front(doc):
+    """The defeat card's trophy, glum cat and calm text area (a list of shapes)."""
+    o = []
     o.append(trophy(doc, 110, 300, 0.9))
     o.append(ellipse(420, 330, 34, 6, fill="#2A3448", fill_opacity=0.2))
     o.append(sad_cat_small(doc, 420, 296, 0.95, 1))
@@ -289,6 +317,16 @@ def result_lose(doc):
     # calm text area
     o.append(rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.4, stroke="#8A9CB8",
                   stroke_width=2.5))
+    return o
+
+
+def result_lose(doc):
+    W, H = 520, 700
+    rng = random.Random(9)
+    o = lose_card(doc, rng)
+    # the dog wins: a pleased bulldog with a trophy, the cat looks glum
+    o.append(smug_dog(doc, 240, 200, 1.0))
+    o += lose_card_front(doc)
     return "".join(o)
 
 
