@@ -49,11 +49,16 @@ def make(name, w, h, fn, *args):
     write(name, d)
 
 
-def main():
+def use_output(argv):
+    """Draw into the folder named by argv[1] if there is one (else art/), creating it."""
     global OUT
-    if len(sys.argv) > 1:
-        OUT = sys.argv[1]
+    if len(argv) > 1:
+        OUT = argv[1]
     os.makedirs(OUT, exist_ok=True)
+
+
+def main():
+    use_output(sys.argv)
     for k in range(5):
         make("cat%d.svg" % k, 100, 100, cat_tile, k)
         make("bomb%d.svg" % k, 100, 100, bomb_tile, k)

@@ -22,8 +22,6 @@ import gen_art as G  # noqa: E402
 from gen_art import (Doc, circle, ellipse, f, group, mix, path, poly, rect, shade,  # noqa: E402
                      smooth_open, star_pts, tint)
 
-OUT = os.path.join(os.path.dirname(HERE), "art")
-
 
 # ---------------------------------------------------------------- overlays and panels
 
@@ -273,11 +271,7 @@ def pinwheel_stick(doc):
 # ---------------------------------------------------------------- main
 
 def main():
-    global OUT
-    if len(sys.argv) > 1:
-        OUT = sys.argv[1]
-    os.makedirs(OUT, exist_ok=True)
-    G.OUT = OUT
+    G.use_output(sys.argv)
     G.make("dim.svg", 10, 10, dim)
     G.make("card.svg", 440, 560, card)
     G.make("row_plate.svg", 400, 60, row_plate)

@@ -25,8 +25,6 @@ sys.path.insert(0, HERE)
 import gen_art as G  # noqa: E402
 from gen_art import circle, ellipse, path, poly, rect, star_pts  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(HERE), "art")
-
 
 # ---------------------------------------------------------------- the dog's hit points
 
@@ -134,11 +132,7 @@ def dizzy_star(doc):
 # ---------------------------------------------------------------- main
 
 def main():
-    global OUT
-    if len(sys.argv) > 1:
-        OUT = sys.argv[1]
-    os.makedirs(OUT, exist_ok=True)
-    G.OUT = OUT
+    G.use_output(sys.argv)
     G.make("dog_hp_fill.svg", 184, 24, dog_hp_fill)
     G.make("lock.svg", 80, 80, lock)
     G.make("locked_note.svg", 400, 90, locked_note)

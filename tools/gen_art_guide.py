@@ -22,8 +22,6 @@ sys.path.insert(0, HERE)
 import gen_art as G  # noqa: E402
 from gen_art import circle, ellipse, f, path, rect  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(HERE), "art")
-
 
 # ---------------------------------------------------------------- round button base
 
@@ -154,11 +152,7 @@ def hint_ring(doc):
 
 
 def main():
-    global OUT
-    if len(sys.argv) > 1:
-        OUT = sys.argv[1]
-    os.makedirs(OUT, exist_ok=True)
-    G.OUT = OUT
+    G.use_output(sys.argv)
     G.make("gear.svg", 100, 100, gear)
     G.make("speaker_on.svg", 100, 100, speaker, True)
     G.make("speaker_off.svg", 100, 100, speaker, False)
