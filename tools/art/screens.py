@@ -209,14 +209,17 @@ def confetti(rng, n, x0, y0, x1, y1, cols, avoid=None):
     return "".join(o)
 
 
+def card_frame(doc, shadow, top, bottom, edge, inner_opacity):
+    """A 520 x 700 result card: drop shadow, gradient body with its edge, a white inner line."""
+    return [rect(10, 20, 500, 672, 44, fill=shadow, fill_opacity=0.25),
+            rect(10, 10, 500, 672, 44, fill=doc.lin([(0, top), (100, bottom)]), stroke=edge, stroke_width=6),
+            rect(24, 24, 472, 644, 34, fill="none", stroke="#FFFFFF", stroke_width=3,
+                 stroke_opacity=inner_opacity)]
+
+
 def win_card(doc):
     """The victory card up to its cats: frame, glow, rays and the happy trio (a list of shapes)."""
-    o = []
-    o.append(rect(10, 20, 500, 672, 44, fill="#5A3010", fill_opacity=0.25))
-    o.append(rect(10, 10, 500, 672, 44, fill=doc.lin([(0, "#FFE9A8"), (100, "#F8C860")]),
-                  stroke="#C8861A", stroke_width=6))
-    o.append(rect(24, 24, 472, 644, 34, fill="none", stroke="#FFFFFF", stroke_width=3,
-                  stroke_opacity=0.6))
+    o = card_frame(doc, "#5A3010", "#FFE9A8", "#F8C860", "#C8861A", 0.6)
     o.append(circle(260, 170, 200, fill=doc.rad([(0, "#FFFFFF", 0.7), (100, "#FFFFFF", 0)])))
     # rays behind the cats
     for i in range(12):
@@ -288,12 +291,7 @@ def trophy(doc, x, y, s):
 
 def lose_card(doc, rng):
     """The defeat card behind its figures: frame, rain (drawn with rng) and glow (a list of shapes)."""
-    o = []
-    o.append(rect(10, 20, 500, 672, 44, fill="#1A2430", fill_opacity=0.25))
-    o.append(rect(10, 10, 500, 672, 44, fill=doc.lin([(0, "#D8E2EE"), (100, "#A8B8CC")]),
-                  stroke="#6E82A0", stroke_width=6))
-    o.append(rect(24, 24, 472, 644, 34, fill="none", stroke="#FFFFFF", stroke_width=3,
-                  stroke_opacity=0.5))
+    o = card_frame(doc, "#1A2430", "#D8E2EE", "#A8B8CC", "#6E82A0", 0.5)
     # rain drops
     for i in range(26):
         x = rng.uniform(40, 480)
