@@ -45,21 +45,6 @@ def worst_chain(s, goal_kinds):
     return best
 
 
-def squash(lines):
-    out, acc = [], 0
-    for line in lines:
-        if line.startswith('tick '):
-            acc += int(line.split()[1])
-            continue
-        if acc:
-            out.append('tick %d' % acc)
-            acc = 0
-        out.append(line)
-    if acc:
-        out.append('tick %d' % acc)
-    return out
-
-
 def plan(binary, seed, level, mode):
     pl = B.Planner(binary, seed)
     if level != 1:
@@ -112,7 +97,12 @@ def plan(binary, seed, level, mode):
             if level % 5 == 0:
                 shots.append(('victory-chest', ['tap priz', 'tick 20']))
     pl.close()
-    return squash(pl.script), shots
+    return B.squash(pl.script), shots
+
+
+def tap_map2_cell(r, c):
+    # The script line that taps the second map's board at row r, column c (1 to 7).
+    return 'tap %.2f,%.2f' % (0.64 * c - 2.5, 0.5 - 0.7 * r)
 
 
 def plan_map2_defeat(binary, seed):
@@ -124,12 +114,12 @@ def plan_map2_defeat(binary, seed):
         if pl.field('pm2.hod') == '0':
             break
         r, c = rnd.randint(1, 7), rnd.randint(1, 7)
-        pl.send(['tap %.2f,%.2f' % (0.64 * c - 2.5, 0.5 - 0.7 * r), 'tick 25'])
+        pl.send([tap_map2_cell(r, c), 'tick 25'])
     else:
         raise RuntimeError('the moves never ran out')
     pl.send(['tick 200'])
     pl.close()
-    return squash(pl.script), [('map2-lose', [])]
+    return B.squash(pl.script), [('map2-lose', [])]
 
 
 def plan_map2_win(binary, seed):
@@ -141,26 +131,19 @@ def plan_map2_win(binary, seed):
         if pl.field('pm2.hod') == '0':
             break
         r, c = rnd.choice([7, 7, 6, 6, 5, 4, 3]), rnd.randint(1, 7)
-        pl.send(['tap %.2f,%.2f' % (0.64 * c - 2.5, 0.5 - 0.7 * r), 'tick 25'])
+        pl.send([tap_map2_cell(r, c), 'tick 25'])
         pl.send(['object gameWin'], record=False)
         if 'active=1' in pl.read('object gameWin: '):
             pl.send(['tick 30'])
             pl.close()
-            return squash(pl.script), [('map2-win', [])]
+            return B.squash(pl.script), [('map2-win', [])]
     pl.close()
     raise RuntimeError('no win on the second map')
 
 
-class PracticePlanner(B.Planner):
-    def __init__(self, binary, seed):
-        self.p = subprocess.Popen([binary, '--headless', '--seed', str(seed), '--scene', 'play', '--script', '-'],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.script = []
-
-
 def plan_practice_defeat(binary, seed):
     # Slow chains on the practice board, with time to settle after each.
-    pl = PracticePlanner(binary, seed)
+    pl = B.Planner(binary, seed, scene='play')
     pl.send(['tick 120'])
     for _ in range(80):
         if pl.field('tab.hod') == '0':
@@ -174,7 +157,7 @@ def plan_practice_defeat(binary, seed):
         raise RuntimeError('the moves never ran out')
     pl.send(['tick 200'])
     pl.close()
-    return squash(pl.script), [('practice-defeat', [])]
+    return B.squash(pl.script), [('practice-defeat', [])]
 
 
 def main():
