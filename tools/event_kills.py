@@ -11,10 +11,12 @@ run ends by itself.
 """
 import os
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from save_rows import checked_rows  # noqa: E402
 
 tool = sys.argv[1]
 events = sys.argv[2:] or ["upgrade", "win", "map2win", "defeat"]
@@ -26,12 +28,9 @@ def read_store(d):
     db = os.path.join(d, "progress.db")
     if not os.path.exists(db):
         return {}
-    con = sqlite3.connect(db)
-    ok = con.execute("PRAGMA quick_check").fetchone()[0]
+    ok, rows = checked_rows(db)
     if ok != "ok":
         sys.exit(f"event_kills: {d}: quick_check says {ok}")
-    rows = dict(con.execute("SELECT k, v FROM kv").fetchall())
-    con.close()
     return rows
 
 
