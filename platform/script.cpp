@@ -229,6 +229,11 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
   return true;
 }
 
+bool ScriptRunner::runLine(std::string_view line, std::string& err) {
+  Command c;
+  return parseCommand(line, c, err) && execute(c, err);
+}
+
 int ScriptRunner::run(std::FILE* in, bool flushEach) {
   std::string line;
   long lineNo = 0;
