@@ -380,7 +380,8 @@
   }
 
   function finishPicture(t, source, w, h) {
-    if (t.freed) return;
+    gfx.loading--;
+    if (t.freed) return null;
     var c = document.createElement('canvas');
     c.width = w;
     c.height = h;
@@ -389,7 +390,6 @@
     t.opaque = opaque(ctx, w, h);
     upload(t, c);
     t.ready = true;
-    gfx.loading--;
     if (paw.running) Module._pawweb_invalidate();
     return c;
   }
@@ -594,18 +594,16 @@
       var len = lengthBytesUTF8(text);
       var buf = _malloc(len + 1);
       stringToUTF8(text, buf, len + 1);
-      var reply = UTF8ToString(Module._pawweb_script(buf, len));
-      _free(buf);
-      var ok = reply[0] === '0';
-      var body = reply.slice(1);
-      var msg = '';
-      if (!ok) {
-        var cut = body.indexOf('\x1e');
-        msg = body.slice(cut + 1);
-        body = body.slice(0, cut);
+      var lines = [];
+      paw.capture = lines;
+      var msg;
+      try {
+        msg = UTF8ToString(Module._pawweb_script(buf, len));
+      } finally {
+        paw.capture = null;
+        _free(buf);
       }
-      var lines = body === '' ? [] : body.replace(/\n$/, '').split('\n');
-      if (!ok) {
+      if (msg) {
         var e = new Error(msg);
         e.output = lines;
         throw e;
@@ -636,8 +634,19 @@
     },
   };
 
+  // Time spent in each animation-frame step (ticks and drawing), the last
+  // 1024, for the measurements; kept in a fixed buffer.
+  var steps = { times: new Float32Array(1024), count: 0, t0: 0 };
+  Module.preMainLoop = function () { steps.t0 = performance.now(); };
+  Module.postMainLoop = function () { steps.times[steps.count++ & 1023] = performance.now() - steps.t0; };
+  window.pawchain.stepTimes = function () {
+    var n = Math.min(steps.count, 1024), out = [];
+    for (var i = steps.count - n; i < steps.count; i++) out.push(steps.times[i & 1023]);
+    return out;
+  };
+
   Module.canvas = canvas;
-  Module.print = function (t) { console.log(t); };
+  Module.print = function (t) { if (paw.capture) paw.capture.push(t); else console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
   Module.onRuntimeInitialized = function () { fit(); };
   var started = paw.started;

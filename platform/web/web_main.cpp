@@ -98,45 +98,33 @@ EMSCRIPTEN_KEEPALIVE float pawweb_world_to_canvas(float wx, float wy, int axis) 
 // its history entry so a back press does not leave the game.
 EMSCRIPTEN_KEEPALIVE int pawweb_back() { return 0; }
 
-// Runs script lines exactly as --script does and returns "0" + output, or
-// "1" + the message the desktop prints on standard error for a bad line.
-// Lines are counted across calls, as the desktop counts them in its file.
+// Runs script lines exactly as --script does, its output and the game's
+// own log on standard output (the page collects the lines of the call), and
+// returns "" or the message the desktop prints on standard error for a bad
+// line. Lines are counted across calls, as the desktop counts them in its file.
 EMSCRIPTEN_KEEPALIVE const char* pawweb_script(const char* text, int len) {
   Game& g = *g_game;
-  g.scriptReply = "0";
-  char* buf = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&buf, &size);
-  if (!out) {
-    g.scriptReply = "1script: cannot collect output";
-    return g.scriptReply.c_str();
-  }
-  eng::ScriptRunner runner(g.engine, g.backend, out);
+  g.scriptReply.clear();
+  eng::ScriptRunner runner(g.engine, g.backend, stdout);
   std::string_view all(text, static_cast<size_t>(len > 0 ? len : 0));
   std::string err;
-  bool ok = true;
   size_t at = 0;
-  while (ok && at <= all.size()) {
+  for (;;) {
     size_t nl = all.find('\n', at);
     std::string_view line = all.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
     // A trailing newline ends the last line; it does not start another.
     if (nl == std::string_view::npos && line.empty() && at > 0) break;
     ++g.scriptLines;
-    ok = runner.runLine(line, err);
+    if (!runner.runLine(line, err)) {
+      char head[32];
+      std::snprintf(head, sizeof head, "script:%ld: ", g.scriptLines);
+      g.scriptReply = head + err;
+      break;
+    }
     if (nl == std::string_view::npos) break;
     at = nl + 1;
   }
-  std::fflush(out);
-  std::string output(buf ? buf : "", size);
-  std::fclose(out);
-  std::free(buf);
-  if (ok) {
-    g.scriptReply += output;
-  } else {
-    char head[32];
-    std::snprintf(head, sizeof head, "script:%ld: ", g.scriptLines);
-    g.scriptReply = "1" + output + '\x1e' + head + err;
-  }
+  std::fflush(stdout);
   return g.scriptReply.c_str();
 }
 

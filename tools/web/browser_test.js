@@ -1,0 +1,248 @@
+// The browser build in Debian's headless Chromium: a phone (390x844 CSS
+// pixels, 3 device pixels each, touch) and a desktop with a mouse.
+// usage: node tools/web/browser_test.js SITE_DIR NATIVE_PAWCHAIN [SHOTS_DIR]
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { launch } = require('./browser');
+const { start } = require('./serve');
+const g = require('./game_page');
+
+const [site, native, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!site || !native) {
+  console.error('usage: node tools/web/browser_test.js SITE_DIR NATIVE_PAWCHAIN [SHOTS_DIR]');
+  process.exit(2);
+}
+const root = path.resolve(__dirname, '../..');
+
+function nativeRun(args, scriptText) {
+  try {
+    return { out: execFileSync(native, ['--headless', ...args, '--script', '-'], { input: scriptText, stdio: ['pipe', 'pipe', 'pipe'] }).toString(), err: '' };
+  } catch (e) {
+    return { out: e.stdout.toString(), err: e.stderr.toString(), code: e.status };
+  }
+}
+
+let server;
+before(async () => { server = await start(site); });
+after(() => server.close());
+
+describe('phone', { concurrency: 1 }, () => {
+  let browser, page, profile;
+  before(async () => {
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
+    browser = await launch([`--user-data-dir=${profile}`]);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+
+  it('shows the map, every picture drawn, in the phone\'s whole width', async () => {
+    page = await g.open(browser, `${server.url}?seed=3`, g.PHONE);
+    const size = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
+    assert.deepEqual(size, [390 * 3, 844 * 3], 'canvas in device pixels');
+    const level = await g.value(page, 'text tlevel');
+    assert.match(level, /^\d+$/);
+    const button = await g.objectInfo(page, `knopkaLevel${level}`);
+    assert.ok(button.active);
+    assert.equal(button.sprite, 'lvl_current');
+    // The intro overlay leaves after two seconds.
+    await g.until(page, async () => !((await g.objectInfo(page, 'fon3')) || {}).active, 'the intro to leave');
+    await g.settled(page);
+    const s = await page.evaluate(() => pawchain.stats());
+    assert.ok(s.drawCalls > 0 && s.textures > 10, JSON.stringify(s));
+    assert.equal(s.persistent, true);
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-map.png') });
+    assert.deepEqual(page.errors, []);
+  });
+
+  it('opens the board with a touch on the current level, and a touch drag along a chain spends a move', async () => {
+    const level = await g.value(page, 'text tlevel');
+    await g.tap(page, `knopkaLevel${level}`);
+    await g.until(page, async () => (await g.objectInfo(page, 'tab3')) !== null, 'the board');
+    // Tiles fall in, then the board takes moves.
+    const chain = await g.boardReady(page);
+    await g.settled(page);
+    if (shots) {
+      await g.sleep(2500);  // the last tiles finish their fall
+      await page.screenshot({ path: path.join(shots, 'web-board.png') });
+    }
+    const before = Number(await g.value(page, 'text thod'));
+    await g.drag(page, chain);
+    await g.until(page, async () => Number(await g.value(page, 'text thod')) === before - 1, 'the moves counter to drop');
+  });
+
+  it('pauses and continues, and the pause panel\'s exit goes back to the map', async () => {
+    await g.boardReady(page);
+    await g.tap(page, 'pause333');
+    await g.until(page, async () => (await g.objectInfo(page, 'pausePanel')).active, 'the pause panel');
+    await g.tap(page, 'continue333');
+    await g.until(page, async () => !(await g.objectInfo(page, 'pausePanel')).active, 'the panel to close');
+    await g.tap(page, 'pause333');
+    await g.until(page, async () => (await g.objectInfo(page, 'pausePanel')).active, 'the pause panel');
+    await g.tap(page, 'exit333');
+    await g.until(page, async () => (await g.objectInfo(page, 'knopkaLevel1')) !== null, 'the map');
+    // The browser's back stays in the game.
+    await page.goBack();
+    await g.sleep(300);
+    assert.equal(await page.evaluate(() => typeof pawchain.script), 'function');
+    assert.ok((await g.objectInfo(page, 'knopkaLevel1')) !== null);
+  });
+
+  it('keeps the stored level across a reload and a browser restart', async () => {
+    await g.script(page, 'set level 3\nload main\ntick 1');
+    await g.until(page, async () => (await g.objectInfo(page, 'knopkaLevel3')).sprite === 'lvl_current', 'level 3');
+    await g.synced(page);
+    await page.reload({ waitUntil: 'load' });
+    await g.ready(page);
+    assert.equal(await g.value(page, 'text tlevel'), '3');
+    // The current button pulses between two pictures.
+    await g.until(page, async () => (await g.objectInfo(page, 'knopkaLevel3')).sprite === 'lvl_current', 'level 3');
+    await g.synced(page);
+    await browser.close();
+    browser = await launch([`--user-data-dir=${profile}`]);
+    page = await g.open(browser, `${server.url}?seed=3`, g.PHONE);
+    assert.equal(await g.value(page, 'text tlevel'), '3');
+  });
+
+  it('starts with the network cut after the first visit', async () => {
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
+      { timeout: 15000 });
+    await page.setOfflineMode(true);
+    const requests = server.sent.length;
+    try {
+      await page.reload({ waitUntil: 'load' });
+      await g.ready(page);
+      assert.equal(server.sent.length, requests, 'nothing fetched from the server');
+      assert.equal(await g.value(page, 'text tlevel'), '3');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.setOfflineMode(false);
+    }
+  });
+
+  it('ends a held press and saves when the page is hidden', async () => {
+    await g.script(page, 'load play333\ntick 1');
+    const chain = await g.boardReady(page);
+    const a = await g.pagePoint(page, chain[0]);
+    const b = await g.pagePoint(page, chain[1]);
+    const syncs = (await page.evaluate(() => pawchain.stats())).syncs;
+    await page.touchscreen.touchStart(a.x, a.y);
+    await page.touchscreen.touchMove((a.x + b.x) / 2, (a.y + b.y) / 2);
+    await page.touchscreen.touchMove(b.x, b.y);
+    await g.until(page, async () => (await g.value(page, 'field tab3.list')).split(' ').length === 2, 'a chain of two');
+    await g.setHidden(page, true);
+    await g.synced(page);
+    const s = await page.evaluate(() => pawchain.stats());
+    assert.ok(s.syncs > syncs, 'the quit calls saved and the save was synced');
+    await g.setHidden(page, false);
+    await g.until(page, async () => (await g.value(page, 'field tab3.list')) === '', 'the chain to be let go');
+    await page.touchscreen.touchEnd();
+  });
+
+  it('rebuilds its textures after a lost WebGL context', async () => {
+    const frames = (await page.evaluate(() => pawchain.stats())).frames;
+    assert.ok(await page.evaluate(() => pawchain.loseContext()));
+    await g.until(page, async () => {
+      const s = await page.evaluate(() => pawchain.stats());
+      return !s.lost && s.frames > frames + 1 && s.pending === 0 && s.loading === 0;
+    }, 'drawing after the restore');
+    await g.script(page, 'tick 1');
+  });
+});
+
+describe('scripts in the browser', { concurrency: 1 }, () => {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { if (browser) await browser.close(); });
+
+  it('gives the same output as the desktop for the same seed and script', async () => {
+    for (const name of ['board_chain.txt', 'map_taps.txt']) {
+      const file = path.join(root, 'tests/web', name);
+      const text = fs.readFileSync(file, 'utf8');
+      const args = text.split('\n')[0].replace(/^# args: /, '').split(' ');
+      const seed = args[args.indexOf('--seed') + 1], scene = args[args.indexOf('--scene') + 1];
+      const page = await g.open(browser, `${server.url}?manual&seed=${seed}&scene=${scene}`, g.PHONE);
+      const out = await g.script(page, text);
+      assert.equal(out.join('\n') + '\n', nativeRun(args, text).out, name);
+      await page.close();
+    }
+  });
+
+  it('refuses a bad line with the desktop\'s message and goes on', async () => {
+    const page = await g.open(browser, `${server.url}?manual&seed=2`, g.PHONE);
+    const lines = 'tick 3\ntext tlevel\nmove 1,x';
+    const want = nativeRun(['--seed', '2'], lines);
+    assert.equal(want.code, 2);
+    await assert.rejects(g.script(page, lines), (e) => {
+      assert.equal(e.message, want.err.trim());
+      assert.deepEqual(e.output, want.out.trim().split('\n'));
+      return true;
+    });
+    for (const [line, msg] of [['frobnicate', 'unknown command "frobnicate"'], ['tick -1', 'bad tick count "-1"'],
+      ['tap nothingHere', 'no active object "nothingHere"'], ['set level 99999999999', 'bad value "99999999999" (want a 32-bit integer)']]) {
+      await assert.rejects(g.script(page, line), { message: new RegExp(`^script:\\d+: ${msg.replace(/[()]/g, '\\$&')}$`) });
+    }
+    assert.deepEqual(await g.script(page, 'text tlevel'), ['text tlevel: 1']);
+    await page.close();
+  });
+
+  it('reads seed, scene and developer mode from the address, and says so when an option is bad', async () => {
+    const page = await g.open(browser, `${server.url}?manual&seed=9&scene=play&dev`, g.PHONE);
+    assert.ok((await g.objectInfo(page, 'devTools')).active);
+    await page.close();
+    const bad = await browser.newPage();
+    await bad.goto(`${server.url}?scene=nowhere`, { waitUntil: 'load' });
+    await bad.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 20000 });
+    assert.match(await bad.$eval('#message', (m) => m.textContent), /no scene "nowhere"/);
+    await bad.close();
+  });
+
+  it('plays on with a notice when the browser keeps no data', async () => {
+    const page = await g.open(browser, `${server.url}?seed=4`, g.PHONE, {
+      beforeLoad: () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); },
+    });
+    assert.equal((await page.evaluate(() => pawchain.stats())).persistent, false);
+    assert.match(await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent)), /progress is lost/);
+    assert.match(await g.value(page, 'text tlevel'), /^\d+$/);
+    await page.close();
+  });
+});
+
+describe('desktop', { concurrency: 1 }, () => {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { if (browser) await browser.close(); });
+
+  it('plays with a mouse: a click opens the board, a mouse drag spends a move', async () => {
+    const page = await g.open(browser, `${server.url}?seed=3`, g.DESKTOP);
+    await g.until(page, async () => !((await g.objectInfo(page, 'fon3')) || {}).active, 'the intro to leave');
+    await g.tap(page, 'knopkaLevel1', { mouse: true });
+    const chain = await g.boardReady(page);
+    const before = Number(await g.value(page, 'text thod'));
+    await g.drag(page, chain, { mouse: true });
+    await g.until(page, async () => Number(await g.value(page, 'text thod')) === before - 1, 'the moves counter to drop');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe('no WebGL', () => {
+  it('says so on the page instead of showing an empty canvas', async () => {
+    const browser = await launch(['--disable-webgl', '--disable-3d-apis']);
+    try {
+      const page = await browser.newPage();
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
+      assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL/);
+      assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+    } finally {
+      await browser.close();
+    }
+  });
+});
