@@ -48,12 +48,12 @@ describe('phone', { concurrency: 1 }, () => {
     assert.deepEqual(size, [390 * 3, 844 * 3], 'canvas in device pixels');
     const level = await g.value(page, 'text tlevel');
     assert.match(level, /^\d+$/);
-    const button = await g.objectInfo(page, `knopkaLevel${level}`);
-    assert.ok(button.active);
-    assert.equal(button.sprite, 'lvl_current');
     // The intro overlay leaves after two seconds.
     await g.until(page, async () => !((await g.objectInfo(page, 'fon3')) || {}).active, 'the intro to leave');
     await g.settled(page);
+    // Only the current level's button pulses (between two pictures).
+    await g.until(page, async () => (await g.objectInfo(page, `knopkaLevel${level}`)).sprite === 'lvl_current',
+      'the current level\'s button');
     const s = await page.evaluate(() => pawchain.stats());
     assert.ok(s.drawCalls > 0 && s.textures > 10, JSON.stringify(s));
     assert.equal(s.persistent, true);
@@ -75,6 +75,9 @@ describe('phone', { concurrency: 1 }, () => {
     const before = Number(await g.value(page, 'text thod'));
     await g.drag(page, chain);
     await g.until(page, async () => Number(await g.value(page, 'text thod')) === before - 1, 'the moves counter to drop');
+    // The first touch started the sound; the chain was heard.
+    const s = await page.evaluate(() => pawchain.stats());
+    assert.ok(s.audio && s.sounds >= 3, JSON.stringify(s));
   });
 
   it('pauses and continues, and the pause panel\'s exit goes back to the map', async () => {
