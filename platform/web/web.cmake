@@ -3,6 +3,7 @@
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB WEB_SRC CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp audio/*.cpp)
+list(APPEND WEB_SRC app/web_main.cpp)
 add_executable(pawweb ${WEB_SRC})
 target_link_libraries(pawweb PRIVATE pawgame)
 target_include_directories(pawweb PRIVATE ${CMAKE_SOURCE_DIR})

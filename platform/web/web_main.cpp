@@ -1,6 +1,9 @@
-// The browser build's entry: options from the page's address, the store on
-// the page's persistent folder, one animation-frame step, and the functions
-// the page calls (input, page visibility, the script entry).
+// The browser build's start-up: options from the page's address, the store
+// on the page's persistent folder, one animation-frame step, and the
+// functions the page calls (input, page visibility, the script entry). The
+// game itself is handed in by app/web_main.cpp.
+#include "platform/web/web_game.h"
+
 #include <emscripten.h>
 
 #include <cstdio>
@@ -16,7 +19,6 @@
 #include "platform/script.h"
 #include "platform/store.h"
 #include "platform/web/web_backend.h"
-#include "scenes/game.h"
 
 extern "C" {
 // "--seed\n5\n--scene\nmain\n" built by the page from ?seed=&scene=&dev (malloc'd).
@@ -130,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE const char* pawweb_script(const char* text, int len) {
 
 }  // extern "C"
 
-int main() {
+int eng::runWebGame(const std::function<void(Engine&, const Options&)>& registerGame) {
   std::vector<std::string> args;
   if (char* a = pw_page_arguments()) {
     std::string s(a);
@@ -167,9 +169,7 @@ int main() {
   // current step (so a group of writes makes one sync).
   if (persistent) g.store.setWriteObserver([](std::string_view, int) { pw_schedule_sync(); });
 
-  game::GameConfig cfg;
-  cfg.dev = opt.dev;
-  game::registerGame(g.engine, cfg);
+  registerGame(g.engine, opt);
   if (!g.engine.hasScene(opt.scene)) {
     pw_fatal(("The address names no scene \"" + opt.scene + "\".").c_str());
     return 1;
