@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
   pw_schedule_sync: function () { Module.paw.storage.schedule(); },
   pw_fatal: function (msg) { Module.paw.fatal(UTF8ToString(msg)); },
   pw_started: function () { Module.paw.started(); },
+  pw_sleep_until: function (ms) { Module.paw.sleepUntil(ms); },
 
   pw_canvas_width: function () { return Module.paw.gfx.canvas.width; },
   pw_canvas_height: function () { return Module.paw.gfx.canvas.height; },

@@ -33,6 +33,28 @@
     started: function () {
       paw.running = true;
     },
+    // A still screen stops the animation frames (a phone's battery); input,
+    // a picture that finished loading, a resize or a shown page start them.
+    asleep: false,
+    sleeps: 0,
+    sleepUntil: function (ms) {
+      if (paw.asleep) return;
+      Browser.mainLoop.pause();
+      paw.asleep = true;
+      paw.sleeps++;
+      paw.timer = setTimeout(paw.wake, Math.max(0, ms - performance.now()));
+    },
+    wake: function () {
+      if (!paw.asleep) return;
+      paw.asleep = false;
+      clearTimeout(paw.timer);
+      Browser.mainLoop.resume();
+    },
+    invalidate: function () {
+      if (!paw.running) return;
+      Module._pawweb_invalidate();
+      paw.wake();
+    },
     timing: { navigationToStart: 0, firstFrame: 0, firstCompleteFrame: 0 },
   };
   Module.paw = paw;
@@ -212,7 +234,7 @@
       gfx.lost = false;
       for (var i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
       makeGl();
-      if (paw.running) Module._pawweb_context_restored();
+      if (paw.running) { Module._pawweb_context_restored(); paw.wake(); }
     });
     return true;
   };
@@ -390,7 +412,7 @@
     t.opaque = opaque(ctx, w, h);
     upload(t, c);
     t.ready = true;
-    if (paw.running) Module._pawweb_invalidate();
+    paw.invalidate();
     return c;
   }
 
@@ -529,7 +551,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
-      if (paw.running) Module._pawweb_invalidate();
+      paw.invalidate();
     }
   }
   paw.fit = fit;
@@ -550,6 +572,7 @@
       e.preventDefault();
       var p = canvasXY(e);
       Module._pawweb_pointer(kind, e.pointerId, mouse ? 1 : 0, p[0], p[1]);
+      paw.wake();
     };
   }
   canvas.addEventListener('pointerdown', pointer(1));
@@ -570,7 +593,7 @@
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') hidden();
-    else if (paw.running) Module._pawweb_page_shown();
+    else if (paw.running) { Module._pawweb_page_shown(); paw.wake(); }
   });
   window.addEventListener('pagehide', hidden);
 
@@ -580,7 +603,7 @@
     if (!history.state || !history.state.pawchain) history.pushState({ pawchain: 1 }, '');
   }
   window.addEventListener('popstate', function () {
-    if (paw.running && Module._pawweb_back()) armBack();
+    if (paw.running && Module._pawweb_back()) { armBack(); paw.wake(); }
   });
 
   // ------------------------------------------------------------ scripts
@@ -602,6 +625,7 @@
       } finally {
         paw.capture = null;
         _free(buf);
+        paw.wake();  // what the lines changed gets drawn
       }
       if (msg) {
         var e = new Error(msg);
@@ -616,7 +640,7 @@
         pending: gfx.pending, textures: gfx.textures.length - 1 - gfx.freeHandles.length,
         persistent: storage.persistent, syncs: storage.syncs, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: sound.played, audio: !!sound.ready(), timing: paw.timing,
-        failed: paw.failed || null, lost: gfx.lost,
+        failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,
       };
     },
     // A world point's place on the page, in CSS pixels from the viewport's corner.

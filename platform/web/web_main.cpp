@@ -29,6 +29,7 @@ void pw_storage_result(int persistent);
 void pw_schedule_sync();
 void pw_fatal(const char* message);
 void pw_started();
+void pw_sleep_until(double ms);
 }
 
 namespace {
@@ -60,6 +61,9 @@ void step(void*) {
   }
   eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs());
   if (s.draw) g.backend.drawIfChanged(g.engine, false);
+  // Nothing moves: no animation frames until input (or anything else that
+  // changes the picture) wakes the loop, or until the clock has work.
+  if (s.waitForInput) pw_sleep_until(s.wakeAtMs);
 }
 
 }  // namespace

@@ -80,6 +80,23 @@ describe('phone', { concurrency: 1 }, () => {
     assert.ok(s.audio && s.sounds >= 3, JSON.stringify(s));
   });
 
+  it('stops its animation frames on a still board and wakes at a touch', async () => {
+    await g.boardReady(page);
+    await page.waitForFunction(() => pawchain.stats().asleep, { timeout: 10000, polling: 50 });
+    const a = await page.evaluate(() => pawchain.stats());
+    await g.sleep(2000);
+    const b = await page.evaluate(() => pawchain.stats());
+    assert.equal(b.drawCalls, a.drawCalls, 'nothing drawn');
+    assert.ok(b.steps - a.steps < 30, `${b.steps - a.steps} steps in 2 s`);
+    // A touch wakes it at once: the chain under the finger is drawn.
+    const chain = await g.findChain(page);
+    const p = await g.pagePoint(page, chain[0]);
+    await page.touchscreen.touchStart(p.x, p.y);
+    await g.until(page, async () => (await g.value(page, 'field tab3.list')) !== '', 'the press to reach the board', 2000);
+    await page.touchscreen.touchEnd();
+    assert.ok((await page.evaluate(() => pawchain.stats())).drawCalls > b.drawCalls);
+  });
+
   it('pauses and continues, and the pause panel\'s exit goes back to the map', async () => {
     await g.boardReady(page);
     await g.tap(page, 'pause333');

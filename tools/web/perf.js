@@ -115,7 +115,7 @@ function desktopStartMs(saveDir) {
     const a = await page.evaluate(() => pawchain.stats());
     await g.sleep(10000);
     const b = await page.evaluate(() => pawchain.stats());
-    out.quietBoard = { seconds: 10, drawCalls: b.drawCalls - a.drawCalls, frames: b.frames - a.frames };
+    out.quietBoard = { seconds: 10, drawCalls: b.drawCalls - a.drawCalls, frames: b.frames - a.frames, steps: b.steps - a.steps };
   } finally {
     await browser.close();
     server.close();

@@ -1,12 +1,13 @@
 // Offline copy of one build: every file of the site, cached under the build's
-// version. A new build has a new version: its files are fetched once, and
-// the old copy is dropped when the new one takes over.
+// version. A new build has a new version: its files are fetched once (asking
+// the server, so no stale copy from the HTTP cache mixes two builds), and the
+// old copy is dropped when the new one takes over.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'pawchain-' + VERSION;
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {
