@@ -99,6 +99,11 @@
         if (err) {
           storage.failures++;
           console.warn('pawchain: progress could not be written to the browser storage: ' + err);
+          // Storage full or taken away: the game goes on, and says so.
+          var n = document.getElementById('notice');
+          n.textContent = 'The browser refused to keep your progress (storage full or switched off): ' +
+            'you can play on, but what you do now may be lost when the page closes.';
+          n.hidden = false;
         } else {
           storage.syncs++;
         }
@@ -638,7 +643,7 @@
       return {
         frames: gfx.frames, drawCalls: gfx.drawCalls, lastFrameMs: gfx.lastFrameMs, loading: gfx.loading,
         pending: gfx.pending, textures: gfx.textures.length - 1 - gfx.freeHandles.length,
-        persistent: storage.persistent, syncs: storage.syncs, syncing: storage.syncing || storage.queued || storage.again,
+        persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: sound.played, audio: !!sound.ready(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,
       };

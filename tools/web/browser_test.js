@@ -130,6 +130,27 @@ describe('phone', { concurrency: 1 }, () => {
     assert.equal(await g.value(page, 'text tlevel'), '3');
   });
 
+  it('copies writes to the browser storage once per step, one copy at a time', async () => {
+    await g.synced(page);
+    const r = await page.evaluate(async () => {
+      const syncs = () => pawchain.stats().syncs;
+      const before = syncs();
+      for (let i = 0; i < 20; i++) pawchain.script(`set webTest ${i}`);
+      while (pawchain.stats().syncing) await new Promise((ok) => setTimeout(ok, 5));
+      const afterBurst = syncs();
+      // Writes while a copy runs make exactly one more copy after it.
+      pawchain.script('set webTest 100');
+      while (syncs() === afterBurst && !pawchain.stats().copying) await new Promise((ok) => setTimeout(ok, 0));
+      pawchain.script('set webTest 101');
+      pawchain.script('set webTest 102');
+      while (pawchain.stats().syncing) await new Promise((ok) => setTimeout(ok, 5));
+      return { burst: afterBurst - before, more: syncs() - afterBurst };
+    });
+    assert.equal(r.burst, 1, 'twenty writes in one step, one copy');
+    assert.equal(r.more, 2, 'a write, then two during its copy: two copies');
+    assert.match((await g.script(page, 'store')).join(' '), /store webTest=102/);
+  });
+
   it('starts with the network cut after the first visit', async () => {
     await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
       { timeout: 15000 });
