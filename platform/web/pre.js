@@ -18,10 +18,14 @@
   // ------------------------------------------------------------ options
   var paw = {
     manual: params.has('manual'),
+    // Only these three options come from the address. Values go one a line,
+    // so a line break in one cannot add an option of its own: control
+    // characters become '?', which the option parser then refuses by name.
     arguments: function () {
       var a = [];
-      if (params.has('seed')) a.push('--seed', params.get('seed'));
-      if (params.has('scene')) a.push('--scene', params.get('scene'));
+      function clean(v) { return v.replace(/[\x00-\x1f\x7f]/g, '?'); }
+      if (params.has('seed')) a.push('--seed', clean(params.get('seed')));
+      if (params.has('scene')) a.push('--scene', clean(params.get('scene')));
       if (params.has('dev')) a.push('--dev');
       return a.join('\n');
     },

@@ -241,6 +241,13 @@ describe('scripts in the browser', { concurrency: 1 }, () => {
     await bad.goto(`${server.url}?scene=nowhere`, { waitUntil: 'load' });
     await bad.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 20000 });
     assert.match(await bad.$eval('#message', (m) => m.textContent), /no scene "nowhere"/);
+    // A line break in a value cannot smuggle in an option of its own.
+    await bad.goto(`${server.url}?scene=main%0A--script%0A-`, { waitUntil: 'load' });
+    await bad.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 20000 });
+    assert.match(await bad.$eval('#message', (m) => m.textContent), /no scene "main\?--script\?-"/);
+    await bad.goto(`${server.url}?seed=12x`, { waitUntil: 'load' });
+    await bad.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 20000 });
+    assert.match(await bad.$eval('#message', (m) => m.textContent), /--seed needs a whole number/);
     await bad.close();
   });
 
