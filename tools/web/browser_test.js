@@ -154,6 +154,14 @@ describe('phone', { concurrency: 1 }, () => {
   it('starts with the network cut after the first visit', async () => {
     await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
       { timeout: 15000 });
+    // Installable: Chromium finds nothing missing in the manifest, icons and service worker.
+    const cdp = await page.target().createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(() => fetch('manifest.webmanifest').then((r) => r.json()));
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'portrait');
+    await cdp.detach();
     await page.setOfflineMode(true);
     const requests = server.sent.length;
     try {
@@ -184,6 +192,31 @@ describe('phone', { concurrency: 1 }, () => {
     await g.setHidden(page, false);
     await g.until(page, async () => (await g.value(page, 'field tab3.list')) === '', 'the chain to be let go');
     await page.touchscreen.touchEnd();
+  });
+
+  it('follows the first finger only', async () => {
+    await g.script(page, 'load play333\ntick 1');
+    const chain = await g.boardReady(page);
+    const a = await g.pagePoint(page, chain[0]);
+    const b = await g.pagePoint(page, chain[1]);
+    const c = await g.pagePoint(page, chain[2]);
+    const cdp = await page.target().createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const p1 = (p) => ({ x: p.x, y: p.y, id: 11 });
+    const p2 = (p) => ({ x: p.x, y: p.y, id: 12 });
+    await touch('touchStart', [p1(a)]);
+    await touch('touchMove', [p1(b)]);
+    await g.until(page, async () => (await g.value(page, 'field tab3.list')).split(' ').length === 2, 'a chain of two');
+    // A second finger lands on the third tile and moves: nothing changes.
+    await touch('touchStart', [p1(b), p2(c)]);
+    await touch('touchMove', [p1(b), p2(a)]);
+    await g.sleep(200);
+    assert.equal((await g.value(page, 'field tab3.list')).split(' ').length, 2);
+    await touch('touchEnd', [p2(a)]);  // the second finger lifts
+    await touch('touchMove', [p1(c)]);
+    await g.until(page, async () => (await g.value(page, 'field tab3.list')).split(' ').length === 3, 'the first finger to go on');
+    await touch('touchEnd', [p1(c)]);
+    await cdp.detach();
   });
 
   it('rebuilds its textures after a lost WebGL context', async () => {

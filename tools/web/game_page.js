@@ -133,11 +133,18 @@ async function findChain(page, board = 'tab3') {
 }
 
 // The campaign board takes moves (tiles have landed, nothing resolves) and
-// shows a chain of three; returns it.
+// shows a chain of three whose tiles are at rest; returns it.
 async function boardReady(page) {
-  return until(page, async () => (await objectInfo(page, 'tab3')) !== null &&
-    (await value(page, 'field tab3.ClickTable')) === 'true' && (await value(page, 'field tab3.pause')) === '0' &&
-    (await value(page, 'field tab3.creatTabOK')) === '0' && findChain(page), 'a settled board with a chain', 15000);
+  const where = async (chain) => (await script(page, chain.map((n) => `object ${n}`).join('\n'))).join('|');
+  return until(page, async () => {
+    if ((await objectInfo(page, 'tab3')) === null || (await value(page, 'field tab3.ClickTable')) !== 'true' ||
+        (await value(page, 'field tab3.pause')) !== '0' || (await value(page, 'field tab3.creatTabOK')) !== '0') return null;
+    const chain = await findChain(page);
+    if (!chain) return null;
+    const before = await where(chain);
+    await sleep(250);
+    return before === (await where(chain)) ? chain : null;
+  }, 'a settled board with a chain', 15000);
 }
 
 // Makes the page believe it went to the background (headless Chromium has
