@@ -28,6 +28,8 @@ class knopka2mapLvl : public eng::Behaviour {
   bool current() const { return lvl == lvl1; }
 
  private:
+  // lvl1 the stored "levelMap2" (0 when absent); ttt, key_ttt the pulse timer and
+  // its direction (+0.05 / -0.05 a tick, flipping past 1 and below 0).
   int lvl1 = 0;
   float ttt = 0;
   int key_ttt = 1;

@@ -3,7 +3,6 @@
 #include <climits>
 #include <string>
 
-#include "board/tab3.h"
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
@@ -117,7 +116,7 @@ void levelup::onTap() {
 void catLevel::start() {
   if (strelkaUp) strelkaUp->setActive(false);
   xxx = 0;
-  for (int k = 0; k < tab3::vsegoKotov; ++k) {
+  for (int k = 0; k < kCatKinds; ++k) {
     coin = param::fun_catLevelUp(k, 1);
     gem = param::fun_catLevelUp(k, 2);
     if (param::rib >= coin && param::gem >= gem) {

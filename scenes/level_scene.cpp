@@ -4,7 +4,7 @@
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "scenes/build.h"
-#include "scenes/effects.h"
+#include "progress/effects.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 

@@ -255,6 +255,7 @@ void buildMainScene() {
   bg->setCollider(5.8f, 10.3f);
   auto* f = bg->add<fon>();
 
+  // The map layer: the level buttons find it by this name to set its height.
   eng::Object* layer = e.create("7777");
   layer->setPosition({0, kLayerStartY, 0});
   f->zona = layer;

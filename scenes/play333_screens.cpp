@@ -7,7 +7,7 @@
 #include "progress/prizes.h"
 #include "scenes/board_ui.h"
 #include "scenes/build.h"
-#include "scenes/effects.h"
+#include "progress/effects.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 #include "screens/controls.h"

@@ -72,6 +72,7 @@ void buildDefeat(tab* t) {
   const float x0 = kCx - 0.55f, xd = kCx + 0.45f;
   const float ys[3] = {-0.3f, -0.88f, -1.46f};
   sprite("gameoverDogIcon", "paw", {x0, ys[0], -4.3f}, 1.0f, 204, lose);
+  // The defeat screen finds "dog1num", "cat1morda" and "cat2morda" by name.
   sprite("dog1num", "digit0", {xd + 0.22f, ys[0], -4.35f}, 0.85f, 205, lose);
   sprite("cat1morda", "cat0", {x0, ys[1], -4.3f}, 1.5f, 204, lose);
   go->cat10num = sprite("cat10num", "digit0", {xd, ys[1], -4.35f}, 0.85f, 205, lose);
@@ -127,6 +128,7 @@ void buildPlayScene() {
     // the free top-right corner.
     ab->setPosition({2.25f, 4.6f, -1});
     ab->setLocalScale({0.45f, 0.45f, 1});
+    t->cellMade = attachCellEditor;
     buildDevTools();
   }
 

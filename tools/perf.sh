@@ -14,3 +14,4 @@ sleep 0.5
 export DISPLAY=:91
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p')"
 python3 tools/perf.py B/pawchain
+tools/perf_headless.sh "${PAWCHAIN_HEADLESS_BASELINE:-main}"  # headless speed against a baseline build

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -23,9 +24,12 @@
 
 #include "audio/synth.h"
 #include "platform/engine.h"
+#include "platform/png_file.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
+#include "platform/sdl/png_save.h"
+#include "platform/sdl/video_driver.h"
 
 namespace eng {
 
@@ -196,10 +200,14 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   }
   sdlUp = true;
 
+  // Without a display SDL quietly picks a driver that shows nothing.
+  const char* drv = SDL_GetCurrentVideoDriver();
+  if (!sdlfit::windowVisible(drv, SDL_GetHint(SDL_HINT_VIDEODRIVER), std::getenv("DISPLAY"),
+                             std::getenv("WAYLAND_DISPLAY"), err))
+    return false;
   // On a desktop whose screen is shorter than the window, shrink it to fit
   // (keeping 9:16). Not with the dummy driver: its fixed size would change
   // reference screenshots.
-  const char* drv = SDL_GetCurrentVideoDriver();
   bool realDisplay = drv && std::strcmp(drv, "dummy") != 0 && std::strcmp(drv, "offscreen") != 0;
   SDL_Rect usable;
   if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h - 40) {
@@ -472,9 +480,11 @@ namespace {
 // Big detailed pictures (the map) take tens of milliseconds to rasterise;
 // their pixels are kept in the user's cache folder, keyed by the picture's
 // bytes and size, so later starts only decode a PNG. cacheDir "": no cache.
-SDL_Surface* rasteriseSvg(std::string_view data, int height, const std::string& cacheDir) {
+// knownWidth: the raster's width when the picture's proportions are known
+// (0 otherwise), so a cached file of another size is not trusted.
+SDL_Surface* rasteriseSvg(std::string_view data, int height, int knownWidth, const std::string& cacheDir) {
   bool big = height >= 256 && data.size() > 16384;
-  std::string cached;
+  std::string cached, stamp;
   if (big && !cacheDir.empty()) {
     uint64_t h = 1469598103934665603ULL;  // FNV-1a
     for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ULL;
@@ -482,14 +492,33 @@ SDL_Surface* rasteriseSvg(std::string_view data, int height, const std::string& 
     char name[40];
     std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
     cached = cacheDir + name;
-    if (SDL_Surface* c = IMG_Load(cached.c_str())) return c;
+    // The file is trusted only when it is what this picture at this size
+    // would give; on any doubt the picture is rasterised (and kept) again.
+    stamp = std::string(name, 16) + " bytes=" + std::to_string(data.size()) + " h=" + std::to_string(height);
+    RasterWant want;
+    want.height = height;
+    want.width = knownWidth;
+    want.maxWidth = 4 * render::kMaxRaster;
+    want.stamp = stamp;
+    std::string png, why;
+    if (readCachedRaster(cached, want, png, why)) {
+      SDL_RWops* in = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+      SDL_Surface* c = in ? IMG_LoadPNG_RW(in) : nullptr;
+      if (in) SDL_RWclose(in);
+      if (c && c->h == height) return c;
+      if (c) SDL_FreeSurface(c);
+    }
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (surf && !cached.empty()) {
-    std::string tmp = cached + ".tmp";
-    if (IMG_SavePNG(surf, tmp.c_str()) == 0) std::rename(tmp.c_str(), cached.c_str());
+    std::string tmp = cached + ".tmp" + std::to_string(getpid()), png, err;
+    unlink(tmp.c_str());  // never write through whatever sits there
+    if (encodePng(surf, png, err) && writeFileChecked(tmp, pngWithStamp(png, stamp), err))
+      std::rename(tmp.c_str(), cached.c_str());
+    else
+      unlink(tmp.c_str());
   }
   return surf;
 }
@@ -526,7 +555,11 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     spriteBad[id] = 1;
     return nullptr;
   }
-  SDL_Surface* surf = rasteriseSvg(data, bh, cacheDir);
+  // Width the raster will have, when the proportions were known on entry.
+  auto widthAt = [&](int height) {
+    return known ? static_cast<int>(std::lround(svgRatio[id] * static_cast<float>(height))) : 0;
+  };
+  SDL_Surface* surf = rasteriseSvg(data, bh, widthAt(bh), cacheDir);
   if (surf && !known && surf->h > 0) {
     svgRatio[id] = static_cast<float>(surf->w) / static_cast<float>(surf->h);
     int bh2 = render::spriteRasterHeight(s, needW, needH, svgRatio[id]);
@@ -535,7 +568,7 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
       bh = bh2;
       k = spriteKey(s.id, bh);
       if (CachedTex* c = sprites.find(k, frame)) return c;
-      surf = rasteriseSvg(data, bh, cacheDir);
+      surf = rasteriseSvg(data, bh, widthAt(bh), cacheDir);
     }
   }
   if (!surf) {
@@ -743,10 +776,7 @@ bool SdlBackend::screenshot(Engine& e, const std::string& file, std::string& err
     err = std::string("cannot read the frame: ") + SDL_GetError();
     ok = false;
   }
-  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
-    err = "cannot write " + file + ": " + IMG_GetError();
-    ok = false;
-  }
+  if (ok && !savePng(s, file, err)) ok = false;
   if (s) SDL_FreeSurface(s);
   SDL_RenderPresent(m.ren);
   return ok;

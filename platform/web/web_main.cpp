@@ -39,6 +39,9 @@ struct Game {
   eng::Store store;
   eng::WebBackend backend;
   eng::FrameClock clock;
+  // One runner for the page's life: lines handed over one call at a time
+  // read as one script (its prelude, its line numbers).
+  eng::ScriptRunner runner{engine, backend, stdout};
   bool manual;
   bool first = true;
   long scriptLines = 0;
@@ -111,7 +114,6 @@ EMSCRIPTEN_KEEPALIVE int pawweb_back() { return 0; }
 EMSCRIPTEN_KEEPALIVE const char* pawweb_script(const char* text, int len) {
   Game& g = *g_game;
   g.scriptReply.clear();
-  eng::ScriptRunner runner(g.engine, g.backend, stdout);
   std::string_view all(text, static_cast<size_t>(len > 0 ? len : 0));
   std::string err;
   size_t at = 0;
@@ -121,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE const char* pawweb_script(const char* text, int len) {
     // A trailing newline ends the last line; it does not start another.
     if (nl == std::string_view::npos && line.empty() && at > 0) break;
     ++g.scriptLines;
-    if (!runner.runLine(line, err)) {
+    if (!g.runner.runLine(line, err)) {
       char head[32];
       std::snprintf(head, sizeof head, "script:%ld: ", g.scriptLines);
       g.scriptReply = head + err;

@@ -248,6 +248,16 @@ describe('scripts in the browser', { concurrency: 1 }, () => {
     }
   });
 
+  it('reads a script that begins with a prelude (seed, scene, stored values) as the desktop does', async () => {
+    const text = 'seed 41\nscene play333\nset rib 7\ntick 150\ntext thod\ntext trib\nfield tab3.sss\nstore\n';
+    const page = await g.open(browser, `${server.url}?manual`, g.PHONE);
+    const out = await g.script(page, text);
+    const want = nativeRun([], text);
+    assert.equal(want.err, '');
+    assert.equal(out.join('\n') + '\n', want.out);
+    await page.close();
+  });
+
   it('refuses a bad line with the desktop\'s message and goes on', async () => {
     const page = await g.open(browser, `${server.url}?manual&seed=2`, g.PHONE);
     const lines = 'tick 3\ntext tlevel\nmove 1,x';
