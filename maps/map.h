@@ -4,6 +4,21 @@
 
 namespace game {
 
+// The short note a tap on a locked level button shows: which level to win
+// first. Rides on the camera; fades out by itself.
+class lockedNote : public eng::Behaviour {
+ public:
+  eng::Object* text = nullptr;
+  static constexpr int kTicks = 100;
+  void show(int levelToWin);
+  void update() override;
+  int left() const { return left_; }
+
+ private:
+  int left_ = 0;
+  float cameraX_ = 0;  // a switch to the other map takes the note away
+};
+
 // A numbered level button on the map. Only the button of the current level
 // (the level to be played next) pulses and starts the board.
 class knopkaLevel : public eng::Behaviour {
@@ -16,6 +31,10 @@ class knopkaLevel : public eng::Behaviour {
   const eng::Sprite* gknop = nullptr;  // a won level
   const eng::Sprite* bknop = nullptr;  // pressed
   const eng::Sprite* yknop = nullptr;  // the enlarged phase of the pulse
+  eng::Object* lockIcon = nullptr;     // optional: shown on a locked level, shakes when tapped
+  lockedNote* note = nullptr;          // optional: says why a locked level does not open
+
+  bool locked() const { return lvl1 > 0 && lvl > lvl1; }
 
   void start() override;
   void update() override;
@@ -35,6 +54,7 @@ class knopkaLevel : public eng::Behaviour {
   int lvl1 = 0;
   float ttt = 0;
   int key_ttt = 1;
+  int shake_ = 0;  // ticks of the lock's shake still to run
 };
 
 // The practice button.

@@ -1,5 +1,7 @@
 #pragma once
 // The cat screen and the buttons that lead to it.
+#include <string>
+
 #include "platform/engine.h"
 
 namespace game {
@@ -50,8 +52,16 @@ class levelup : public eng::Behaviour {
   const eng::Clip* hitSound = nullptr;
   // effect1  the burst made where the button is when a level is bought.
   eng::Template effect1;
+  // Optional feedback: the note naming the balance that falls short, the
+  // cat's portrait and the "Level up!" cheer that pops up after a purchase.
+  eng::Object* shortNote = nullptr;
+  eng::Object* portrait = nullptr;
+  eng::Object* cheer = nullptr;
 
   void start() override;
+  void update() override;
+  // "Need 12 more fish", "... gems", or both; "" when the upgrade is affordable.
+  static std::string shortText(int fishShort, int gemsShort);
   void onPress() override;
   void onRelease() override;
   void onTap() override;
@@ -60,6 +70,9 @@ class levelup : public eng::Behaviour {
  private:
   // As loadlevel; rib1 and gem1 are 11 until the button starts.
   int cat1 = 0, catLevel = 0, rib1 = 11, gem1 = 11, attack = 200;
+  int cheer_ = 0;  // ticks of the celebration still to run
+  eng::Vec3 portraitScale_{1, 1, 1};
+  void showShort();
 };
 
 // The map's cats button: opens the first cat that can be upgraded.

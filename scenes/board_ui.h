@@ -49,7 +49,9 @@ inline void resultCard(eng::Object* screen, const char* card, const char* ribbon
   std::string n = screen->name();
   build::sprite(n + "Card", card, {kCx, 0.55f, -4.1f}, 1.0f, 201, screen);
   build::sprite(n + "Ribbon", ribbon, {kCx, 3.55f, -4.2f}, 0.95f, 202, screen);
-  build::label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, build::kCream, eng::Align::Center, 203, screen);
+  // A long title is set smaller so it stays within the ribbon's band.
+  const float size = std::string_view(title).size() > 9 ? 0.36f : 0.46f;
+  build::label(n + "Text", title, {kCx, 3.6f, -4.3f}, size, build::kCream, eng::Align::Center, 203, screen);
 }
 
 // The counters above a chain board: fish, gems, level caption, moves and the

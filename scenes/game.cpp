@@ -82,6 +82,18 @@ void defineSprites() {
   eng::defineSprite("pinwheel", "pinwheel.svg", 0.8f, 0.8f);
   eng::defineSprite("cats_bg", "cats_bg.svg", 5.8f, 10.3f);
   eng::defineSprite("pinwheel_stick", "pinwheel_stick.svg", 0.27f, 0.8f);
+  // Clearer feedback: the dog's bar, locks, the opaque map bar, the plain
+  // board background, cat-level badges and the result cards' new looks.
+  eng::defineSprite("dog_hp_fill", "dog_hp_fill.svg", 1.2267f, 0.16f);
+  eng::defineSprite("lock", "lock.svg", 0.32f, 0.32f);
+  eng::defineSprite("locked_note", "locked_note.svg", 4.0f, 0.9f);
+  eng::defineSprite("hud_bar_solid", "hud_bar_solid.svg", 5.9f, 1.02f);
+  eng::defineSprite("board_bg_plain", "board_bg_plain.svg", 5.8f, 10.3f);
+  eng::defineSprite("level_badge", "level_badge.svg", 0.4f, 0.24f);
+  eng::defineSprite("result_win_plain", "result_win_plain.svg", 4.2f, 5.65f);
+  eng::defineSprite("moves_plate", "moves_plate.svg", 2.9f, 0.45f);
+  eng::defineSprite("result_lose_plain", "result_lose_plain.svg", 4.2f, 5.65f);
+  eng::defineSprite("dizzy_star", "dizzy_star.svg", 0.26f, 0.26f);
 }
 
 void defineClips() {

@@ -80,6 +80,15 @@ void buildLevelScene() {
   lu->tattack = ll->tattack;
   lu->hitSound = clip("coin");
   lu->effect1 = makeBurst;
+  // Which balance falls short when the button is greyed, and the cheer of a
+  // level-up above the cat.
+  lu->shortNote = label("levelupShort", "", {0, -3.08f, -0.2f}, 0.24f, {0.82f, 0.2f, 0.18f, 1}, eng::Align::Center,
+                        12);
+  eng::TextStyle plain = lu->shortNote->textStyle();
+  plain.outline = false;
+  lu->shortNote->setTextStyle(plain);
+  lu->portrait = e.find("cat");
+  lu->cheer = label("levelupCheer", "", {0, 2.9f, -0.4f}, 0.44f, kGold, eng::Align::Center, 14);
 
   // The five cats, to switch to another one; an arrow marks an affordable
   // upgrade, a glow the cat shown.

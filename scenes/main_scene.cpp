@@ -56,7 +56,7 @@ eng::Object* darkLabel(std::string_view name, std::string_view text, eng::Vec3 p
   return o;
 }
 
-void buildLayer(eng::Object* layer) {
+void buildLayer(eng::Object* layer, lockedNote* note) {
   auto& e = eng::E();
   // The picture, with sky above the peaks and meadow below the first level,
   // so that the layer shows no edge anywhere within its scroll bounds.
@@ -82,6 +82,8 @@ void buildLayer(eng::Object* layer) {
     kl->yknop = spr("lvl_current");
     kl->hitSound = clip("click");
     kl->tknoplvl = at(label("tknoplvl" + n, n, {}, 0.3f, kCream, eng::Align::Center, 7, b), {0, 0.03f, -0.05f});
+    kl->lockIcon = at(sprite("lockIcon" + n, "lock", {}, 1.0f, 8, b), {0.27f, -0.24f, -0.06f});
+    kl->note = note;
   }
 
   // A pinwheel in the meadow that spins when tapped.
@@ -93,7 +95,7 @@ void buildLayer(eng::Object* layer) {
 }
 
 eng::Object* buildTopBar(param* p) {
-  at(sprite("topBar", "hud_bar", {}, 1.0f, 20), {0, 4.66f, -1});
+  at(sprite("topBar", "hud_bar_solid", {}, 1.0f, 20), {0, 4.66f, -1});
 
   eng::Object* badge = sprite("knopVipClose", "vip_badge", {-2.47f, 4.64f, -1.1f}, 0.72f, 22);
   badge->setCollider(0.8f, 0.8f);
@@ -118,7 +120,7 @@ eng::Object* buildTopBar(param* p) {
 }
 
 void buildBottomBar(eng::Object* cam) {
-  at(sprite("bottomBar", "hud_bar", {}, 1.0f, 20), {0, -4.66f, -1})->setRotation(180);
+  at(sprite("bottomBar", "hud_bar_solid", {}, 1.0f, 20), {0, -4.66f, -1})->setRotation(180);
 
   // The practice button shows only in builds that have the practice board.
   eng::Object* st = sprite("start", "play_button", {-2.45f, -4.56f, -1.1f}, 1.0f, 22);
@@ -249,6 +251,13 @@ void buildMainScene() {
   eng::Object* cam = camera({0, 0, -10}, 5.15f);
   p->cam = cam;
 
+  // The note a locked level button shows, on the camera below the top bar.
+  eng::Object* noteObj = sprite("lockedNote", "locked_note", {}, 1.0f, 40, cam);
+  noteObj->setLocalPosition({0, 3.55f, 8});
+  auto* note = noteObj->add<lockedNote>();
+  note->text = at(label("lockedNoteText", "", {}, 0.24f, kCream, eng::Align::Center, 41, noteObj), {0, 0.04f, -0.05f});
+  noteObj->setActive(false);
+
   // The background takes the drags that scroll the map layer.
   eng::Object* bg = e.create("fon");
   bg->setPosition({0, 0, 30});
@@ -259,7 +268,7 @@ void buildMainScene() {
   eng::Object* layer = e.create("7777");
   layer->setPosition({0, kLayerStartY, 0});
   f->zona = layer;
-  buildLayer(layer);
+  buildLayer(layer, note);
 
   // Clouds drifting across the first map, behind the buttons.
   for (auto [x, y, s] : {std::tuple{-1.8f, 2.6f, 0.9f}, std::tuple{3.8f, -1.6f, 0.7f}}) {

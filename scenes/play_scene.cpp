@@ -12,6 +12,7 @@
 #include "scenes/game.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
+#include "screens/feedback.h"
 
 namespace game {
 
@@ -46,9 +47,18 @@ void buildPause() {
   pb->sp2 = spr("pause_down");
 }
 
+// The defeat card's dog: the picture the board showed.
+class practiceDogLook : public eng::Behaviour {
+ public:
+  const animation_dog* dog = nullptr;
+  void start() override {
+    if (dog && dog->sp_dog) object()->setSprite(dog->sp_dog);
+  }
+};
+
 void buildVictory(tab* t) {
   eng::Object* win = overlay("youwin", -4, 200, 0.66f);
-  resultCard(win, "result_win", "ribbon_win", "YOU WIN!");
+  resultCard(win, "result_win_plain", "ribbon_win", "YOU WIN!");
   auto* yw = win->add<youwin>();
   plainLabel("youwinLevel", "Practice " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f,
              kDark, 204, win);
@@ -61,13 +71,15 @@ void buildVictory(tab* t) {
   t->youwin = win;
 }
 
-void buildDefeat(tab* t) {
+void buildDefeat(tab* t, const animation_dog* dog) {
   eng::Object* lose = overlay("gameover", -4, 200, 0.66f);
-  resultCard(lose, "result_lose", "ribbon_lose", "OUT OF MOVES");
+  resultCard(lose, "result_lose_plain", "ribbon_lose", "OUT OF MOVES");
   auto* go = lose->add<gameover>();
+  sprite("gameoverDog", "dog0", {kCx - 0.16f, 1.76f, -4.25f}, 1.07f, 203, lose)->add<practiceDogLook>()->dog = dog;
   for (int d = 0; d < 10; ++d) go->num[d] = spr("digit" + std::to_string(d));
   for (int k = 0; k < 5; ++k) go->cat_sp[k] = spr("cat" + std::to_string(k));
-  plainLabel("gameoverLeft", "Still to do", {kCx, 0.3f, -4.3f}, 0.28f, kDark, 204, lose);
+  // Inside the card's plate, clear of its edge.
+  plainLabel("gameoverLeft", "Still to do", {kCx, 0.07f, -4.3f}, 0.24f, kDark, 204, lose);
   // Three rows: dogs, goal 1, goal 2, each a picture and its digits.
   const float x0 = kCx - 0.55f, xd = kCx + 0.45f;
   const float ys[3] = {-0.3f, -0.88f, -1.46f};
@@ -109,7 +121,11 @@ void buildPlayScene() {
   ad->sp_dog = spr("dog" + std::to_string(eng::rng().range(0, 4)));
   ad->sp_pusto = spr("pusto");
   ad->cnvs = plate;
-  eng::Object* tdogh = label("tdogh", "", {0.09f, 2.12f, 0}, 0.26f, kCream);
+  auto* bar = sprite("dogHpBar", "dog_hp_fill", {0.09f, 2.133f, 0.45f}, 1.0f, 5)->add<dogHpBar<tab>>();
+  bar->left = 0.09f - 0.8f + 0.28f;
+  bar->width = 1.2267f;
+  bar->plate = plate;
+  eng::Object* tdogh = label("tdogh", "", {0.09f, 1.8f, 0}, 0.22f, kCream);  // below the bar
   sprite("dogsLeftIcon", "paw", {0.95f, 3.72f, 0}, 0.7f, 5);
   eng::Object* tdog = label("tdog", "", {1.25f, 3.72f, 0}, 0.26f, kCream, eng::Align::Left);
 
@@ -133,7 +149,7 @@ void buildPlayScene() {
   }
 
   buildVictory(t);
-  buildDefeat(t);
+  buildDefeat(t, ad);
   buildPause();
 }
 

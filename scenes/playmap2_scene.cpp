@@ -7,6 +7,7 @@
 #include "progress/param.h"
 #include "scenes/build.h"
 #include "scenes/scenes.h"
+#include "screens/results.h"
 
 namespace game {
 
@@ -79,13 +80,40 @@ eng::Object* makeBurst() {
   return o;
 }
 
-eng::Object* button(const char* name, const char* text, eng::Vec3 pos, float scale, int order, eng::Object* parent) {
-  eng::Object* b = sprite(name, "button", pos, scale, order, parent);
+eng::Object* button(const char* name, const char* text, eng::Vec3 pos, float scale, int order, eng::Object* parent,
+                    const char* look = "button") {
+  eng::Object* b = sprite(name, look, pos, scale, order, parent);
   b->setCollider(2.4f, 0.88f);
   label(std::string(name) + "Text", text, {pos.x, pos.y, pos.z - 0.05f}, 0.32f, kCream, eng::Align::Center, order + 1,
         b);
   return b;
 }
+
+// Copies the look of board objects (text and picture) into its card's own
+// objects when the card shows: the defeat card's "still to do" row.
+class copyLook : public eng::Behaviour {
+ public:
+  struct Pair {
+    eng::Object *from, *to;
+  };
+  Pair pairs[8] = {};
+  int count = 0;
+  void start() override {
+    for (int i = 0; i < count; ++i) {
+      eng::Object* f = pairs[i].from;
+      eng::Object* t = pairs[i].to;
+      if (!f || !t) continue;
+      if (t->sprite()) t->setSprite(f->sprite());
+      else t->setText(f->text());
+    }
+  }
+};
+
+// The victory card's line of moves left, written when the card shows.
+class movesLine : public eng::Behaviour {
+ public:
+  void start() override { object()->setText(movesLeftText(pm2::hod)); }
+};
 
 eng::Object* dimLayer(const char* name, float z, int order) {
   eng::Object* d = sprite(name, "pm2_dim", {kCentre.x, kCentre.y, z}, 1.0f, order);
@@ -111,10 +139,10 @@ void buildPlayMap2Scene() {
       sprite("slot" + std::to_string(r * 10 + c), "pm2_tile_bg",
              {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, 5}, 1.0f, -40, game_fon);
 
-  sprite("fishIcon", "fish", {-2.3f, 4.35f, 0}, 0.9f, 5, game_fon);
-  eng::Object* trib = label("trib", "", {-1.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
-  sprite("gemIcon", "gem", {-0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
-  eng::Object* tgem = label("tgem", "", {-0.25f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  sprite("fishIcon", "fish", {-1.3f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* trib = label("trib", "", {-0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  sprite("gemIcon", "gem", {0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* tgem = label("tgem", "", {0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
   eng::Object* tlvl = label("tlvl", "", {0.06f, 3.55f, 0}, 0.36f, kGold, eng::Align::Center, 10, game_fon);
 
   sprite("movesPanel", "panel", {-1.85f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({0.95f, 2.7f, 1});
@@ -143,13 +171,13 @@ void buildPlayMap2Scene() {
   auto* pc = cont->add<pm2_continue>();
   pc->www = www;
   pc->clip = clip("click");
-  eng::Object* rs = button("restart", "RETRY", {kCentre.x, -0.95f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  eng::Object* rs = button("restart", "RESTART", {kCentre.x, -0.95f, kPanelZ - 0.1f}, 0.8f, 153, www);
   rs->add<pm2_restart>()->clip = clip("click");
   eng::Object* ex = button("exit", "MAP", {kCentre.x, -1.8f, kPanelZ - 0.1f}, 0.8f, 153, www);
   ex->add<pm2_exit>()->clip = clip("click");
   www->setActive(false);
 
-  eng::Object* pauseBtn = sprite("pause", "pause", {2.45f, 4.35f, 0}, 1.0f, 6, game_fon);
+  eng::Object* pauseBtn = sprite("pause", "pause", {-2.42f, 4.35f, 0}, 1.0f, 6, game_fon);
   pauseBtn->setCollider(0.6f, 0.6f);
   auto* pp = pauseBtn->add<pm2_pause>();
   pp->www = www;
@@ -157,7 +185,14 @@ void buildPlayMap2Scene() {
 
   // Victory: pays at start, a tap anywhere returns to the map.
   eng::Object* gameWin = dimLayer("gameWin", kResultZ, 200);
-  sprite("winCard", "result_win", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
+  sprite("winCard", "result_win_plain", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
+  sprite("winMovesPlate", "moves_plate", {kCentre.x, 0.41f, kResultZ - 0.07f}, 1.0f, 202, gameWin);
+  eng::Object* moves = label("winMoves", "", {kCentre.x, 0.41f, kResultZ - 0.1f}, 0.22f, kDark, eng::Align::Center,
+                             203, gameWin);
+  eng::TextStyle plainMoves = moves->textStyle();
+  plainMoves.outline = false;
+  moves->setTextStyle(plainMoves);
+  moves->add<movesLine>();
   label("winText", "YOU WIN!", {kCentre.x, -0.45f, kResultZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 203, gameWin);
   sprite("winGemIcon", "gem", {-0.85f, -1.1f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
   eng::Object* wgem = label("winGem", "", {-0.5f, -1.1f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
@@ -178,13 +213,35 @@ void buildPlayMap2Scene() {
   gameWin->setActive(false);
 
   // Defeat: retry or back to the map.
+  // Defeat: the same card as the campaign's, with what was still to do, then
+  // retry or back to the map.
   eng::Object* gameOver = dimLayer("gameOver", kResultZ, 200);
-  sprite("loseCard", "result_lose", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameOver);
-  label("loseText", "OUT OF MOVES", {kCentre.x, -0.5f, kResultZ - 0.1f}, 0.42f, kCream, eng::Align::Center, 203,
-        gameOver);
-  eng::Object* lr = button("gameOverRestart", "RETRY", {-0.87f, -1.45f, kResultZ - 0.1f}, 0.72f, 203, gameOver);
+  const float cz = kResultZ - 0.05f, tz = kResultZ - 0.1f;
+  sprite("loseCard", "result_lose_plain", {kCentre.x, 0.55f, cz}, 1.0f, 201, gameOver);
+  sprite("loseDog", "dog0", {kCentre.x - 0.16f, 1.76f, tz}, 1.07f, 202, gameOver);
+  sprite("loseRibbon", "ribbon_lose", {kCentre.x, 3.55f, tz}, 0.95f, 202, gameOver);
+  label("loseText", "OUT OF MOVES", {kCentre.x, 3.6f, tz - 0.05f}, 0.36f, kCream, eng::Align::Center, 203, gameOver);
+  eng::Object* left = label("loseLeft", "Still to do", {kCentre.x, 0.0f, tz}, 0.26f, kDark, eng::Align::Center, 204,
+                            gameOver);
+  eng::TextStyle plain = left->textStyle();
+  plain.outline = false;
+  left->setTextStyle(plain);
+  auto* row = gameOver->add<copyLook>();
+  const float rx[4] = {-1.55f, -0.55f, 0.45f, 1.45f};
+  for (int k = 0; k < 4; ++k) {
+    const std::string n = std::to_string(k + 1);
+    const bool dog = k == 3;
+    eng::Object* icon = sprite("loseIcon" + n, dog ? "dog0" : "cat0", {kCentre.x + rx[k] - 0.12f, -0.72f, tz},
+                               dog ? 0.3f : 1.2f, 204, gameOver);
+    eng::Object* count = label("loseCount" + n, "", {kCentre.x + rx[k] + 0.16f, -0.72f, tz}, 0.34f, kGold,
+                               eng::Align::Left, 205, gameOver);
+    if (!dog) row->pairs[row->count++] = {icons[k], icon};
+    row->pairs[row->count++] = {counts[k], count};
+  }
+  eng::Object* lr = button("gameOverRestart", "RETRY", {kCentre.x - 1.2f, -3.1f, tz}, 0.82f, 206, gameOver,
+                           "button_green");
   lr->add<pm2_restart>()->clip = clip("click");
-  eng::Object* lx = button("gameOverExit", "MAP", {0.99f, -1.45f, kResultZ - 0.1f}, 0.72f, 203, gameOver);
+  eng::Object* lx = button("gameOverExit", "MAP", {kCentre.x + 1.2f, -3.1f, tz}, 0.82f, 206, gameOver);
   lx->add<pm2_exit>()->clip = clip("click");
   gameOver->setActive(false);
 

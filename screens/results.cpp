@@ -28,6 +28,12 @@ int victoryReward(int lo, int hi, double factor, int& extra) {
   return kol;
 }
 
+std::string movesLeftText(int moves) {
+  if (moves <= 0) return "Won on the last move!";
+  if (moves == 1) return "1 move to spare!";
+  return eng::numbered("", moves, " moves to spare!");
+}
+
 // ---------------------------------------------------------------- gameover333
 
 eng::Object* gameover333::morda(const char* name) const {
@@ -46,6 +52,7 @@ void gameover333::cat_fun(int kind) {
 }
 
 void gameover333::start() {
+  if (dogPicture && boardDog && boardDog->sprite()) dogPicture->setSprite(boardDog->sprite());
   if (tdog111) tdog111->setText(tab3::dog1);
   auto portrait = [](int kind, const eng::Sprite* const* sp) { return kind >= 0 && kind < 5 ? sp[kind] : nullptr; };
   if (eng::Object* m = morda("cat1morda"))
@@ -85,6 +92,7 @@ void youwin333::start() {
     label->setActive(extra > 0);
     label->setText(eng::numbered("+", extra, " VIP"));
   };
+  if (tmoves) tmoves->setText(movesLeftText(tab3::hod));
   int extra = 0;
   kol = victoryReward(25, 35, 1.2, extra);
   if (tgem) tgem->setText(eng::numbered("+", kol));

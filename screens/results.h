@@ -1,5 +1,7 @@
 #pragma once
 // The campaign board's result screens, long-chain reward and cat icons.
+#include <string>
+
 #include "platform/engine.h"
 
 namespace game {
@@ -10,6 +12,8 @@ int rewardFactor(int level, double factor);
 // One victory reward: the draw times the factor; 0 gives a fresh draw.
 // `extra` receives the VIP loot bonus on top of it (kol x pUvelDob / 100).
 int victoryReward(int lo, int hi, double factor, int& extra);
+// "N moves to spare!", with its singular and zero forms.
+std::string movesLeftText(int moves);
 
 // The defeat screen: what was left, extra moves, every third defeat a VIP
 // experience point. Does its work once, when it starts.
@@ -22,6 +26,9 @@ class gameover333 : public eng::Behaviour {
   eng::Object* tcat111 = nullptr;
   eng::Object* tcat222 = nullptr;
   eng::Object* tplusHod = nullptr;  // optional: shown when an extra move was granted
+  // Optional: a picture on the card that takes the board dog's look.
+  eng::Object* dogPicture = nullptr;
+  eng::Object* boardDog = nullptr;
 
   void start() override;
   // cat_fun  shows the goal count of the slot whose kind is `kind` (slot 1 first).
@@ -40,6 +47,7 @@ class youwin333 : public eng::Behaviour {
   // Optional: the VIP loot bonus beside each reward, shown when not zero.
   eng::Object* tgemVip = nullptr;
   eng::Object* tribVip = nullptr;
+  eng::Object* tmoves = nullptr;  // optional: the moves that were left
   int kol = 0;
 
   void start() override;
