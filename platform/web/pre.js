@@ -599,10 +599,13 @@
     if (!paw.running) return;
     Module._pawweb_page_hidden();
     if (storage.mounted) storage.syncNow();
+    // No sound device kept awake behind a hidden page.
+    if (sound.ctx && sound.ctx.state === 'running') { sound.ctx.suspend(); sound.paused = true; }
   }
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') hidden();
-    else if (paw.running) { Module._pawweb_page_shown(); paw.wake(); }
+    if (document.visibilityState === 'hidden') { hidden(); return; }
+    if (sound.paused) { sound.paused = false; sound.ctx.resume(); }
+    if (paw.running) { Module._pawweb_page_shown(); paw.wake(); }
   });
   window.addEventListener('pagehide', hidden);
 
