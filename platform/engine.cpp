@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 namespace eng {
 
@@ -325,6 +326,12 @@ void Engine::tick() {
     // Objects may have moved under a resting pointer.
     setHovered(hitTest(pointerWorld()));
   }
+  // The back action, after the pointer: one handler call per request.
+  if (backs_ > 0) {
+    lastInput_ = ticks_;
+    for (int n = std::exchange(backs_, 0); n > 0; --n)
+      if (backHandler_) backHandler_();
+  }
 
   // 3. Starts, in creation order, for behaviours whose object is active.
   if (!unstarted_.empty()) {
@@ -531,6 +538,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
       break;
     case PointerEvent::Down:
       held_ = true;
+      ++presses_;
       pressed_ = hovered_;
       send(pressed_, [](Behaviour* b) { b->onPress(); });
       break;
@@ -550,7 +558,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
 // ---------------------------------------------------------------- audio, quit
 
 void Engine::playSound(const Clip* c) {
-  if (!c) return;
+  if (!c || !soundOn_) return;
   ++sounds_;
   if (soundSink_) soundSink_(*c);
 }

@@ -35,6 +35,8 @@ class InputObserver {
   virtual void sceneLoaded(const std::string& name) = 0;
   // A script's `load` or `set`, as a script line.
   virtual void command(const std::string& line) = 0;
+  // A back action, before it is queued.
+  virtual void back() {}
 };
 
 // The engine: one scene at a time, ticked at 60 ticks per game second.
@@ -107,13 +109,28 @@ class Engine {
   Object* hitTest(Vec3 world) const;
   Object* hovered() const { return hovered_; }
   Object* pressed() const { return pressed_; }
+  // Presses dispatched so far: idle timers compare it, since a mouse that
+  // only hovers is no touch.
+  uint64_t pressCount() const { return presses_; }
+
+  // --- back action (Escape, a phone's back button, the browser's back) ---
+  // Queued like pointer events and dispatched in the tick, after them, to
+  // the handler the game registered.
+  void back() {
+    if (observer_) observer_->back();
+    ++backs_;
+  }
+  void setBackHandler(std::function<void()> h) { backHandler_ = std::move(h); }
 
   void setInputObserver(InputObserver* o) { observer_ = o; }
   InputObserver* inputObserver() const { return observer_; }
 
   // --- audio ---
+  // Counts and plays a clip; a switched-off sound plays and counts nothing.
   void playSound(const Clip* c);
   int soundsPlayed() const { return sounds_; }
+  void setSoundOn(bool on) { soundOn_ = on; }
+  bool soundOn() const { return soundOn_; }
   void setSoundSink(std::function<void(const Clip&)> sink) { soundSink_ = std::move(sink); }
 
   // --- lifecycle ---
@@ -190,6 +207,9 @@ class Engine {
   bool pointerKnown_ = false;
   bool held_ = false;
   uint64_t lastInput_ = 0;
+  uint64_t presses_ = 0;
+  int backs_ = 0;
+  std::function<void()> backHandler_;
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
   InputObserver* observer_ = nullptr;
@@ -207,6 +227,7 @@ class Engine {
   mutable Object* camera_ = nullptr;
 
   int sounds_ = 0;
+  bool soundOn_ = true;
   std::function<void(const Clip&)> soundSink_;
   bool quitRequested_ = false;
   uint64_t visual_ = 1;

@@ -163,6 +163,12 @@ void Recorder::sceneLoaded(const std::string& name) {
   line("# scene " + name + " from tick " + std::to_string(e_.ticks()), e_.ticks());
 }
 
+void Recorder::back() {
+  if (!writing_) return;
+  writePendingMove();
+  line("back", e_.ticks());
+}
+
 void Recorder::command(const std::string& text) {
   if (!writing_) return;
   writePendingMove();

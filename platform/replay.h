@@ -35,6 +35,7 @@ class Recorder : public InputObserver {
   void ticked() override;
   void sceneLoaded(const std::string& name) override;
   void command(const std::string& line) override;
+  void back() override;
 
  private:
   void line(const std::string& text, uint64_t atTick);

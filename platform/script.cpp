@@ -142,6 +142,9 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
   } else if (cmd == "release") {
     if (!need(0)) return false;
     c.kind = Command::Release;
+  } else if (cmd == "back") {
+    if (!need(0)) return false;
+    c.kind = Command::Back;
   } else if (cmd == "text" || cmd == "object" || cmd == "field" || cmd == "screenshot") {
     if (!need(1)) return false;
     c.kind = cmd == "text" ? Command::Text : cmd == "object" ? Command::Object
@@ -289,6 +292,9 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
         return false;
       }
       return b_.screenshot(e_, c.arg, err);
+    case Command::Back:
+      e_.back();
+      return true;
   }
   return true;
 }

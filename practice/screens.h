@@ -27,8 +27,15 @@ class gameover : public eng::Behaviour {
   eng::Object* byName(const char* name) const;
 };
 
-// Victory screen: the campaign's victory reward, from the raised level.
-class youwin : public youwin333 {};
+// Victory screen of a practice game: it pays nothing and changes no stored
+// progress (practice is practice); it tells the moves left, and a tap
+// returns to the map.
+class youwin : public eng::Behaviour {
+ public:
+  eng::Object* tmoves = nullptr;
+  void start() override;
+  void onTap() override;
+};
 
 // In-level button: opens the pause panel www; sp1 normal, sp2 pressed look.
 class pause : public eng::Behaviour {

@@ -142,7 +142,7 @@ void tab::awake() {
   list999.reserve(49);
   twin::layGrid<tab>();
   level_fun(param::level);
-  if (tlvl) tlvl->setText("Practice - " + std::to_string(param::level));
+  if (tlvl) tlvl->setText("Level - " + std::to_string(param::level));
   setLabel(thod, hod);
   setLabel(tgem, param::gem);
   setLabel(trib, param::rib);
@@ -362,10 +362,8 @@ void tab::next1() {
   twin::decideLevel(*this);
 }
 
-void tab::save() {
-  param::level = satAdd(param::level, 1);
-  eng::store().setInt("level", param::level);
-}
+// A practice win leaves the campaign where it is: no level, no reward.
+void tab::save() {}
 
 void tab::stepTimers() {
   if (key_stop >= 0) {

@@ -6,6 +6,8 @@
 #include "progress/param.h"
 #include "map2/pm2.h"
 #include "practice/tab.h"
+#include "progress/settings.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 
 namespace game {
@@ -110,16 +112,21 @@ void resetAllStatics() {
   tab::resetStatics();
   resetMap2Statics();
   resetDevToolsStatics();
+  settings::resetStatics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {
   g_cfg = cfg;
   defineSprites();
+  guideui::defineSprites();
   defineClips();
   param::registerFields();
   vip::registerFields();
   tab3::registerFields();
   tab::registerFields();
+  settings::registerFields();
+  settings::load();
+  e.setBackHandler(&backKey::dispatch);
   e.registerScene("main", buildMainScene);
   e.registerScene("play333", buildPlay333Scene);
   e.registerScene("play", buildPlayScene);

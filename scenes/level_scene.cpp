@@ -5,6 +5,7 @@
 #include "progress/param.h"
 #include "scenes/build.h"
 #include "progress/effects.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -28,6 +29,7 @@ void buildLevelScene() {
   auto* lb = back->add<loadButton>();
   lb->scene = "main";
   lb->clip = clip("click");
+  guideui::buildBackKey({{"", "backMap"}});
   sprite("fishIcon", "fish", {-1.05f, 4.55f, -1.1f}, 0.9f, 22);
   ll->riba = label("riba", "", {-0.5f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
   sprite("gemIcon", "gem", {0.8f, 4.55f, -1.1f}, 0.9f, 22);

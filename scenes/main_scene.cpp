@@ -10,6 +10,7 @@
 #include "progress/vip_panel.h"
 #include "scenes/build.h"
 #include "scenes/game.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -297,8 +298,15 @@ void buildMainScene() {
   eng::Object* teach = label("fon3Text", "", {0, -2.6f, -5.1f}, 0.3f, kCream, eng::Align::Center, 101, intro);
   teach->setTextStyle(st);
   teach->setText("Drag through 3 or more matching cats to attack the dogs!");
+  label("fon3Tap", "Tap to play", {0, -4.05f, -5.1f}, 0.24f, kCream, eng::Align::Center, 101, intro);
+  intro->add<guideui::hideOnPress>();
   intro->setActive(false);
   p->fon3 = intro;
+
+  // Settings: the gear rides on the camera, below the cats button on both maps.
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("settingsGear", {2.5f, 3.8f, -1.1f}, 0.8f, 22, settingsPanel)->setParent(cam);
+  guideui::buildBackKey({{"settings", "settingsClose"}, {"vip", "vip/knopVipClose"}, {"fon3", "fon3"}});
 }
 
 }  // namespace game

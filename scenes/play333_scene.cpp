@@ -3,9 +3,11 @@
 
 #include "board/click333.h"
 #include "board/tab3.h"
+#include "progress/param.h"
 #include "scenes/board_ui.h"
 #include "scenes/build.h"
 #include "scenes/chain_tile.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "screens/feedback.h"
 
@@ -97,6 +99,17 @@ void buildPlay333Scene() {
   t->loseClip = clip("lose");
   // Result screens, reward and in-level buttons.
   buildCampaignScreens(t);
+
+  // Help, settings and the back action.
+  eng::Object* pausePanel = e.findAny("pausePanel");
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("pauseGear", {kCx + 1.4f, 1.9f, -6.3f}, 0.75f, 305, settingsPanel, pausePanel);
+  guideui::buildChainHelp<tab3>(param::level <= 1, {pausePanel, settingsPanel});
+  guideui::buildBackKey({{"settings", "settingsClose"},
+                         {"pausePanel", "pausePanel/continue333"},
+                         {"gameover", "gameover/exit333"},
+                         {"youwin", "youwin"},
+                         {"", "pause333"}});
 }
 
 }  // namespace game

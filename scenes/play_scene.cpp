@@ -10,6 +10,7 @@
 #include "scenes/build.h"
 #include "scenes/chain_tile.h"
 #include "scenes/game.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 #include "screens/feedback.h"
@@ -62,10 +63,12 @@ void buildVictory(tab* t) {
   auto* yw = win->add<youwin>();
   plainLabel("youwinLevel", "Practice " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f,
              kDark, 204, win);
-  sprite("youwinIcon_tgem", "gem", {kCx - 0.9f, -0.62f, -4.3f}, 1.15f, 204, win);
-  yw->tgem = label("youwin_tgem", "", {kCx - 0.5f, -0.62f, -4.35f}, 0.44f, kGold, eng::Align::Left, 205, win);
-  sprite("youwinIcon_trib", "fish", {kCx - 0.9f, -1.4f, -4.3f}, 1.15f, 204, win);
-  yw->trib = label("youwin_trib", "", {kCx - 0.5f, -1.4f, -4.35f}, 0.44f, kGold, eng::Align::Left, 205, win);
+  yw->tmoves = label("youwinMoves", "", {kCx, -0.75f, -4.35f}, 0.34f, kGold, eng::Align::Center, 205, win);
+  eng::Object* note = plainLabel("youwinPractice", "No rewards here: practice games leave your progress as it is.",
+                                 {kCx, -1.4f, -4.3f}, 0.18f, kDark, 204, win);
+  eng::TextStyle st = note->textStyle();
+  st.boxWidth = 2.9f;
+  note->setTextStyle(st);
   label("youwinHint", "Tap to continue", {kCx, -4.75f, -4.3f}, 0.26f, kCream, eng::Align::Center, 205, win);
   win->setActive(false);
   t->youwin = win;
@@ -112,6 +115,8 @@ void buildPlayScene() {
   eng::Object* game_fon = e.create("game_fon");
 
   BoardHud hud = buildBoardHud();
+  // The caption reads as on the campaign board; this label says it is practice.
+  label("practiceTag", "PRACTICE", {-1.42f, 4.66f, 0}, 0.18f, kGold);
 
   // The dog picture, with the plate under it that turns with it.
   eng::Object* plate = sprite("dogCanvas", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
@@ -151,6 +156,18 @@ void buildPlayScene() {
   buildVictory(t);
   buildDefeat(t, ad);
   buildPause();
+
+  // Help (the hint; the first-time guidance is the campaign's), settings and
+  // the back action.
+  eng::Object* pausePanel = e.findAny("pausePanel");
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("pauseGear", {kCx + 1.4f, 1.9f, -6.3f}, 0.75f, 305, settingsPanel, pausePanel);
+  guideui::buildChainHelp<tab>(false, {pausePanel, settingsPanel})->busy = [] { return tab::pause000 >= 0; };
+  guideui::buildBackKey({{"settings", "settingsClose"},
+                         {"pausePanel", "pausePanel/continue111"},
+                         {"gameover", "gameover/exit111"},
+                         {"youwin", "youwin"},
+                         {"", "pause"}});
 }
 
 }  // namespace game

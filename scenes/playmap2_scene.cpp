@@ -3,9 +3,11 @@
 
 #include "map2/pm2.h"
 #include "map2/pm2_click.h"
+#include "map2/pm2_hint.h"
 #include "map2/pm2_screens.h"
 #include "progress/param.h"
 #include "scenes/build.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "screens/results.h"
 
@@ -275,6 +277,25 @@ void buildPlayMap2Scene() {
   t->udarClip = clip("udar");
   t->winClip = clip("win");
   t->loseClip = clip("lose");
+
+  // Settings, the idle hint, the first-visit note and the back action.
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("pauseGear", {kCentre.x + 1.5f, 1.74f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
+  auto* hint = e.create("pm2Hint")->add<pm2Hint>();
+  for (int i = 0; i < pm2Hint::kRings; ++i) {
+    hint->ring[i] = sprite("hintRing" + std::to_string(i), "hint_ring", {0, 0, -1.3f}, 1.0f, guideui::kRingOrder);
+    hint->ring[i]->setActive(false);
+  }
+  hint->cover[0] = www;
+  hint->cover[1] = settingsPanel;
+  guideui::buildNote("map2Note",
+                     "Here you tap, no dragging: tap a group of two or more touching cats of one kind to pop it.",
+                     {0.06f, 0.95f, -1.5f}, 60, "map2NoteShown");
+  guideui::buildBackKey({{"settings", "settingsClose"},
+                         {"www", "continue"},
+                         {"gameWin", "gameWin"},
+                         {"gameOver", "gameOverExit"},
+                         {"", "pause"}});
 }
 
 }  // namespace game

@@ -97,6 +97,34 @@ TEST_F(RecorderTest, PointerSamplesBecomeScriptLinesAtTheirTicks) {
   EXPECT_EQ(e.inputObserver(), nullptr);
 }
 
+TEST_F(RecorderTest, BackActionIsWrittenAtItsTickAndReplays) {
+  // Escape on a board, in a recorded session: the replay presses it too.
+  static int backs = 0;
+  backs = 0;
+  scene({0.06f, -0.33f, -10}, 5.15f);
+  e.setBackHandler([] { ++backs; });
+  eng::Recorder rec(e);
+  std::string err;
+  ASSERT_TRUE(rec.open(file, "", err)) << err;
+  rec.begin(1, "t", "test", false);
+  float ax, ay;
+  e.worldToScreen({0.5f, -1.0f, 0}, ax, ay);
+  e.tick();
+  e.pointerMove(ax, ay);
+  e.back();
+  e.tick();
+  e.tick();
+  rec.finish();
+  EXPECT_EQ(backs, 1);
+  std::vector<std::string> lines = body();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "tick 1");
+  EXPECT_EQ(lines[1].substr(0, 5), "move ");
+  EXPECT_EQ(lines[2], "back");
+  EXPECT_EQ(lines[3], "tick 2");
+  e.setBackHandler(nullptr);
+}
+
 // Any screen point, under cameras like the game's (the second map's at
 // x = 20): the written world point, read back as a replay reads it, is
 // exactly the recorded float screen point.

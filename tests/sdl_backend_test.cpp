@@ -300,3 +300,31 @@ TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
 }
 
 }  // namespace
+
+TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
+  static int backs = 0;
+  backs = 0;
+  e.registerScene("t", [] {});
+  e.setBackHandler([] { ++backs; });
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  auto key = [](SDL_Keycode k, Uint8 repeat) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = k;
+    ev.key.repeat = repeat;
+    SDL_PushEvent(&ev);
+  };
+  key(SDLK_ESCAPE, 0);
+  key(SDLK_ESCAPE, 1);  // a held key repeats: one back only
+  key(SDLK_a, 0);
+  ASSERT_TRUE(b->pump(e));
+  EXPECT_EQ(backs, 0) << "dispatched in the tick, not in the pump";
+  e.tick();
+  EXPECT_EQ(backs, 1);
+  key(SDLK_AC_BACK, 0);
+  b->pump(e);
+  e.tick();
+  EXPECT_EQ(backs, 2);
+  e.setBackHandler(nullptr);
+}

@@ -123,7 +123,12 @@ def main():
     if os.path.exists(peer):
         peer_cpu, peer_rss = idle_cpu([peer], 2.0)
     with tempfile.TemporaryDirectory() as d:
-        board_cpu, board_rss = idle_cpu([BIN, "--save-dir", d, "--scene", "play333", "--seed", "3"], 8.0)
+        # A save that has seen the first-time guidance (its hand animates
+        # until the first press); measured once the idle hint, due after 8 s
+        # without a touch, has done its 5 s of breathing and rests.
+        subprocess.run([BIN, "--headless", "--save-dir", d, "--script", "-"], input=b"set guidanceShown 1\n", env=ENV,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        board_cpu, board_rss = idle_cpu([BIN, "--save-dir", d, "--scene", "play333", "--seed", "3"], 16.0)
     with tempfile.TemporaryDirectory() as d:
         map_cpu, map_rss = idle_cpu([BIN, "--save-dir", d], 3.0)
     limit = f"≤ 2 × peer = {2 * peer_cpu:.2f} %" if peer_cpu is not None else "≤ 2 × peer"

@@ -439,6 +439,18 @@ bool SdlBackend::Impl::pump(Engine& e) {
         sendPointer(e, a, vx, vy);
         break;
       }
+      case SDL_KEYDOWN:
+        // Escape and a phone's back button are the game's back action; F11
+        // switches the desktop window between full screen and a window.
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+          e.back();
+        } else if (ev.key.keysym.sym == SDLK_F11) {
+          const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          dirty = true;
+        }
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND:
         // Phones may kill a backgrounded app without another word: save now,
