@@ -609,13 +609,20 @@
   });
   window.addEventListener('pagehide', hidden);
 
-  // The browser's back: offered to the game first; if it does not use it,
-  // the next back press leaves the page as usual.
+  // The browser's back (and Android's back gesture, and Escape) is the
+  // game's back action: a history entry of our own catches it, and is put
+  // back each time.
   function armBack() {
     if (!history.state || !history.state.pawchain) history.pushState({ pawchain: 1 }, '');
   }
   window.addEventListener('popstate', function () {
     if (paw.running && Module._pawweb_back()) { armBack(); paw.wake(); }
+  });
+  window.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape' || e.repeat || !paw.running) return;
+    e.preventDefault();
+    Module._pawweb_back();
+    paw.wake();
   });
 
   // ------------------------------------------------------------ scripts

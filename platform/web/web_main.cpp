@@ -102,10 +102,15 @@ EMSCRIPTEN_KEEPALIVE float pawweb_world_to_canvas(float wx, float wy, int axis) 
   return axis == 0 ? px : py;
 }
 
-// The platform's "back" (the browser's back button, Android's back gesture).
-// The engine has no back action yet, so nothing happens here; the page keeps
-// its history entry so a back press does not leave the game.
-EMSCRIPTEN_KEEPALIVE int pawweb_back() { return 0; }
+// The platform's "back" (the browser's back button, Android's back gesture,
+// Escape): the game's back action, dispatched in the next tick. The game
+// always takes it (on the map it only closes what is open), so the page
+// keeps its history entry and a back press never leaves the game.
+EMSCRIPTEN_KEEPALIVE int pawweb_back() {
+  if (!g_game) return 0;
+  g_game->engine.back();
+  return 1;
+}
 
 // Runs script lines exactly as --script does, its output and the game's
 // own log on standard output (the page collects the lines of the call), and

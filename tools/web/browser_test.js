@@ -81,6 +81,8 @@ describe('phone', { concurrency: 1 }, () => {
   });
 
   it('stops its animation frames on a still board and wakes at a touch', async () => {
+    // Without the first board's guidance hand, which plays a while.
+    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
     await g.boardReady(page);
     await page.waitForFunction(() => pawchain.stats().asleep, { timeout: 10000, polling: 50 });
     const a = await page.evaluate(() => pawchain.stats());
@@ -97,21 +99,26 @@ describe('phone', { concurrency: 1 }, () => {
     assert.ok((await page.evaluate(() => pawchain.stats())).drawCalls > b.drawCalls);
   });
 
-  it('pauses and continues, and the pause panel\'s exit goes back to the map', async () => {
+  it('pauses and continues, takes the browser\'s back and Escape as the game\'s back, and exits to the map', async () => {
     await g.boardReady(page);
     await g.tap(page, 'pause333');
     await g.until(page, async () => (await g.objectInfo(page, 'pausePanel')).active, 'the pause panel');
     await g.tap(page, 'continue333');
     await g.until(page, async () => !(await g.objectInfo(page, 'pausePanel')).active, 'the panel to close');
-    await g.tap(page, 'pause333');
-    await g.until(page, async () => (await g.objectInfo(page, 'pausePanel')).active, 'the pause panel');
+    // The browser's back is the game's back: it opens the pause panel and
+    // closes it again, and the page stays.
+    const panel = async () => (await g.objectInfo(page, 'pausePanel')).active;
+    await page.goBack();
+    await g.until(page, panel, 'back to open the pause panel');
+    await page.goBack();
+    await g.until(page, async () => !(await panel()), 'back to close it');
+    await page.keyboard.press('Escape');
+    await g.until(page, panel, 'Escape to open it');
     await g.tap(page, 'exit333');
     await g.until(page, async () => (await g.objectInfo(page, 'knopkaLevel1')) !== null, 'the map');
-    // The browser's back stays in the game.
     await page.goBack();
     await g.sleep(300);
-    assert.equal(await page.evaluate(() => typeof pawchain.script), 'function');
-    assert.ok((await g.objectInfo(page, 'knopkaLevel1')) !== null);
+    assert.ok((await g.objectInfo(page, 'knopkaLevel1')) !== null, 'still in the game');
   });
 
   it('keeps the stored level across a reload and a browser restart', async () => {
@@ -231,9 +238,12 @@ describe('phone', { concurrency: 1 }, () => {
 });
 
 describe('scripts in the browser', { concurrency: 1 }, () => {
-  let browser;
-  before(async () => { browser = await launch(); });
-  after(async () => { if (browser) await browser.close(); });
+  // Each page in a context of its own: storage starts empty, as the
+  // desktop's headless store does.
+  let launched;
+  const browser = { newPage: async () => (await launched.createBrowserContext()).newPage() };
+  before(async () => { launched = await launch(); });
+  after(async () => { if (launched) await launched.close(); });
 
   it('gives the same output as the desktop for the same seed and script', async () => {
     for (const name of ['board_chain.txt', 'map_taps.txt']) {

@@ -109,9 +109,11 @@ function desktopStartMs(saveDir) {
       stepP50: +pct(steps, 0.5).toFixed(2), stepP95: +pct(steps, 0.95).toFixed(2), stepMax: +Math.max(...steps).toFixed(2),
     };
 
-    // A quiet board: no touch for 10 s after it settled.
+    // A quiet board: no touch for 10 s once the idle hint (8 s after the
+    // last touch, pulsing for 5 s) has come to rest.
+    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
     await g.boardReady(page);
-    await g.sleep(2000);
+    await g.sleep(15000);
     const a = await page.evaluate(() => pawchain.stats());
     await g.sleep(10000);
     const b = await page.evaluate(() => pawchain.stats());
