@@ -577,7 +577,10 @@
       if (!paw.running) return;
       var mouse = e.pointerType === 'mouse';
       if (mouse && (kind === 1 || kind === 2) && e.button !== 0) return;
-      if (kind === 1) { try { canvas.setPointerCapture(e.pointerId); } catch (x) { /* gone */ } }
+      if (kind === 1) {
+        try { canvas.setPointerCapture(e.pointerId); } catch (x) { /* gone */ }
+        armBack();
+      }
       e.preventDefault();
       var p = canvasXY(e);
       Module._pawweb_pointer(kind, e.pointerId, mouse ? 1 : 0, p[0], p[1]);
@@ -611,7 +614,8 @@
 
   // The browser's back (and Android's back gesture, and Escape) is the
   // game's back action: a history entry of our own catches it, and is put
-  // back each time.
+  // back each time. It is first made at the first press: browsers skip
+  // entries a page adds before the player has touched it.
   function armBack() {
     if (!history.state || !history.state.pawchain) history.pushState({ pawchain: 1 }, '');
   }
@@ -695,7 +699,6 @@
   var started = paw.started;
   paw.started = function () {
     started();
-    armBack();
     paw.timing.navigationToStart = performance.now();
     paw.resolveReady();
   };
