@@ -103,12 +103,14 @@ eng::Object* buildTopBar(param* p) {
   badge->add<pressLook>();
   p->tvip = label("tvip", "", {-2.18f, 4.4f, -1.2f}, 0.26f, kGold, eng::Align::Center, 24);
 
-  sprite("fishIcon", "fish", {-1.78f, 4.51f, -1.1f}, 0.9f, 22);
-  p->trib = label("trib", "", {-1.23f, 4.51f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  sprite("fishIcon", "fish", {-1.85f, 4.51f, -1.1f}, 0.9f, 22);
+  // Balances start after their icons, so four or five digits never cover them
+  // nor reach the level.
+  p->trib = label("trib", "", {-1.57f, 4.51f, -1.2f}, 0.29f, kCream, eng::Align::Left, 24);
   label("levelCaption", "LEVEL", {-0.2f, 4.8f, -1.2f}, 0.15f, kCream, eng::Align::Center, 24);
   p->tlevel = label("tlevel", "", {-0.2f, 4.5f, -1.2f}, 0.32f, kGold, eng::Align::Center, 24);
   sprite("gemIcon", "gem", {0.64f, 4.5f, -1.1f}, 0.9f, 22);
-  p->tgem = label("tgem", "", {1.19f, 4.5f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  p->tgem = label("tgem", "", {0.92f, 4.5f, -1.2f}, 0.29f, kCream, eng::Align::Left, 24);
 
   // The cats button, with its arrow when some upgrade is affordable.
   eng::Object* cats = sprite("catLevel", "cats_button", {2.45f, 4.62f, -1.1f}, 0.72f, 22);
