@@ -68,6 +68,9 @@ void buildLayer(eng::Object* layer, lockedNote* note) {
     at(sprite("mapBg" + std::to_string(i), "map_bg_" + std::to_string(i), {}, 1.0f, -50, bg),
        {0, 15.0f - 1.5f - 3.0f * static_cast<float>(i), 0});
   at(sprite("mapTop", "map_top", {}, 1.0f, -51, pic), {0, 15.0f + 4.0f - 0.02f, 0});
+  // The highest peak reaches the picture's top edge: a bank of mist over the
+  // seam lets it rise into cloud instead of ending flat.
+  at(sprite("mapSeamMist", "map_seam_mist", {}, 1.0f, -48, pic), {0, 15.0f, -0.02f});
   // The meadow overlaps the picture's bottom edge by 0.6 and fades in there.
   at(sprite("mapBottom", "map_bottom", {}, 1.0f, -49, pic), {0, -15.0f + 0.6f - 2.3f, -0.01f});
 
