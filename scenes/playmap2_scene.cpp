@@ -250,7 +250,7 @@ void buildPlayMap2Scene() {
     const std::string n = std::to_string(k + 1);
     const bool dog = k == 3;
     eng::Object* icon = sprite("loseIcon" + n, dog ? "dog0" : "cat0", {kCentre.x + rx[k], -0.55f, tz},
-                               dog ? 0.3f : 1.1f, 204, gameOver);
+                               dog ? 0.38f : 1.35f, 204, gameOver);
     eng::Object* count = label("loseCount" + n, "", {kCentre.x + rx[k], -1.1f, tz}, 0.32f, kGold,
                                eng::Align::Center, 205, gameOver);
     if (!dog) row->pairs[row->count++] = {icons[k], icon};
