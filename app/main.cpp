@@ -9,6 +9,7 @@
 
 #include "platform/cli.h"
 #include "platform/engine.h"
+#include "platform/frame_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/module_stamp.h"
 #include "platform/random.h"
@@ -72,37 +73,28 @@ eng::Backend* loadWindowBackend(std::string& err) {
 int runRealtime(eng::Engine& e, eng::Backend& b) {
   // Logic runs at exactly 60 ticks per second of real time; frames are drawn
   // only when something visible changed, so a quiet screen costs little.
-  const double step = 1000.0 / eng::Engine::kTicksPerSecond;
-  double next = b.nowMs();
+  eng::FrameClock clock;
+  clock.start(b.nowMs());
   b.present(e, true);
   // Measuring start-up: leave as soon as the first frame is on screen.
   if (std::getenv("PAWCHAIN_EXIT_AFTER_FIRST_FRAME")) return 0;
-  int quiet = 0;  // ticks in a row that changed nothing visible
   while (b.pump(e)) {
-    double now = b.nowMs();
-    // A quiet screen is ticked in batches when the loop wakes (input wakes
-    // it at once), so an idle phone is not woken 60 times a second.
-    const int cap = quiet >= 30 ? 20 : 5;
-    int caught = 0;
-    while (now >= next && caught < cap) {
-      uint64_t v = e.visualVersion();
-      e.tick();
-      next += step;
-      ++caught;
-      quiet = e.visualVersion() == v && e.lastInputTick() + 1 < e.ticks() ? quiet + 1 : 0;
-    }
-    if (now - next > 250) next = now;  // after a stall, do not race to catch up
-    // Ambient animation (slow clouds, pulses that flip every 20 ticks) is
-    // drawn at 15 frames a second; while the player touches the screen, and
-    // for half a second after, every frame is drawn.
-    bool touching = e.pointerHeld() || e.ticks() < e.lastInputTick() + 30;
-    if (touching || e.ticks() % 4 == 0) b.present(e);
-    double wait = next - b.nowMs();
-    if (quiet >= 30) b.waitEvents(wait + 14 * step);
+    eng::FrameClock::Step s = clock.step(e, b.nowMs());
+    if (s.draw) b.present(e);
+    double wait = s.wakeAtMs - b.nowMs();
+    if (s.waitForInput) b.waitEvents(wait);
     else if (wait > 0) b.sleepMs(wait);
   }
   e.applicationQuit();
   return 0;
+}
+
+// One copy of the game per save folder: a second one would write its stale
+// record over the first one's progress when it quits.
+bool lockSave(eng::SaveLock& lock, const std::string& dir) {
+  if (lock.acquire(dir) != eng::SaveLock::HeldElsewhere) return true;
+  std::fprintf(stderr, "pawchain: another copy of the game is using the save in %s; close it first\n", dir.c_str());
+  return false;
 }
 
 }  // namespace
@@ -161,9 +153,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A file size limit makes a write fail (and the store keep it pending)
+  // instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+  eng::SaveLock saveLock;
   eng::Store store;
   eng::setStore(&store);
   if (!opt.saveDir.empty()) {
+    if (!lockSave(saveLock, opt.saveDir)) return 1;
     store.openDir(opt.saveDir);
   } else if (opt.headless) {
     store.openMemory();  // never the player's real progress
@@ -173,6 +170,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir); progress will not be saved\n");
       store.openMemory();
     } else {
+      if (!lockSave(saveLock, dir)) return 1;
       store.openDir(dir);
     }
   }

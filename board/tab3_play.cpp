@@ -207,6 +207,8 @@ void tab3::next1() {
 }
 
 void tab3::save() {
+  // Held until the victory screen pays the reward (or the scene ends).
+  eng::store().holdEvent();
   param::level = satAdd(param::level, 1);
   eng::store().setInt("level", param::level);
   param::vipXp = satAdd(param::vipXp, 5);

@@ -393,6 +393,8 @@ void pm2::dogdog() {
 }
 
 void pm2::save() {
+  // Held until the victory screen pays the reward (or the scene ends).
+  eng::store().holdEvent();
   param::levelMap2 = satAdd(param::levelMap2, 1);
   eng::store().setInt("levelMap2", param::levelMap2);
 }

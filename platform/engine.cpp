@@ -7,6 +7,8 @@
 #include <deque>
 #include <utility>
 
+#include "platform/store.h"
+
 namespace eng {
 
 namespace {
@@ -74,6 +76,8 @@ void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
 bool Engine::loadSceneNow(std::string_view name) {
   auto it = builders_.find(std::string(name));
   if (it == builders_.end()) return false;
+  // An event that spans ticks ends with its scene at the latest.
+  if (Store* st = storeOrNull()) st->endHeldEvent();
   clearScene();
   scene_ = name;
   building_ = true;
@@ -395,6 +399,9 @@ void Engine::tick() {
   inTick_ = false;
   if (observer_) observer_->ticked();
 
+  // Progress that could not be written yet is tried again now and then.
+  if (Store* st = storeOrNull(); st && st->hasPending()) st->retryDue(ticks_);
+
   // 7. A requested scene load.
   if (!pendingScene_.empty()) {
     std::string s = std::move(pendingScene_);
@@ -568,6 +575,10 @@ void Engine::applicationQuit() {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (runnable(b, b->obj_)) b->onApplicationQuit();
+  }
+  if (Store* st = storeOrNull()) {
+    st->endHeldEvent();
+    st->flush();
   }
 }
 

@@ -276,6 +276,7 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       return true;
     case Command::Set:
       store().setInt(c.arg, static_cast<int>(c.n));
+      storeSetByScript(c.arg, static_cast<int>(c.n));
       if (InputObserver* o = e_.inputObserver()) o->command("set " + c.arg + " " + std::to_string(c.n));
       return true;
     case Command::Seed:
@@ -313,10 +314,30 @@ bool ScriptRunner::startNow(std::string& err) {
   return start_(settings_, err);
 }
 
+bool ScriptRunner::runLine(std::string_view line, std::string& err) {
+  Command c;
+  bool ok = parseCommand(line, c, err);
+  if (ok && !started_ && c.kind != Command::None) {
+    if (c.kind == Command::Seed && !prelude_) prelude_ = replay_ = true;
+    if (prelude_ && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set)) {
+      if (c.kind == Command::Seed) {
+        settings_.seedGiven = true;
+        settings_.seed = c.seed;
+      } else if (c.kind == Command::Scene) {
+        settings_.scene = c.arg;
+      } else {
+        store().setInt(c.arg, static_cast<int>(c.n));
+      }
+      return true;
+    }
+    ok = startNow(err);
+  }
+  return ok && execute(c, err);
+}
+
 int ScriptRunner::run(std::FILE* in, bool flushEach) {
   std::string line;
   long lineNo = 0;
-  bool prelude = false;
   // Output that fails: a reader that went away ends the run like the end of
   // input; any other failure (a full disk) is an error, never a success.
   auto outputFailed = [&](bool quitDone) {
@@ -346,25 +367,8 @@ int ScriptRunner::run(std::FILE* in, bool flushEach) {
     }
     if (!any) break;
     ++lineNo;
-    Command c;
     std::string err;
-    bool ok = parseCommand(line, c, err);
-    if (ok && !started_ && c.kind != Command::None) {
-      if (c.kind == Command::Seed && !prelude) prelude = replay_ = true;
-      if (prelude && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set)) {
-        if (c.kind == Command::Seed) {
-          settings_.seedGiven = true;
-          settings_.seed = c.seed;
-        } else if (c.kind == Command::Scene) {
-          settings_.scene = c.arg;
-        } else {
-          store().setInt(c.arg, static_cast<int>(c.n));
-        }
-        continue;
-      }
-      ok = startNow(err);
-    }
-    if (!ok || !execute(c, err)) {
+    if (!runLine(line, err)) {
       std::fflush(out_);
       std::fprintf(stderr, "script:%ld: %s\n", lineNo, err.c_str());
       return 2;

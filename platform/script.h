@@ -58,6 +58,9 @@ class ScriptRunner {
   int run(std::FILE* in, bool flushEach);
   // Executes one parsed command; false with a message on error.
   bool execute(const Command& c, std::string& err);
+  // One line as read by run(), for hosts that hand over lines one at a time
+  // (the browser build). False with the same message run() would report.
+  bool runLine(std::string_view line, std::string& err);
   bool windowClosed() const { return closed_; }
 
  private:
@@ -71,6 +74,7 @@ class ScriptRunner {
   Start start_;
   ScriptStart settings_;
   bool started_ = false;
+  bool prelude_ = false;  // the first command was `seed`
   bool replay_ = false;  // a prelude was read: coordinates in double precision
 };
 

@@ -131,6 +131,8 @@ void levelup::onRelease() {
 void levelup::onTap() {
   if (!canPay()) return;
   auto& s = eng::store();
+  // The level and both balances land together or not at all.
+  eng::StoreEvent event;
   if (effect1) eng::E().instantiate(effect1, object()->position(), 0);
   catLevel = satAdd(catLevel, 1);
   if (int* rec = param::catLevelRef(cat1)) {
@@ -202,8 +204,8 @@ void catVibor::onTap() {
 void strelkaUp::refresh() {
   auto& s = eng::store();
   if (s.hasKey("rib")) {
-    rib0 = s.getInt("rib");
-    gem0 = s.getInt("gem");
+    rib0 = s.getInt("rib", param::rib);
+    gem0 = s.getInt("gem", param::gem);
   }
   if (catHu >= 0 && catHu < 5) catLevel = param::fun_catLevel(catHu);
   int64_t L = catLevel;

@@ -4,6 +4,7 @@
 
 #include "board/tab3.h"
 #include "progress/param.h"
+#include "maps/save_notice.h"
 #include "map2/pm2.h"
 #include "practice/tab.h"
 #include "progress/settings.h"
@@ -114,6 +115,7 @@ void resetAllStatics() {
   resetMap2Statics();
   resetDevToolsStatics();
   settings::resetStatics();
+  SaveNotice::resetStatics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "maps/map.h"
+#include "maps/save_notice.h"
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "progress/prizes.h"
@@ -291,6 +292,7 @@ void buildMainScene() {
   buildMap2Page(p);
 
   buildVipPanel(vipOpener);
+  buildSaveNotice(cam);
 
   // Title card shown for two seconds on the first visit in a run. Its
   // collider keeps taps off the buttons below while it is up.

@@ -63,6 +63,7 @@ void gameover333::start() {
   cat_fun(tab3::cat2who);
 
   auto& s = eng::store();
+  eng::StoreEvent event;  // the defeat counters together
   param::posledPlusHod = satAdd(param::posledPlusHod, 1);
   param::vipPriProigrish = satAdd(param::vipPriProigrish, 1);
   if (param::vipPriProigrish > 2) {
@@ -87,6 +88,9 @@ void gameover333::start() {
 
 void youwin333::start() {
   auto& s = eng::store();
+  // The reward ends the win the board began: level, experience, gems and
+  // fish reach the save in one transaction.
+  eng::StoreEvent event;
   auto showExtra = [](eng::Object* label, int extra) {
     if (!label) return;
     label->setActive(extra > 0);
@@ -104,6 +108,7 @@ void youwin333::start() {
   showExtra(tribVip, extra);
   param::rib = satAdd(param::rib, static_cast<int64_t>(kol) + extra);
   s.setInt("rib", param::rib);
+  s.endHeldEvent();
 }
 
 void youwin333::onTap() { eng::E().loadScene("main"); }

@@ -105,7 +105,7 @@ TEST(Binary, BadScriptLineStopsAndKeepsWhatWasWritten) {
                                 "tick 2\nset gem 321\nfield param.gem\nfrobnicate\nset gem 999\n");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("script:4: unknown command \"frobnicate\""), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "field param.gem: 50\n");
+  EXPECT_EQ(r.out, "field param.gem: 321\n") << "set changes the record in memory too";
   test::Run again = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, "store\n");
   EXPECT_NE(again.out.find("store gem=321\n"), std::string::npos) << again.out;
   for (const char* bad : {"tap nowhere\n", "text nothing\n", "field tab3.nope\n", "load nowhere\n"}) {
@@ -139,12 +139,13 @@ TEST(Binary, ReplayPreludeRunsBeforeTheFirstScene) {
   EXPECT_EQ(prelude.out, options.out);
   EXPECT_NE(prelude.out.find("field tab3.sss: "), std::string::npos);
   // Stored values in the prelude are there when the map reads the record;
-  // without a prelude the map is built first and saves its own record.
+  // without a prelude the map is built first, and `set` changes the record
+  // it holds as well as the store.
   const std::string ask = "tick 1\nfield param.level\ntext trib\n";
   test::Run early = test::runBinary({"--headless", "--script", "-"}, "seed 1\nset level 6\nset rib 321\n" + ask);
   EXPECT_EQ(early.out, "field param.level: 6\ntext trib: 321\n") << early.err;
   test::Run late = test::runBinary({"--headless", "--script", "-"}, "set level 6\nset rib 321\n" + ask);
-  EXPECT_EQ(late.out, "field param.level: 1\ntext trib: 100\n") << late.err;
+  EXPECT_EQ(late.out, "field param.level: 6\ntext trib: 321\n") << late.err;
   // Out of place or wrong: a clear error and exit 2.
   struct Bad {
     const char* script;

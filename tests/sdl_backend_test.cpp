@@ -1,5 +1,6 @@
-// Window backend: screen fitting, pointer ownership, sound synthesis, and a
-// few real frames through SDL's dummy video driver and software renderer.
+// Window backend: sound synthesis, and a few real frames through SDL's dummy
+// video driver and software renderer (the shared placement code is tested in
+// render_test.cpp).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,159 +14,9 @@
 
 #include "audio/synth.h"
 #include "platform/engine.h"
-#include "platform/sdl/screen_fit.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
-
-using eng::sdlfit::Box;
-using eng::sdlfit::PointerGate;
-
-// ------------------------------------------------------------ screen fitting
-
-TEST(ScreenFit, LetterboxIsLargestCentredPortrait) {
-  struct Case {
-    int ow, oh;
-    Box want;
-  };
-  const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},      // exact
-      {1080, 1920, {0, 0, 1080, 1920}},  // high density, exact
-      {1000, 1000, {218, 0, 563, 1000}}, // bars left and right
-      {960, 540, {328, 0, 304, 540}},    // landscape
-      {540, 2000, {0, 520, 540, 960}},   // tall phone: bars top and bottom
-      {1, 1, {0, 0, 1, 1}},
-      {0, 0, {0, 0, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    Box b = eng::sdlfit::letterbox(c.ow, c.oh);
-    SCOPED_TRACE(std::to_string(c.ow) + "x" + std::to_string(c.oh));
-    EXPECT_EQ(b.x, c.want.x);
-    EXPECT_EQ(b.y, c.want.y);
-    EXPECT_EQ(b.w, c.want.w);
-    EXPECT_EQ(b.h, c.want.h);
-  }
-}
-
-TEST(ScreenFit, PointerLandsOnTheVirtualScreen) {
-  struct Case {
-    const char* what;
-    int winW, winH, outW, outH;
-    float wx, wy;  // window coordinates
-    float vx, vy;  // expected virtual screen point
-  };
-  const Case cases[] = {
-      {"plain centre", 540, 960, 540, 960, 270, 480, 270, 480},
-      {"plain corner", 540, 960, 540, 960, 540, 960, 540, 960},
-      {"high density", 540, 960, 1080, 1920, 135, 240, 135, 240},
-      {"square window, left edge of the picture", 1000, 1000, 1000, 1000, 218, 0, 0, 0},
-      {"square window, middle", 1000, 1000, 1000, 1000, 500, 500, (500 - 218) * 540.0f / 563, 480},
-      {"square window, left bar", 1000, 1000, 1000, 1000, 0, 500, -218.0f * 540 / 563, 480},
-      {"high density square", 500, 500, 1000, 1000, 109, 250, 0, 480},
-      {"tall window, top bar", 540, 2000, 540, 2000, 270, 0, 270, -520},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    float vx, vy;
-    eng::sdlfit::windowToVirtual(c.winW, c.winH, c.outW, c.outH, c.wx, c.wy, vx, vy);
-    EXPECT_NEAR(vx, c.vx, 0.01f);
-    EXPECT_NEAR(vy, c.vy, 0.01f);
-    // And back to output pixels.
-    float px, py;
-    eng::sdlfit::virtualToOutput(eng::sdlfit::letterbox(c.outW, c.outH), vx, vy, px, py);
-    EXPECT_NEAR(px, c.wx * c.outW / c.winW, 0.01f);
-    EXPECT_NEAR(py, c.wy * c.outH / c.winH, 0.01f);
-  }
-}
-
-// The renderer and the engine's hit testing must agree on where things are.
-TEST(ScreenFit, ViewMatchesEngineMapping) {
-  eng::Engine e;
-  eng::setEngine(&e);
-  e.registerScene("cam", [] {
-    auto* cam = eng::E().create("cam");
-    cam->setCamera(5.15f);
-    cam->setPosition({0.06f, -0.33f, -10});
-  });
-  e.loadSceneNow("cam");
-  eng::Object* cam = e.camera();
-  ASSERT_NE(cam, nullptr);
-  eng::sdlfit::View v = eng::sdlfit::makeView(eng::sdlfit::letterbox(540, 960), cam->position().x,
-                                              cam->position().y, cam->cameraSize());
-  const eng::Vec3 points[] = {{0, 0, 0}, {-2.5f, -5.1f, 0}, {2.62f, 4.5f, 0}, {20, 3, 0}};
-  for (eng::Vec3 p : points) {
-    float ex, ey, px, py;
-    e.worldToScreen(p, ex, ey);
-    v.worldToPixel(p.x, p.y, px, py);
-    EXPECT_NEAR(px, ex, 0.01f) << p.x << "," << p.y;
-    EXPECT_NEAR(py, ey, 0.01f) << p.x << "," << p.y;
-  }
-  eng::setEngine(nullptr);
-}
-
-TEST(ScreenFit, RasterBucketsCoverAndStayClose) {
-  int prev = 0;
-  for (float px = 0.5f; px < 5000; px *= 1.013f) {
-    int b = eng::sdlfit::rasterBucket(px);
-    ASSERT_GE(b, px - 0.001f);  // float noise below a thousandth of a pixel is ignored
-    ASSERT_LE(b, px * 1.0625f + 4) << px;  // drawn shrunk by at most ~6%
-    ASSERT_GE(b, prev) << px;
-    ASSERT_EQ(eng::sdlfit::rasterBucket(static_cast<float>(b)), b) << px;
-    prev = b;
-  }
-  // A resting tile pulsing between scale 1.8 and 2.3 (about 58..74 px tall)
-  // reuses a handful of rasters.
-  std::set<int> used;
-  for (float px = 58; px <= 74; px += 0.1f) used.insert(eng::sdlfit::rasterBucket(px));
-  EXPECT_LE(used.size(), 5u);
-}
-
-// ------------------------------------------------------------ pointer ownership
-
-TEST(PointerGate, OnePointerAtATime) {
-  using Act = PointerGate::Act;
-  enum Ev { MDown, MUp, MMove, F1Down, F1Move, F1Up, F2Down, F2Move, F2Up, Cancel };
-  struct Case {
-    const char* what;
-    std::vector<Ev> evs;
-    std::vector<Act> want;
-  };
-  const Case cases[] = {
-      {"mouse click and hover", {MMove, MDown, MMove, MUp, MMove},
-       {Act::Move, Act::Down, Act::Move, Act::Up, Act::Move}},
-      {"first finger only", {F1Down, F2Down, F2Move, F1Move, F2Up, F1Up},
-       {Act::Down, Act::None, Act::None, Act::Move, Act::None, Act::Up}},
-      {"second finger takes over after the first lifts", {F1Down, F2Down, F1Up, F2Move, F2Down, F2Move, F2Up},
-       {Act::Down, Act::None, Act::Up, Act::None, Act::Down, Act::Move, Act::Up}},
-      {"mouse ignored while a finger drags", {F1Down, MMove, MDown, MUp, F1Up, MMove},
-       {Act::Down, Act::None, Act::None, Act::None, Act::Up, Act::Move}},
-      {"finger ignored while the mouse is held", {MDown, F1Down, F1Move, F1Up, MUp},
-       {Act::Down, Act::None, Act::None, Act::None, Act::Up}},
-      {"stray finger motion and release", {F1Move, F1Up}, {Act::None, Act::None}},
-      {"cancel ends the press once", {F1Down, Cancel, Cancel, F1Up, F2Down},
-       {Act::Down, Act::Up, Act::None, Act::None, Act::Down}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PointerGate g;
-    std::vector<Act> got;
-    for (Ev ev : c.evs) {
-      switch (ev) {
-        case MDown: got.push_back(g.mouseDown()); break;
-        case MUp: got.push_back(g.mouseUp()); break;
-        case MMove: got.push_back(g.mouseMove()); break;
-        case F1Down: got.push_back(g.fingerDown(11)); break;
-        case F1Move: got.push_back(g.fingerMove(11)); break;
-        case F1Up: got.push_back(g.fingerUp(11)); break;
-        case F2Down: got.push_back(g.fingerDown(22)); break;
-        case F2Move: got.push_back(g.fingerMove(22)); break;
-        case F2Up: got.push_back(g.fingerUp(22)); break;
-        case Cancel: got.push_back(g.cancel()); break;
-      }
-    }
-    EXPECT_EQ(got, c.want);
-  }
-}
 
 // ------------------------------------------------------------ sounds
 

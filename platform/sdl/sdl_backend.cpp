@@ -25,22 +25,22 @@
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/png_file.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/screen_fit.h"
+#include "platform/render/texture_cache.h"
 #include "platform/sdl/png_save.h"
-#include "platform/sdl/screen_fit.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/store.h"
 
 namespace eng {
 
 namespace {
 
-using sdlfit::Box;
-using sdlfit::PointerGate;
-using sdlfit::View;
-
-// Bars around the portrait picture, and the picture's own backdrop before
-// the scene covers it: dark, warm, calm.
-constexpr SDL_Color kBars{22, 16, 13, 255};
-constexpr SDL_Color kBackdrop{44, 32, 26, 255};
+using render::Box;
+using render::DrawItem;
+using render::PointerGate;
+using render::toByte;
+using render::View;
 
 // Texture budgets. Scenes use far less; the caps only matter when sizes keep
 // changing (resizes, long animations).
@@ -48,12 +48,6 @@ constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = 24u << 20;
 constexpr size_t kTextEntries = 256;
 constexpr size_t kTextBytes = 6u << 20;
-constexpr int kMaxRaster = 4096;
-
-// Outline of labels: a fraction of the glyph size, in a dark shade of the
-// text colour (drawn grey, then tinted with the colour like the glyphs).
-constexpr float kOutlineFrac = 0.08f;
-constexpr Uint8 kOutlineGrey = 60;
 
 constexpr int kAudioRate = 44100;
 
@@ -76,12 +70,6 @@ std::string fontFromFontconfig() {
   pclose(p);
   while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
   return path;
-}
-
-Uint8 toByte(float v) {
-  if (!(v > 0)) return 0;
-  if (v >= 1) return 255;
-  return static_cast<Uint8>(std::lround(v * 255.0f));
 }
 
 // Silences standard error for its lifetime (POSIX desktops only).
@@ -107,82 +95,15 @@ class QuietStderr {
 #endif
 };
 
-struct CachedTex {
-  SDL_Texture* tex = nullptr;
-  int w = 0, h = 0;
-  bool opaque = false;  // every pixel fully opaque: drawn without blending
-  size_t bytes = 0;
-  uint64_t lastUse = 0;
-};
-
-// Textures keyed by K, bounded by count and bytes; the least recently drawn
-// goes first, but never one drawn in the current frame (that would make a
-// busy frame rasterise the same pictures again and again).
 template <class K>
-class TexCache {
- public:
-  TexCache(size_t maxEntries, size_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
-  ~TexCache() { clear(); }
+using TexCache = render::TextureCache<K, SDL_Texture*>;
+using CachedTex = render::TextureCache<uint64_t, SDL_Texture*>::Entry;
+using CachedText = render::TextureCache<std::string, SDL_Texture*>::Entry;
 
-  CachedTex* find(const K& k, uint64_t frame) {
-    auto it = map_.find(k);
-    if (it == map_.end()) return nullptr;
-    it->second.lastUse = frame;
-    return &it->second;
-  }
-  CachedTex* put(const K& k, SDL_Texture* t, int w, int h, uint64_t frame) {
-    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    while (!map_.empty() && (map_.size() >= maxEntries_ || bytes_ + bytes > maxBytes_)) {
-      if (!evictOne(frame)) break;
-    }
-    CachedTex& c = map_[k];
-    if (c.tex) {
-      SDL_DestroyTexture(c.tex);
-      bytes_ -= c.bytes;
-    }
-    c = CachedTex{};
-    c.tex = t;
-    c.w = w;
-    c.h = h;
-    c.bytes = bytes;
-    c.lastUse = frame;
-    bytes_ += bytes;
-    return &c;
-  }
-  void clear() {
-    for (auto& kv : map_)
-      if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
-    map_.clear();
-    bytes_ = 0;
-  }
-  size_t size() const { return map_.size(); }
-  size_t bytes() const { return bytes_; }
-
- private:
-  bool evictOne(uint64_t frame) {
-    auto victim = map_.end();
-    for (auto it = map_.begin(); it != map_.end(); ++it)
-      if (it->second.lastUse < frame && (victim == map_.end() || it->second.lastUse < victim->second.lastUse))
-        victim = it;
-    if (victim == map_.end()) return false;
-    SDL_DestroyTexture(victim->second.tex);
-    bytes_ -= victim->second.bytes;
-    map_.erase(victim);
-    return true;
-  }
-
-  std::unordered_map<K, CachedTex> map_;
-  size_t maxEntries_, maxBytes_;
-  size_t bytes_ = 0;
-};
-
-struct DrawItem {
-  float z;
-  int order;
-  uint64_t serial;
-  Object* obj;
-  Vec3 pos;
-};
+void destroyTexture(SDL_Texture*& t) {
+  if (t) SDL_DestroyTexture(t);
+  t = nullptr;
+}
 
 struct Sound {
   std::vector<int16_t> pcm;  // owned here; the chunk points into it
@@ -220,8 +141,11 @@ struct SdlBackend::Impl {
   View view;
   int outW = 0, outH = 0;
   std::vector<DrawItem> items;
+  render::SpriteDraw spriteDraw;
+  render::TextRaster textRaster;
+  render::TextDraw textDraw;
 
-  TexCache<uint64_t> sprites{kSpriteEntries, kSpriteBytes};
+  TexCache<uint64_t> sprites{kSpriteEntries, kSpriteBytes, destroyTexture};
   std::vector<float> svgRatio;    // by sprite id; 0 = not known yet
   std::vector<uint8_t> spriteBad;  // by sprite id; warned once, never retried
 
@@ -229,7 +153,7 @@ struct SdlBackend::Impl {
   TTF_Font* font = nullptr;
   TTF_Font* fontOutline = nullptr;
   int fontSize = 0, outlineSize = 0, outlineWidth = -1, fontAlign = -1, outlineAlign = -1;
-  TexCache<std::string> texts{kTextEntries, kTextBytes};
+  TexCache<std::string> texts{kTextEntries, kTextBytes, destroyTexture};
   std::string key;  // reused for text cache lookups
   bool warnedText = false;
 
@@ -253,7 +177,7 @@ struct SdlBackend::Impl {
   void drawSprite(const DrawItem& it);
   void drawText(const DrawItem& it);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH);
-  CachedTex* textTexture(const std::string& text, int px, int outline, int wrapPx, Align align);
+  CachedText* textTexture(const std::string& text, const render::TextRaster& tr);
   bool setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align);
   void openAudio();
   void play(const Clip& c);
@@ -436,7 +360,7 @@ void SdlBackend::Impl::toVirtual(float wx, float wy, float& vx, float& vy) {
     ow = ww;
     oh = wh;
   }
-  sdlfit::windowToVirtual(ww, wh, ow, oh, wx, wy, vx, vy);
+  render::windowToVirtual(ww, wh, ow, oh, wx, wy, vx, vy);
 }
 
 void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, float vy) {
@@ -565,6 +489,58 @@ bool SdlBackend::Impl::pump(Engine& e) {
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+// Big detailed pictures (the map) take tens of milliseconds to rasterise;
+// their pixels are kept in the user's cache folder, keyed by the picture's
+// bytes and size, so later starts only decode a PNG. cacheDir "": no cache.
+// knownWidth: the raster's width when the picture's proportions are known
+// (0 otherwise), so a cached file of another size is not trusted.
+SDL_Surface* rasteriseSvg(std::string_view data, int height, int knownWidth, const std::string& cacheDir) {
+  bool big = height >= 256 && data.size() > 16384;
+  std::string cached, stamp;
+  if (big && !cacheDir.empty()) {
+    uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ULL;
+    h = (h ^ static_cast<uint64_t>(height)) * 1099511628211ULL;
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
+    cached = cacheDir + name;
+    // The file is trusted only when it is what this picture at this size
+    // would give; on any doubt the picture is rasterised (and kept) again.
+    stamp = std::string(name, 16) + " bytes=" + std::to_string(data.size()) + " h=" + std::to_string(height);
+    RasterWant want;
+    want.height = height;
+    want.width = knownWidth;
+    want.maxWidth = 4 * render::kMaxRaster;
+    want.stamp = stamp;
+    std::string png, why;
+    if (readCachedRaster(cached, want, png, why)) {
+      SDL_RWops* in = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+      SDL_Surface* c = in ? IMG_LoadPNG_RW(in) : nullptr;
+      if (in) SDL_RWclose(in);
+      if (c && c->h == height) return c;
+      if (c) SDL_FreeSurface(c);
+    }
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (surf && !cached.empty()) {
+    std::string tmp = cached + ".tmp" + std::to_string(getpid()), png, err;
+    unlink(tmp.c_str());  // never write through whatever sits there
+    if (encodePng(surf, png, err) && writeFileChecked(tmp, pngWithStamp(png, stamp), err))
+      std::rename(tmp.c_str(), cached.c_str());
+    else
+      unlink(tmp.c_str());
+  }
+  return surf;
+}
+
+uint64_t spriteKey(int id, int height) {
+  return (static_cast<uint64_t>(id) << 32) | static_cast<uint32_t>(height);
+}
+}  // namespace
+
 bool SdlBackend::Impl::spriteWarned(int id) {
   if (id < 0) return true;
   if (static_cast<size_t>(id) >= spriteBad.size()) spriteBad.resize(static_cast<size_t>(id) + 1, 0);
@@ -576,12 +552,8 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   size_t id = static_cast<size_t>(s.id);
   if (id >= svgRatio.size()) svgRatio.resize(id + 1, 0.0f);
   bool known = svgRatio[id] > 0;
-  float ratio = known ? svgRatio[id] : (s.h > 0 ? s.w / s.h : 1.0f);
-  // The loader keeps the picture's own proportions, so choose the raster
-  // height that covers both the drawn width and height.
-  float needRasterH = std::max(needH, ratio > 0 ? needW / ratio : needH);
-  int bh = std::min(sdlfit::rasterBucket(needRasterH), kMaxRaster);
-  uint64_t k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
+  int bh = render::spriteRasterHeight(s, needW, needH, svgRatio[id]);
+  uint64_t k = spriteKey(s.id, bh);
   if (CachedTex* c = sprites.find(k, frame)) return c;
 
   std::string_view data = assetData(s.file);
@@ -596,60 +568,20 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     spriteBad[id] = 1;
     return nullptr;
   }
-  auto rasterise = [&](int height) -> SDL_Surface* {
-    // Big detailed pictures (the map) take tens of milliseconds to
-    // rasterise; their pixels are kept in the user's cache folder, keyed by
-    // the picture's bytes and size, so later starts only decode a PNG.
-    bool big = height >= 256 && data.size() > 16384;
-    std::string cached, stamp;
-    if (big && !cacheDir.empty()) {
-      uint64_t h = 1469598103934665603ULL;  // FNV-1a
-      for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ULL;
-      h = (h ^ static_cast<uint64_t>(height)) * 1099511628211ULL;
-      char name[40];
-      std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
-      cached = cacheDir + name;
-      // The file is trusted only when it is what this picture at this size
-      // would give; on any doubt the picture is rasterised (and kept) again.
-      stamp = std::string(name, 16) + " bytes=" + std::to_string(data.size()) + " h=" + std::to_string(height);
-      RasterWant want;
-      want.height = height;
-      want.width = known ? static_cast<int>(std::lround(svgRatio[id] * static_cast<float>(height))) : 0;
-      want.maxWidth = 4 * kMaxRaster;
-      want.stamp = stamp;
-      std::string png, why;
-      if (readCachedRaster(cached, want, png, why)) {
-        SDL_RWops* in = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-        SDL_Surface* c = in ? IMG_LoadPNG_RW(in) : nullptr;
-        if (in) SDL_RWclose(in);
-        if (c && c->h == height) return c;
-        if (c) SDL_FreeSurface(c);
-      }
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (surf && !cached.empty()) {
-      std::string tmp = cached + ".tmp" + std::to_string(getpid()), png, err;
-      unlink(tmp.c_str());  // never write through whatever sits there
-      if (encodePng(surf, png, err) && writeFileChecked(tmp, pngWithStamp(png, stamp), err))
-        std::rename(tmp.c_str(), cached.c_str());
-      else
-        unlink(tmp.c_str());
-    }
-    return surf;
+  // Width the raster will have, when the proportions were known on entry.
+  auto widthAt = [&](int height) {
+    return known ? static_cast<int>(std::lround(svgRatio[id] * static_cast<float>(height))) : 0;
   };
-  SDL_Surface* surf = rasterise(bh);
+  SDL_Surface* surf = rasteriseSvg(data, bh, widthAt(bh), cacheDir);
   if (surf && !known && surf->h > 0) {
     svgRatio[id] = static_cast<float>(surf->w) / static_cast<float>(surf->h);
-    float need2 = std::max(needH, needW / svgRatio[id]);
-    int bh2 = std::min(sdlfit::rasterBucket(need2), kMaxRaster);
+    int bh2 = render::spriteRasterHeight(s, needW, needH, svgRatio[id]);
     if (bh2 > bh) {  // the picture is narrower than its sprite box: go taller
       SDL_FreeSurface(surf);
       bh = bh2;
-      k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
+      k = spriteKey(s.id, bh);
       if (CachedTex* c = sprites.find(k, frame)) return c;
-      surf = rasterise(bh);
+      surf = rasteriseSvg(data, bh, widthAt(bh), cacheDir);
     }
   }
   if (!surf) {
@@ -669,45 +601,26 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  CachedTex* c = sprites.put(k, t, tw, th, frame);
-  if (c) c->opaque = opaque;
-  return c;
+  return sprites.put(k, t, tw, th, opaque, frame);
 }
 
 void SdlBackend::Impl::drawSprite(const DrawItem& it) {
-  const Object* o = it.obj;
-  const Sprite* s = o->sprite();
-  Vec3 sc = o->worldScale();
-  float ppu = view.pxPerUnit();
-  float turn = std::cos(o->turnY() * 0.017453292f);
-  float wUnits = s->w * sc.x * turn;  // signed: negative = mirrored
-  float hUnits = s->h * sc.y;
-  float dw = std::fabs(wUnits) * ppu, dh = std::fabs(hUnits) * ppu;
-  if (dw < 0.25f || dh < 0.25f) return;
-  Color c = o->color();
-  Uint8 alpha = toByte(c.a);
-  if (alpha == 0) return;
-  float px, py;
-  view.worldToPixel(it.pos.x, it.pos.y, px, py);
-  // Off the picture (the map scrolls whole screens away): skip early.
-  float r = 0.5f * std::sqrt(dw * dw + dh * dh);
-  if (px + r < view.boxX || px - r > view.boxX + view.boxW || py + r < view.boxY || py - r > view.boxY + view.boxH)
-    return;
-  // Rasterise for the unturned width: a turning card squeezes one texture.
-  CachedTex* t = spriteTexture(*s, std::fabs(s->w * sc.x) * ppu, dh);
+  render::SpriteDraw& d = spriteDraw;
+  if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
+  CachedTex* t = spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH);
   if (!t) return;
-  SDL_SetTextureColorMod(t->tex, toByte(c.r), toByte(c.g), toByte(c.b));
-  SDL_SetTextureAlphaMod(t->tex, alpha);
+  SDL_SetTextureColorMod(t->tex, d.r, d.g, d.b);
+  SDL_SetTextureAlphaMod(t->tex, d.a);
   // Opaque backdrops (the map bands) are copied, not blended: in software
   // that is most of a frame's cost.
-  SDL_SetTextureBlendMode(t->tex, t->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_FRect dst{px - dw * 0.5f, py - dh * 0.5f, dw, dh};
-  int flip = (wUnits < 0 ? SDL_FLIP_HORIZONTAL : 0) | (hUnits < 0 ? SDL_FLIP_VERTICAL : 0);
-  float rot = o->worldRotation();
-  if (flip == 0 && std::fmod(rot, 360.0f) == 0.0f)
+  SDL_SetTextureBlendMode(t->tex, render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_FRect dst{d.x, d.y, d.w, d.h};
+  if (!d.turned()) {
     SDL_RenderCopyF(ren, t->tex, nullptr, &dst);
-  else  // SDL turns clockwise; our angles turn counter-clockwise
-    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -rot, nullptr, static_cast<SDL_RendererFlip>(flip));
+  } else {  // SDL turns clockwise; our angles turn counter-clockwise
+    int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -d.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
 }
 
 bool SdlBackend::Impl::setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align) {
@@ -725,33 +638,34 @@ bool SdlBackend::Impl::setFont(TTF_Font* f, int& curSize, int& curAlign, int siz
   return true;
 }
 
-CachedTex* SdlBackend::Impl::textTexture(const std::string& text, int px, int outline, int wrapPx, Align align) {
+CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render::TextRaster& tr) {
   // Glyphs are drawn white (and the outline grey) and tinted when drawn, so
   // a colour fade reuses the texture instead of rendering text again.
+  const int px = tr.px, outline = tr.outline, wrapPx = tr.wrapPx;
   key.assign(text);
   char tail[48];
-  int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", px, outline, wrapPx, static_cast<int>(align));
+  int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", px, outline, wrapPx, static_cast<int>(tr.align));
   key.append(tail, static_cast<size_t>(n));
-  if (CachedTex* c = texts.find(key, frame)) return c;
+  if (CachedText* c = texts.find(key, frame)) return c;
 
   bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
-  auto render = [&](TTF_Font* f, SDL_Color col, int wrap) -> SDL_Surface* {
+  auto draw = [&](TTF_Font* f, SDL_Color col, int wrap) -> SDL_Surface* {
     return multi ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), col, static_cast<Uint32>(wrap))
                  : TTF_RenderUTF8_Blended(f, text.c_str(), col);
   };
-  if (!setFont(font, fontSize, fontAlign, px, align)) return nullptr;
-  SDL_Surface* glyphs = render(font, SDL_Color{255, 255, 255, 255}, wrapPx);
+  if (!setFont(font, fontSize, fontAlign, px, tr.align)) return nullptr;
+  SDL_Surface* glyphs = draw(font, SDL_Color{255, 255, 255, 255}, wrapPx);
   if (!glyphs) return nullptr;
   SDL_Surface* out = glyphs;
-  if (outline > 0 && setFont(fontOutline, outlineSize, outlineAlign, px, align)) {
+  if (outline > 0 && setFont(fontOutline, outlineSize, outlineAlign, px, tr.align)) {
     if (outline != outlineWidth) {
       TTF_SetFontOutline(fontOutline, outline);
       outlineWidth = outline;
     }
     // The outlined render is 2*outline wider, so wrap it that much wider to
     // break the lines at the same words.
-    SDL_Surface* back =
-        render(fontOutline, SDL_Color{kOutlineGrey, kOutlineGrey, kOutlineGrey, 255}, wrapPx > 0 ? wrapPx + 2 * outline : 0);
+    constexpr Uint8 g = render::kOutlineGrey;
+    SDL_Surface* back = draw(fontOutline, SDL_Color{g, g, g, 255}, wrapPx > 0 ? wrapPx + 2 * outline : 0);
     if (back) {
       SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
       SDL_Rect at{outline, outline, glyphs->w, glyphs->h};
@@ -766,25 +680,14 @@ CachedTex* SdlBackend::Impl::textTexture(const std::string& text, int px, int ou
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return texts.put(key, t, tw, th, frame);
+  return texts.put(key, t, tw, th, false, frame);
 }
 
 void SdlBackend::Impl::drawText(const DrawItem& it) {
-  const Object* o = it.obj;
   if (!font) return;
-  const TextStyle& st = o->textStyle();
-  Vec3 sc = o->worldScale();
-  float ppu = view.pxPerUnit();
-  float sy = std::fabs(sc.y);
-  int px = static_cast<int>(std::lround(st.size * sy * ppu));
-  if (px < 2 || px > 1024) return;
-  Uint8 alpha = toByte(st.color.a * o->color().a);
-  if (alpha == 0) return;
-  int outline = st.outline ? std::max(1, static_cast<int>(std::lround(px * kOutlineFrac))) : 0;
-  // Texture pixels follow the vertical scale; a different horizontal scale
-  // stretches the texture, so the wrap width is measured the same way.
-  int wrapPx = st.boxWidth > 0 ? std::max(1, static_cast<int>(std::lround(st.boxWidth * sy * ppu))) : 0;
-  CachedTex* t = textTexture(o->text(), px, outline, wrapPx, st.align);
+  render::TextRaster& tr = textRaster;
+  if (!render::textRaster(*it.obj, view, tr)) return;
+  CachedText* t = textTexture(it.obj->text(), tr);
   if (!t) {
     if (!warnedText) {
       std::fprintf(stderr, "pawchain: cannot draw a label: %s\n", TTF_GetError());
@@ -792,66 +695,37 @@ void SdlBackend::Impl::drawText(const DrawItem& it) {
     }
     return;
   }
-  float turn = std::cos(o->turnY() * 0.017453292f);
-  float stretch = (sy > 0 ? std::fabs(sc.x) / sy : 1.0f) * std::fabs(turn);
-  float dw = static_cast<float>(t->w) * stretch, dh = static_cast<float>(t->h);
-  if (dw < 0.25f) return;
-  float px0, py0;
-  view.worldToPixel(it.pos.x, it.pos.y, px0, py0);
-  // Anchor: the object's position is the label's centre, left or right edge.
-  float ax = st.align == Align::Left ? 0.0f : st.align == Align::Right ? dw : dw * 0.5f;
-  float r = std::sqrt(dw * dw + dh * dh);
-  if (px0 + r < view.boxX || px0 - r > view.boxX + view.boxW || py0 + r < view.boxY || py0 - r > view.boxY + view.boxH)
-    return;
-  SDL_SetTextureColorMod(t->tex, toByte(st.color.r), toByte(st.color.g), toByte(st.color.b));
-  SDL_SetTextureAlphaMod(t->tex, alpha);
-  SDL_FRect dst{std::round(px0 - ax), std::round(py0 - dh * 0.5f), dw, dh};
-  int flip = (sc.x * turn < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sc.y < 0 ? SDL_FLIP_VERTICAL : 0);
-  float rot = o->worldRotation();
-  if (flip == 0 && std::fmod(rot, 360.0f) == 0.0f) {
+  render::TextDraw& d = textDraw;
+  if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
+  SDL_SetTextureColorMod(t->tex, tr.r, tr.g, tr.b);
+  SDL_SetTextureAlphaMod(t->tex, tr.a);
+  SDL_FRect dst{d.x, d.y, d.w, d.h};
+  if (!d.turned()) {
     SDL_RenderCopyF(ren, t->tex, nullptr, &dst);
   } else {
-    SDL_FPoint pivot{px0 - dst.x, py0 - dst.y};
-    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -rot, &pivot, static_cast<SDL_RendererFlip>(flip));
+    int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_FPoint pivot{d.pivotX, d.pivotY};
+    SDL_RenderCopyExF(ren, t->tex, nullptr, &dst, -d.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
   }
 }
 
 void SdlBackend::Impl::drawFrame(Engine& e) {
   ++frame;
   if (SDL_GetRendererOutputSize(ren, &outW, &outH) != 0) SDL_GetWindowSize(win, &outW, &outH);
-  box = sdlfit::letterbox(outW, outH);
-  Object* cam = e.camera();
-  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
-  view = sdlfit::makeView(box, c.x, c.y, cam ? cam->cameraSize() : 5.0f);
+  view = render::frameView(e, outW, outH, box);
 
   SDL_RenderSetClipRect(ren, nullptr);
-  SDL_SetRenderDrawColor(ren, kBars.r, kBars.g, kBars.b, 255);
+  SDL_SetRenderDrawColor(ren, render::kBarColour.r, render::kBarColour.g, render::kBarColour.b, 255);
   SDL_RenderClear(ren);
   SDL_Rect clip{box.x, box.y, box.w, box.h};
-  SDL_SetRenderDrawColor(ren, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+  SDL_SetRenderDrawColor(ren, render::kBackdropColour.r, render::kBackdropColour.g, render::kBackdropColour.b, 255);
   SDL_RenderFillRect(ren, &clip);
   SDL_RenderSetClipRect(ren, &clip);
 
-  items.clear();
-  for (const auto& up : e.objects()) {
-    Object* o = up.get();
-    if (o->destroyed()) continue;
-    bool sprite = o->hasSprite() && o->sprite() && !o->sprite()->file.empty();
-    bool label = o->hasText() && !o->text().empty();
-    if (!sprite && !label) continue;
-    if (!o->activeInHierarchy()) continue;
-    Vec3 p = o->position();
-    items.push_back(DrawItem{p.z, o->order(), o->serial(), o, p});
-  }
-  // Back to front: far (large z) first, then draw order, then creation.
-  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.z != b.z) return a.z > b.z;
-    if (a.order != b.order) return a.order < b.order;
-    return a.serial < b.serial;
-  });
+  render::collectDrawList(e, items);
   for (const DrawItem& it : items) {
-    if (it.obj->hasSprite() && it.obj->sprite() && !it.obj->sprite()->file.empty()) drawSprite(it);
-    if (it.obj->hasText() && !it.obj->text().empty()) drawText(it);
+    if (it.sprite) drawSprite(it);
+    if (it.label) drawText(it);
   }
   SDL_RenderSetClipRect(ren, nullptr);
   lastVersion = e.visualVersion();
@@ -922,11 +796,8 @@ bool SdlBackend::screenshot(Engine& e, const std::string& file, std::string& err
 }
 
 std::string SdlBackend::saveFolder() {
-  char* p = SDL_GetPrefPath("pawchain", "pawchain");
-  if (!p) return "";
-  std::string s(p);
-  SDL_free(p);
-  return s;
+  // Not SDL_GetPrefPath: it takes an empty or relative XDG_DATA_HOME as given.
+  return eng::userDataFolder("pawchain", "pawchain");
 }
 
 double SdlBackend::nowMs() {

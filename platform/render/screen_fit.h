@@ -1,12 +1,19 @@
 #pragma once
-// Pure helpers of the window backend: where the portrait picture sits in the
-// window, how pointer coordinates map onto the virtual screen, how sprite
-// sizes are rounded for the texture cache, and which pointer owns the press.
-// No SDL here, so the tests can use them without a window.
+// Where the portrait picture sits in the output, how pointer coordinates map
+// onto the virtual screen, how sprite sizes are rounded for the texture
+// cache, and which pointer owns the press. Shared by every drawing backend
+// (window and browser) so both fit the picture and route the pointer alike.
+//
+// A backend: each frame, letterbox(outputW, outputH) gives the picture's
+// rectangle in output pixels (fill the rest with the bar colour) and
+// makeView() maps the camera onto it (frameView() in draw_list.h does both).
+// Pointer positions in window points go through windowToVirtual(); every
+// press, move and release goes through one PointerGate, which says what to
+// send to the engine.
 #include <cmath>
 #include <cstdint>
 
-namespace eng::sdlfit {
+namespace eng::render {
 
 constexpr float kVirtualW = 540.0f;
 constexpr float kVirtualH = 960.0f;
@@ -131,4 +138,4 @@ class PointerGate {
   int64_t finger_ = 0;
 };
 
-}  // namespace eng::sdlfit
+}  // namespace eng::render

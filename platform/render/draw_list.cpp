@@ -1,0 +1,147 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/sprites.h"
+
+namespace eng::render {
+
+namespace {
+constexpr float kDegToRad = 0.017453292f;
+
+bool outside(const View& v, float x, float y, float r) {
+  return x + r < v.boxX || x - r > v.boxX + v.boxW || y + r < v.boxY || y - r > v.boxY + v.boxH;
+}
+
+bool hasPicture(const Object& o) { return o.hasSprite() && o.sprite() && !o.sprite()->file.empty(); }
+bool hasLabel(const Object& o) { return o.hasText() && !o.text().empty(); }
+}  // namespace
+
+uint8_t toByte(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 255;
+  return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+
+View frameView(const Engine& e, int outW, int outH, Box& box) {
+  box = letterbox(outW, outH);
+  Object* cam = e.camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  return makeView(box, c.x, c.y, cam ? cam->cameraSize() : 5.0f);
+}
+
+void collectDrawList(const Engine& e, std::vector<DrawItem>& items) {
+  items.clear();
+  for (const auto& up : e.objects()) {
+    Object* o = up.get();
+    if (o->destroyed()) continue;
+    bool sprite = hasPicture(*o);
+    bool label = hasLabel(*o);
+    if (!sprite && !label) continue;
+    if (!o->activeInHierarchy()) continue;
+    Vec3 p = o->position();
+    items.push_back(DrawItem{p.z, o->order(), o->serial(), o, p, sprite, label});
+  }
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.z != b.z) return a.z > b.z;
+    if (a.order != b.order) return a.order < b.order;
+    return a.serial < b.serial;
+  });
+}
+
+bool SpriteDraw::turned() const { return flipX || flipY || std::fmod(rotation, 360.0f) != 0.0f; }
+bool TextDraw::turned() const { return flipX || flipY || std::fmod(rotation, 360.0f) != 0.0f; }
+
+bool placeSprite(const Object& o, const Vec3& pos, const View& v, SpriteDraw& out) {
+  const Sprite* s = o.sprite();
+  if (!s) return false;
+  Vec3 sc = o.worldScale();
+  float ppu = v.pxPerUnit();
+  float turn = std::cos(o.turnY() * kDegToRad);
+  float wUnits = s->w * sc.x * turn;  // signed: negative = mirrored
+  float hUnits = s->h * sc.y;
+  float dw = std::fabs(wUnits) * ppu, dh = std::fabs(hUnits) * ppu;
+  if (dw < 0.25f || dh < 0.25f) return false;
+  Color c = o.color();
+  uint8_t alpha = toByte(c.a);
+  if (alpha == 0) return false;
+  float px, py;
+  v.worldToPixel(pos.x, pos.y, px, py);
+  // Off the picture (the map scrolls whole screens away): skip early.
+  if (outside(v, px, py, 0.5f * std::sqrt(dw * dw + dh * dh))) return false;
+  out.x = px - dw * 0.5f;
+  out.y = py - dh * 0.5f;
+  out.w = dw;
+  out.h = dh;
+  // Rasterised for the unturned width: a turning card squeezes one texture.
+  out.rasterW = std::fabs(s->w * sc.x) * ppu;
+  out.rasterH = dh;
+  out.rotation = o.worldRotation();
+  out.flipX = wUnits < 0;
+  out.flipY = hUnits < 0;
+  out.r = toByte(c.r);
+  out.g = toByte(c.g);
+  out.b = toByte(c.b);
+  out.a = alpha;
+  return true;
+}
+
+int spriteRasterHeight(const Sprite& s, float needW, float needH, float ratio) {
+  if (!(ratio > 0)) ratio = s.h > 0 ? s.w / s.h : 1.0f;
+  // The rasteriser keeps the picture's own proportions, so choose the height
+  // that covers both the drawn width and height.
+  float need = std::max(needH, ratio > 0 ? needW / ratio : needH);
+  return std::min(rasterBucket(need), kMaxRaster);
+}
+
+bool textRaster(const Object& o, const View& v, TextRaster& out) {
+  const TextStyle& st = o.textStyle();
+  Vec3 sc = o.worldScale();
+  float ppu = v.pxPerUnit();
+  float sy = std::fabs(sc.y);
+  int px = static_cast<int>(std::lround(st.size * sy * ppu));
+  if (px < 2 || px > 1024) return false;
+  uint8_t alpha = toByte(st.color.a * o.color().a);
+  if (alpha == 0) return false;
+  out.px = px;
+  out.outline = st.outline ? std::max(1, static_cast<int>(std::lround(px * kOutlineFrac))) : 0;
+  // Texture pixels follow the vertical scale; a different horizontal scale
+  // stretches the texture, so the wrap width is measured the same way.
+  out.wrapPx = st.boxWidth > 0 ? std::max(1, static_cast<int>(std::lround(st.boxWidth * sy * ppu))) : 0;
+  out.align = st.align;
+  out.r = toByte(st.color.r);
+  out.g = toByte(st.color.g);
+  out.b = toByte(st.color.b);
+  out.a = alpha;
+  out.scale = sc;
+  return true;
+}
+
+bool placeText(const Object& o, const Vec3& pos, const View& v, const TextRaster& tr, int texW, int texH,
+               TextDraw& out) {
+  const Vec3 sc = tr.scale;
+  float sy = std::fabs(sc.y);
+  float turn = std::cos(o.turnY() * kDegToRad);
+  float stretch = (sy > 0 ? std::fabs(sc.x) / sy : 1.0f) * std::fabs(turn);
+  float dw = static_cast<float>(texW) * stretch, dh = static_cast<float>(texH);
+  if (dw < 0.25f) return false;
+  float px0, py0;
+  v.worldToPixel(pos.x, pos.y, px0, py0);
+  // Anchor: the object's position is the label's centre, left or right edge.
+  float ax = tr.align == Align::Left ? 0.0f : tr.align == Align::Right ? dw : dw * 0.5f;
+  if (outside(v, px0, py0, std::sqrt(dw * dw + dh * dh))) return false;
+  out.x = std::round(px0 - ax);
+  out.y = std::round(py0 - dh * 0.5f);
+  out.w = dw;
+  out.h = dh;
+  out.pivotX = px0 - out.x;
+  out.pivotY = py0 - out.y;
+  out.rotation = o.worldRotation();
+  out.flipX = sc.x * turn < 0;
+  out.flipY = sc.y < 0;
+  return true;
+}
+
+}  // namespace eng::render

@@ -1,0 +1,124 @@
+// Pacing of the real-time loop: 60 ticks a second whatever the display's
+// rate, bounded catch-up, stalls dropped, still screens left asleep.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/frame_clock.h"
+
+namespace {
+
+// Something on screen changes every tick while `moving` is set.
+struct Mover : eng::Behaviour {
+  bool* moving;
+  explicit Mover(bool* m) : moving(m) {}
+  void update() override {
+    if (*moving) object()->setPosition({static_cast<float>(eng::E().ticks() % 7), 0, 0});
+  }
+};
+
+class Clock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::setEngine(&e);
+    e.registerScene("t", [this] {
+      e.create("cam")->setCamera(5);
+      e.create("mover")->add<Mover>(&moving);
+    });
+    e.loadSceneNow("t");
+  }
+  void TearDown() override { eng::setEngine(nullptr); }
+  // Calls step() every `everyMs` for `forMs`; returns the ticks run.
+  uint64_t run(double& now, double everyMs, double forMs) {
+    uint64_t t0 = e.ticks();
+    for (double end = now + forMs; now < end - 1e-9;) {
+      now += everyMs;
+      clock.step(e, now);
+    }
+    return e.ticks() - t0;
+  }
+  eng::Engine e;
+  eng::FrameClock clock;
+  bool moving = true;
+};
+
+TEST_F(Clock, SixtyTicksASecondAtAnyDisplayRate) {
+  const double rates[] = {60, 59.94, 75, 90, 120, 144, 30, 24};
+  for (double hz : rates) {
+    SCOPED_TRACE(std::to_string(hz) + " Hz");
+    double now = 1000;
+    clock.start(now);
+    clock.step(e, now);  // the tick due at the start
+    uint64_t n = run(now, 1000.0 / hz, 10000);
+    EXPECT_NEAR(static_cast<double>(n), 600.0, 1.0);
+  }
+}
+
+TEST_F(Clock, CatchUpIsBoundedAndStallsAreDropped) {
+  double now = 0;
+  clock.start(now);
+  run(now, 1000.0 / 60, 1000);
+  // A frame 110 ms late runs at most 5 ticks at once; the rest follow.
+  now += 110;
+  EXPECT_EQ(clock.step(e, now).ticks, 5);
+  EXPECT_EQ(clock.step(e, now).ticks, 1);
+  // A 3 s stall (debugger, page in the background): the game does not race
+  // through 180 ticks afterwards.
+  uint64_t before = e.ticks();
+  now += 3000;
+  clock.step(e, now);
+  run(now, 1000.0 / 60, 1000);
+  uint64_t n = e.ticks() - before;
+  EXPECT_LE(n, 70u);
+  EXPECT_GE(n, 60u);
+}
+
+TEST_F(Clock, AmbientFramesAndStillScreens) {
+  double now = 0;
+  clock.start(now);
+  run(now, 1000.0 / 60, 1000);  // past the start, which counts as input
+  // Ambient animation: frames are due every fourth tick only.
+  int draws = 0, steps = 0;
+  for (int i = 0; i < 120; ++i) {
+    now += 1000.0 / 60;
+    auto s = clock.step(e, now);
+    draws += s.draw;
+    ++steps;
+    EXPECT_FALSE(s.waitForInput);
+  }
+  EXPECT_EQ(draws, 30);
+  // While the player touches the screen, every frame.
+  e.pointerDown(270, 480);
+  draws = 0;
+  for (int i = 0; i < 60; ++i) {
+    now += 1000.0 / 60;
+    draws += clock.step(e, now).draw;
+  }
+  EXPECT_EQ(draws, 60);
+  e.pointerUp(270, 480);
+  // Nothing moving: after half a second the loop may sleep until input,
+  // a quarter of a second at a time.
+  moving = false;
+  eng::FrameClock::Step s;
+  for (int i = 0; i < 60; ++i) {
+    now += 1000.0 / 60;
+    s = clock.step(e, now);
+  }
+  EXPECT_TRUE(s.waitForInput);
+  EXPECT_GE(clock.quietTicks(), 30);
+  EXPECT_NEAR(s.wakeAtMs - now, 15 * 1000.0 / 60, 1000.0 / 60);
+  // Asleep for that long, it wakes to a batch of ticks and keeps time.
+  uint64_t t0 = e.ticks();
+  now += 260;
+  s = clock.step(e, now);
+  EXPECT_EQ(e.ticks() - t0, 15u);
+  // Input wakes it.
+  e.pointerDown(100, 100);
+  now += 1000.0 / 60;
+  s = clock.step(e, now);
+  EXPECT_FALSE(s.waitForInput);
+  EXPECT_TRUE(s.draw);
+}
+
+}  // namespace
