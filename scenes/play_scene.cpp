@@ -48,6 +48,18 @@ void buildPause() {
   pb->sp2 = spr("pause_down");
 }
 
+// AUTO turns green once tapped and stays so while the auto-player is on, so
+// the player sees that the board plays itself. Shown or hidden only when
+// that changes.
+class autoLitLook : public eng::Behaviour {
+ public:
+  eng::Object* lit = nullptr;
+  void update() override {
+    const bool on = tab::pause000 >= 0;
+    if (lit && lit->activeSelf() != on) lit->setActive(on);
+  }
+};
+
 // The defeat card's dog: the picture the board showed.
 class practiceDogLook : public eng::Behaviour {
  public:
@@ -139,6 +151,11 @@ void buildPlayScene() {
   // The auto-play button between the dog and the board.
   eng::Object* ab = wideButton("auto", "button_blue", "AUTO", {kCx, 1.0f, -1}, 0.7f, 40, nullptr);
   ab->add<autoPlay>();
+  eng::Object* lit = sprite("autoLit", "button_green", {kCx, 1.0f, -1.01f}, 1.0f, 40, ab);
+  lit->setLocalPosition({0, 0, -0.01f});
+  lit->setLocalScale({1, 1, 1});
+  lit->setActive(false);
+  ab->add<autoLitLook>()->lit = lit;
 
   eng::Object* ctl = e.create("tab");
   tab* t = ctl->add<tab>();
