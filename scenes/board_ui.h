@@ -66,9 +66,10 @@ inline BoardHud buildBoardHud() {
   using build::sprite;
   BoardHud h{};
   sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
-  h.trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
+  // Left-aligned after their icons: a longer balance grows away from the icon.
+  h.trib = label("trib", "", {-1.0f, 4.2f, 0}, 0.3f, kCream, eng::Align::Left);
   sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
-  h.tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
+  h.tgem = label("tgem", "", {0.68f, 4.21f, 0}, 0.3f, kCream, eng::Align::Left);
   h.tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
   sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
   label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);

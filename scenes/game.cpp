@@ -81,6 +81,7 @@ void defineSprites() {
   eng::defineSprite("pause_down", "pause_down.svg", 0.6f, 0.6f);
   eng::defineSprite("back", "back.svg", 0.6f, 0.6f);
   eng::defineSprite("map_top", "map_top.svg", 5.8f, 8.0f);
+  eng::defineSprite("map_seam_mist", "map_seam_mist.svg", 5.8f, 1.6f);
   eng::defineSprite("map_bottom", "map_bottom.svg", 5.8f, 4.6f);
   eng::defineSprite("pinwheel", "pinwheel.svg", 0.8f, 0.8f);
   eng::defineSprite("cats_bg", "cats_bg.svg", 5.8f, 10.3f);

@@ -56,6 +56,10 @@ chainHelp<B>* buildChainHelp(bool guidance, std::vector<eng::Object*> covers) {
                         "Drag through 3 or more of the same cat! "
                         "Chains hit the dog's bar; collect both goals before the moves run out.",
                         {0.06f, 1.05f, -1.5f}, kRingOrder + 1);
+    // A little wider than the board's plate, so the cat slots under it do not
+    // peek out at its ends; the text keeps its own proportions.
+    h->note->setLocalScale({1.08f, 1.0f, 1.0f});
+    if (eng::Object* text = h->note->child("guideNoteText")) text->setLocalScale({1.0f / 1.08f, 1.0f, 1.0f});
     h->note->setActive(false);
   }
   return h;

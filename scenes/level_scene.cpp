@@ -31,9 +31,10 @@ void buildLevelScene() {
   lb->clip = clip("click");
   guideui::buildBackKey({{"", "backMap"}});
   sprite("fishIcon", "fish", {-1.05f, 4.55f, -1.1f}, 0.9f, 22);
-  ll->riba = label("riba", "", {-0.5f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  // Balances start after their icons, so long ones never cover them.
+  ll->riba = label("riba", "", {-0.77f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
   sprite("gemIcon", "gem", {0.8f, 4.55f, -1.1f}, 0.9f, 22);
-  ll->gem = label("gem", "", {1.35f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  ll->gem = label("gem", "", {1.08f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
 
   // The cat.
   ll->tname = label("catName", "", {0, 3.55f, -0.2f}, 0.52f, kGold, eng::Align::Center, 12);

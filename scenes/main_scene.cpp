@@ -69,6 +69,9 @@ void buildLayer(eng::Object* layer, lockedNote* note) {
     at(sprite("mapBg" + std::to_string(i), "map_bg_" + std::to_string(i), {}, 1.0f, -50, bg),
        {0, 15.0f - 1.5f - 3.0f * static_cast<float>(i), 0});
   at(sprite("mapTop", "map_top", {}, 1.0f, -51, pic), {0, 15.0f + 4.0f - 0.02f, 0});
+  // The highest peak reaches the picture's top edge: a bank of mist over the
+  // seam lets it rise into cloud instead of ending flat.
+  at(sprite("mapSeamMist", "map_seam_mist", {}, 1.0f, -48, pic), {0, 15.0f, -0.02f});
   // The meadow overlaps the picture's bottom edge by 0.6 and fades in there.
   at(sprite("mapBottom", "map_bottom", {}, 1.0f, -49, pic), {0, -15.0f + 0.6f - 2.3f, -0.01f});
 
@@ -104,12 +107,14 @@ eng::Object* buildTopBar(param* p) {
   badge->add<pressLook>();
   p->tvip = label("tvip", "", {-2.18f, 4.4f, -1.2f}, 0.26f, kGold, eng::Align::Center, 24);
 
-  sprite("fishIcon", "fish", {-1.78f, 4.51f, -1.1f}, 0.9f, 22);
-  p->trib = label("trib", "", {-1.23f, 4.51f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  sprite("fishIcon", "fish", {-1.85f, 4.51f, -1.1f}, 0.9f, 22);
+  // Balances start after their icons, so four or five digits never cover them
+  // nor reach the level.
+  p->trib = label("trib", "", {-1.57f, 4.51f, -1.2f}, 0.29f, kCream, eng::Align::Left, 24);
   label("levelCaption", "LEVEL", {-0.2f, 4.8f, -1.2f}, 0.15f, kCream, eng::Align::Center, 24);
   p->tlevel = label("tlevel", "", {-0.2f, 4.5f, -1.2f}, 0.32f, kGold, eng::Align::Center, 24);
   sprite("gemIcon", "gem", {0.64f, 4.5f, -1.1f}, 0.9f, 22);
-  p->tgem = label("tgem", "", {1.19f, 4.5f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  p->tgem = label("tgem", "", {0.92f, 4.5f, -1.2f}, 0.29f, kCream, eng::Align::Left, 24);
 
   // The cats button, with its arrow when some upgrade is affordable.
   eng::Object* cats = sprite("catLevel", "cats_button", {2.45f, 4.62f, -1.1f}, 0.72f, 22);

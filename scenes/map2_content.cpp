@@ -43,10 +43,11 @@ void buildMap2Bars() {
   const float x0 = 20;
   sprite("map2TopBar", "hud_bar_solid", {x0, 4.66f, -1}, 1.0f, 20);
   sprite("map2FishIcon", "fish", {x0 - 1.55f, 4.51f, -1.1f}, 0.9f, 22);
-  label("map2Rib", "", {x0 - 1.0f, 4.51f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24)
+  // Balances start after their icons, so long ones never cover them.
+  label("map2Rib", "", {x0 - 1.27f, 4.51f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24)
       ->add<balanceLabel>()->value = &param::rib;
   sprite("map2GemIcon", "gem", {x0 + 0.45f, 4.5f, -1.1f}, 0.9f, 22);
-  label("map2Gem", "", {x0 + 1.0f, 4.5f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24)
+  label("map2Gem", "", {x0 + 0.73f, 4.5f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24)
       ->add<balanceLabel>()->value = &param::gem;
   eng::Object* bottom = sprite("map2BottomBar", "hud_bar_solid", {x0, -4.66f, -1}, 1.0f, 20);
   bottom->setRotation(180);

@@ -84,8 +84,8 @@ eng::Object* buildChest(eng::Object* screen, eng::Object* hint) {
   pz->clip = "chestOpen";
   pz->box = sprite("box0", "chest", {kCx, -3.15f, -4.4f}, 1.25f, 205, chest);
   // The reward shows below the chest, where its caption was.
-  pz->grgr = sprite("grgr", "pusto", {kCx - 0.45f, -4.0f, -4.5f}, 1.25f, 207, chest);
-  pz->nagrada = label("prizAmount", "", {kCx + 0.3f, -4.0f, -4.5f}, 0.44f, kGold, eng::Align::Center, 208, chest);
+  pz->grgr = sprite("grgr", "pusto", {kCx - 0.6f, -4.0f, -4.5f}, 1.25f, 207, chest);
+  pz->nagrada = label("prizAmount", "", {kCx + 0.4f, -4.0f, -4.5f}, 0.44f, kGold, eng::Align::Center, 208, chest);
   label("prizCaption", "Bonus chest! Tap to open", {kCx, -3.98f, -4.5f}, 0.22f, kCream, eng::Align::Center, 208,
         pz->box)->add<chestCaption>()->chest = pz;
   // Pops in with the card: it takes taps at once, so it is never unseen.
@@ -161,7 +161,7 @@ void buildDefeat(tab3* t) {
   pop(lose->child("gameoverCard"), 0);
   pop(lose->child("gameoverRibbon"), 5, 0.3f);
   pop(lose->child("gameoverText"), 5, 0.3f);
-  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -1.48f, -4.35f}, 0.24f, kInk,
+  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -1.48f, -4.35f}, 0.21f, kInk,
                             eng::Align::Center, 205, lose);
   go->tplusHod->setActive(false);
   // No button of its own: the in-level restart and exit lead on.

@@ -123,6 +123,14 @@ eng::Object* dimLayer(const char* name, float z, int order) {
   return d;
 }
 
+// The result screens dim twice as deep: the board's tiles stay in the scene
+// under them and would read as part of the card.
+eng::Object* resultLayer(const char* name, float z, int order) {
+  eng::Object* d = dimLayer(name, z, order);
+  sprite(std::string(name) + "Shade", "pm2_dim", {kCentre.x, kCentre.y, z - 0.01f}, 1.0f, order, d);
+  return d;
+}
+
 }  // namespace
 
 void buildPlayMap2Scene() {
@@ -166,16 +174,17 @@ void buildPlayMap2Scene() {
 
   // Pause control and its panel.
   eng::Object* www = dimLayer("www", kPanelZ, 150);
-  sprite("pauseCard", "pm2_card", {kCentre.x, -0.2f, kPanelZ - 0.05f}, 1.0f, 151, www);
-  label("pauseText", "PAUSED", {kCentre.x, 1.3f, kPanelZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 153, www);
-  eng::Object* cont = sprite("continue", "play_button", {kCentre.x, 0.25f, kPanelZ - 0.1f}, 1.6f, 153, www);
-  cont->setCollider(0.6f, 0.6f);
+  // The same card, buttons and places as the other boards' pause panels.
+  sprite("pauseCard", "card", {kCentre.x, 0.0f, kPanelZ - 0.05f}, 0.82f, 151, www);
+  label("pauseText", "PAUSED", {kCentre.x, 1.9f, kPanelZ - 0.1f}, 0.4f, kCream, eng::Align::Center, 153, www);
+  eng::Object* cont =
+      button("continue", "CONTINUE", {kCentre.x, 0.75f, kPanelZ - 0.1f}, 0.9f, 153, www, "button_green");
   auto* pc = cont->add<pm2_continue>();
   pc->www = www;
   pc->clip = clip("click");
-  eng::Object* rs = button("restart", "RESTART", {kCentre.x, -0.95f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  eng::Object* rs = button("restart", "RESTART", {kCentre.x, -0.35f, kPanelZ - 0.1f}, 0.9f, 153, www, "button_blue");
   rs->add<pm2_restart>()->clip = clip("click");
-  eng::Object* ex = button("exit", "MAP", {kCentre.x, -1.8f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  eng::Object* ex = button("exit", "MAP", {kCentre.x, -1.45f, kPanelZ - 0.1f}, 0.9f, 153, www);
   ex->add<pm2_exit>()->clip = clip("click");
   www->setActive(false);
 
@@ -186,26 +195,31 @@ void buildPlayMap2Scene() {
   pp->clip = clip("click");
 
   // Victory: pays at start, a tap anywhere returns to the map.
-  eng::Object* gameWin = dimLayer("gameWin", kResultZ, 200);
-  sprite("winCard", "result_win_plain", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
-  sprite("winMovesPlate", "moves_plate", {kCentre.x, 0.41f, kResultZ - 0.07f}, 1.0f, 202, gameWin);
-  eng::Object* moves = label("winMoves", "", {kCentre.x, 0.41f, kResultZ - 0.1f}, 0.22f, kDark, eng::Align::Center,
+  eng::Object* gameWin = resultLayer("gameWin", kResultZ, 200);
+  // Laid out as the campaign's victory card: title on the ribbon, the moves
+  // to spare under the cats, the rewards on the plate.
+  sprite("winCard", "result_win_plain", {kCentre.x, 0.55f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
+  sprite("winRibbon", "ribbon_win", {kCentre.x, 3.55f, kResultZ - 0.07f}, 0.95f, 202, gameWin);
+  sprite("winMovesPlate", "moves_plate", {kCentre.x, 0.76f, kResultZ - 0.07f}, 1.0f, 202, gameWin);
+  eng::Object* moves = label("winMoves", "", {kCentre.x, 0.76f, kResultZ - 0.1f}, 0.22f, kDark, eng::Align::Center,
                              203, gameWin);
   eng::TextStyle plainMoves = moves->textStyle();
   plainMoves.outline = false;
   moves->setTextStyle(plainMoves);
   moves->add<movesLine>();
-  label("winText", "YOU WIN!", {kCentre.x, -0.45f, kResultZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 203, gameWin);
-  sprite("winGemIcon", "gem", {-0.85f, -1.1f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
-  eng::Object* wgem = label("winGem", "", {-0.5f, -1.1f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
+  label("winText", "YOU WIN!", {kCentre.x, 3.6f, kResultZ - 0.12f}, 0.46f, kCream, eng::Align::Center, 203, gameWin);
+  const eng::Color vipLilac{0.86f, 0.72f, 1.0f, 1};
+  const float gy = -0.45f, fy = -1.25f, wz = kResultZ - 0.1f;
+  sprite("winGemIcon", "gem", {kCentre.x - 0.9f, gy, wz}, 1.15f, 203, gameWin);
+  eng::Object* wgem = label("winGem", "", {kCentre.x - 0.5f, gy, wz}, 0.44f, kGold, eng::Align::Left, 203, gameWin);
   eng::Object* wgemVip =
-      label("winGemVip", "", {0.55f, -1.1f, kResultZ - 0.1f}, 0.24f, kGold, eng::Align::Left, 203, gameWin);
-  sprite("winFishIcon", "fish", {-0.85f, -1.7f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
-  eng::Object* wrib = label("winRib", "", {-0.5f, -1.7f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
+      label("winGemVip", "", {kCentre.x + 0.85f, gy - 0.02f, wz}, 0.24f, vipLilac, eng::Align::Left, 203, gameWin);
+  sprite("winFishIcon", "fish", {kCentre.x - 0.9f, fy, wz}, 1.15f, 203, gameWin);
+  eng::Object* wrib = label("winRib", "", {kCentre.x - 0.5f, fy, wz}, 0.44f, kGold, eng::Align::Left, 203, gameWin);
   eng::Object* wribVip =
-      label("winRibVip", "", {0.55f, -1.7f, kResultZ - 0.1f}, 0.24f, kGold, eng::Align::Left, 203, gameWin);
-  label("winHint", "Tap to continue", {kCentre.x, -3.1f, kResultZ - 0.1f}, 0.26f, kCream, eng::Align::Center, 203,
-        gameWin);
+      label("winRibVip", "", {kCentre.x + 0.85f, fy - 0.02f, wz}, 0.24f, vipLilac, eng::Align::Left, 203, gameWin);
+  // Below the board's tray, where no tile shows through the dim sheet.
+  label("winHint", "Tap to continue", {kCentre.x, -4.8f, wz}, 0.26f, kCream, eng::Align::Center, 203, gameWin);
   auto* yw = gameWin->add<pm2_youwin>();
   yw->tgem = wgem;
   yw->trib = wrib;
@@ -217,7 +231,7 @@ void buildPlayMap2Scene() {
   // Defeat: retry or back to the map.
   // Defeat: the same card as the campaign's, with what was still to do, then
   // retry or back to the map.
-  eng::Object* gameOver = dimLayer("gameOver", kResultZ, 200);
+  eng::Object* gameOver = resultLayer("gameOver", kResultZ, 200);
   const float cz = kResultZ - 0.05f, tz = kResultZ - 0.1f;
   sprite("loseCard", "result_lose_plain", {kCentre.x, 0.55f, cz}, 1.0f, 201, gameOver);
   sprite("loseDog", "dog0", {kCentre.x - 0.16f, 1.76f, tz}, 1.07f, 202, gameOver);
@@ -229,14 +243,16 @@ void buildPlayMap2Scene() {
   plain.outline = false;
   left->setTextStyle(plain);
   auto* row = gameOver->add<copyLook>();
-  const float rx[4] = {-1.55f, -0.55f, 0.45f, 1.45f};
+  // Four goals, each count under its icon as on the board's goals panel:
+  // side by side, two-digit counts would run past the plate.
+  const float rx[4] = {-1.2f, -0.4f, 0.4f, 1.2f};
   for (int k = 0; k < 4; ++k) {
     const std::string n = std::to_string(k + 1);
     const bool dog = k == 3;
-    eng::Object* icon = sprite("loseIcon" + n, dog ? "dog0" : "cat0", {kCentre.x + rx[k] - 0.12f, -0.72f, tz},
-                               dog ? 0.3f : 1.2f, 204, gameOver);
-    eng::Object* count = label("loseCount" + n, "", {kCentre.x + rx[k] + 0.16f, -0.72f, tz}, 0.34f, kGold,
-                               eng::Align::Left, 205, gameOver);
+    eng::Object* icon = sprite("loseIcon" + n, dog ? "dog0" : "cat0", {kCentre.x + rx[k], -0.55f, tz},
+                               dog ? 0.38f : 1.35f, 204, gameOver);
+    eng::Object* count = label("loseCount" + n, "", {kCentre.x + rx[k], -1.1f, tz}, 0.32f, kGold,
+                               eng::Align::Center, 205, gameOver);
     if (!dog) row->pairs[row->count++] = {icons[k], icon};
     row->pairs[row->count++] = {counts[k], count};
   }
@@ -280,7 +296,7 @@ void buildPlayMap2Scene() {
 
   // Settings, the idle hint, the first-visit note and the back action.
   eng::Object* settingsPanel = guideui::buildSettingsPanel();
-  guideui::buildGear("pauseGear", {kCentre.x + 1.5f, 1.74f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
+  guideui::buildGear("pauseGear", {kCentre.x + 1.4f, 1.9f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
   auto* hint = e.create("pm2Hint")->add<pm2Hint>();
   for (int i = 0; i < pm2Hint::kRings; ++i) {
     hint->ring[i] = sprite("hintRing" + std::to_string(i), "hint_ring", {0, 0, -1.3f}, 1.0f, guideui::kRingOrder);

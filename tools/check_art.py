@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Check that art/ holds exactly what the art generators draw.
 
-Runs tools/gen_art.py, tools/gen_art_campaign.py, tools/gen_art_feedback.py
-and tools/gen_art_guide.py into a temporary folder and compares every file
+Runs tools/gen_art.py, tools/gen_art_campaign.py, tools/gen_art_feedback.py,
+tools/gen_art_guide.py and tools/gen_art_qa.py into a temporary folder and compares every file
 they write with the one in art/, byte for byte. A
 difference means a generator changed without regenerating art/, or a picture
 in art/ was edited by hand (it would be lost at the next regeneration).
@@ -17,7 +17,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ART = os.path.join(os.path.dirname(HERE), "art")
-GENERATORS = ["gen_art.py", "gen_art_campaign.py", "gen_art_feedback.py", "gen_art_guide.py"]
+GENERATORS = ["gen_art.py", "gen_art_campaign.py", "gen_art_feedback.py", "gen_art_guide.py", "gen_art_qa.py"]
 
 
 def main():
@@ -39,7 +39,7 @@ def main():
     if bad:
         print("%d of %d pictures differ; regenerate with: python3 tools/gen_art.py && "
               "python3 tools/gen_art_campaign.py && python3 tools/gen_art_feedback.py && "
-              "python3 tools/gen_art_guide.py" % (len(bad), len(names)))
+              "python3 tools/gen_art_guide.py && python3 tools/gen_art_qa.py" % (len(bad), len(names)))
         return 1
     print("art: %d generated files match art/" % len(names))
     return 0

@@ -41,9 +41,22 @@ class Game:
                                   text=True, bufsize=1)
 
     def send(self, *lines):
-        for line in lines:
-            self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
+        # A copy that refused to start may be gone before its first line
+        # arrives; whether it ran is checked from its exit, not here.
+        try:
+            for line in lines:
+                self.p.stdin.write(line + "\n")
+            self.p.stdin.flush()
+        except BrokenPipeError:
+            pass
+
+    def ended(self, timeout):
+        """True once the game has exited on its own within timeout seconds."""
+        try:
+            self.p.wait(timeout=timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
 
     def ask(self, line):
         """Sends a command that prints one line and returns that line."""
@@ -61,7 +74,10 @@ class Game:
 
     def quit(self, timeout=30):
         if self.p.poll() is not None:  # ended already (refused): nothing to send
-            self.p.stdin.close()
+            try:
+                self.p.stdin.close()
+            except BrokenPipeError:  # lines it never read were still buffered
+                pass
             self.p.stdin = None
         try:
             out, err = self.p.communicate(timeout=timeout)
@@ -116,8 +132,8 @@ def _(name):
     a.sync()
     b = Game(d)
     b.send("tick 2")
-    time.sleep(0.3)
-    refused = b.p.poll() is not None
+    # A refusing copy exits by itself; a running one waits for more input.
+    refused = b.ended(10)
     a.send(*UPGRADE)
     a.sync()
     a.quit()
@@ -135,7 +151,11 @@ def _(name):
 def _(name):
     d = folder(name)
     games = [Game(d) for _ in range(8)]
-    time.sleep(0.5)
+    # The refusing copies exit by themselves; wait for them (a loaded machine
+    # may take a while), then the one left is the one that holds the save.
+    deadline = time.monotonic() + 15
+    while sum(1 for g in games if g.p.poll() is None) > 1 and time.monotonic() < deadline:
+        time.sleep(0.05)
     running = [g for g in games if g.p.poll() is None]
     for g in running:
         g.send("tick 2")
