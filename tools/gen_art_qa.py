@@ -23,9 +23,6 @@ sys.path.insert(0, HERE)
 import gen_art as G  # noqa: E402
 from gen_art import ellipse, rect  # noqa: E402
 
-OUT = os.path.join(os.path.dirname(HERE), "art")
-
-
 def map_seam_mist(doc):
     # 580 x 160, centred on the seam: clear at top and bottom, a soft white
     # band in the middle, and puffs of cloud along it, the largest where the
@@ -51,11 +48,7 @@ def map_seam_mist(doc):
 
 
 def main():
-    global OUT
-    if len(sys.argv) > 1:
-        OUT = sys.argv[1]
-    os.makedirs(OUT, exist_ok=True)
-    G.OUT = OUT
+    G.use_output(sys.argv)
     G.make("map_seam_mist.svg", 580, 160, map_seam_mist)
 
 
