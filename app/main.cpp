@@ -1,4 +1,5 @@
 // pawchain entry point: options, backend choice, the loop.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,7 +11,9 @@
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/module_stamp.h"
 #include "platform/random.h"
+#include "platform/replay.h"
 #include "platform/script.h"
 #include "platform/store.h"
 #include "scenes/game.h"
@@ -19,17 +22,21 @@
 #include <unistd.h>
 
 #include <climits>
+
+#include "platform/module_check.h"
 #endif
 
-#ifndef PAWCHAIN_VERSION
-#define PAWCHAIN_VERSION "dev"
+#ifndef PAWCHAIN_MODULE_DIR
+#define PAWCHAIN_MODULE_DIR "../lib/pawchain"
 #endif
 
 namespace {
 
 #ifdef PAWCHAIN_HAS_WINDOW
-// The window backend lives in pawchain-window.so beside the executable (or in
-// ../lib/pawchain when installed), loaded only when a window is wanted.
+// The window backend lives in pawchain-window.so beside the executable (the
+// build tree) or in the installed module folder, found relative to the
+// executable so an installed game runs from anywhere; loaded only when a
+// window is wanted, and checked first: a damaged file would crash the loader.
 eng::Backend* loadWindowBackend(std::string& err) {
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -40,11 +47,18 @@ eng::Backend* loadWindowBackend(std::string& err) {
     dir = dir.substr(0, dir.rfind('/'));
   }
   void* h = nullptr;
-  for (const std::string& p : {dir + "/pawchain-window.so", dir + "/../lib/pawchain/pawchain-window.so"}) {
+  for (const std::string& p : {dir + "/pawchain-window.so", dir + "/" PAWCHAIN_MODULE_DIR "/pawchain-window.so",
+                               dir + "/../lib/pawchain/pawchain-window.so"}) {
+    if (access(p.c_str(), F_OK) != 0) continue;
+    if (std::string why; !eng::checkModuleFile(p, PAWCHAIN_WINDOW_STAMP, why)) {
+      err = p + " is damaged: " + why + "; reinstall the game, or use --headless";
+      return nullptr;
+    }
     h = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (h) break;
     if (err.empty()) err = dlerror();
   }
+  if (!h && err.empty()) err = "pawchain-window.so is not installed beside " + dir;
   if (!h) return nullptr;
   using Create = eng::Backend* (*)();
   auto create = reinterpret_cast<Create>(dlsym(h, "pawchain_create_window_backend"));
@@ -75,9 +89,19 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
   return 0;
 }
 
+// One copy of the game per save folder: a second one would write its stale
+// record over the first one's progress when it quits.
+bool lockSave(eng::SaveLock& lock, const std::string& dir) {
+  if (lock.acquire(dir) != eng::SaveLock::HeldElsewhere) return true;
+  std::fprintf(stderr, "pawchain: another copy of the game is using the save in %s; close it first\n", dir.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output whose reader went away is an error to handle, not a reason to die.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   eng::Options opt;
   std::string err;
@@ -93,6 +117,7 @@ int main(int argc, char** argv) {
         "  --save-dir DIR   keep progress in DIR/progress.db\n"
         "  --scene NAME     first scene: main, play333, playMap2, play, level\n"
         "  --script FILE|-  run commands from FILE or standard input\n"
+        "  --record FILE    write what you do as a replay script (for bug reports)\n"
         "  --dev            developer mode (level editor and record controls)\n");
     return 0;
   }
@@ -128,9 +153,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A file size limit makes a write fail (and the store keep it pending)
+  // instead of killing the game.
+  std::signal(SIGXFSZ, SIG_IGN);
+  eng::SaveLock saveLock;
   eng::Store store;
   eng::setStore(&store);
   if (!opt.saveDir.empty()) {
+    if (!lockSave(saveLock, opt.saveDir)) return 1;
     store.openDir(opt.saveDir);
   } else if (opt.headless) {
     store.openMemory();  // never the player's real progress
@@ -140,6 +170,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir); progress will not be saved\n");
       store.openMemory();
     } else {
+      if (!lockSave(saveLock, dir)) return 1;
       store.openDir(dir);
     }
   }
@@ -151,7 +182,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pawchain: no scene named \"%s\"\n%s\n", opt.scene.c_str(), eng::usageLine());
     return 2;
   }
-  engine.loadSceneNow(opt.scene);
+  eng::Recorder recorder(engine);
+  if (!opt.record.empty() && !recorder.open(opt.record, opt.script, err)) {
+    std::fprintf(stderr, "pawchain: %s\n", err.c_str());
+    return 1;
+  }
+  // The first scene; a replay's prelude may choose the seed and the scene.
+  auto start = [&](const eng::ScriptStart& s, std::string& why) {
+    const std::string& scene = s.scene.empty() ? opt.scene : s.scene;
+    if (!engine.hasScene(scene)) {
+      why = "no scene named \"" + scene + "\"";
+      return false;
+    }
+    if (s.seedGiven) eng::rng().seed(seed = s.seed);
+    if (!opt.record.empty()) recorder.begin(seed, scene, PAWCHAIN_VERSION, opt.dev);
+    return engine.loadSceneNow(scene);
+  };
 
   int rc = 0;
   if (!opt.script.empty()) {
@@ -161,14 +207,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     eng::ScriptRunner runner(engine, *backend, stdout);
+    runner.setStart(start);
     rc = runner.run(in, opt.script == "-");
     if (in != stdin) std::fclose(in);
-  } else if (backend->realtime()) {
+  } else if (start({}, err) && backend->realtime()) {
     rc = runRealtime(engine, *backend);
   } else {
     engine.tick();
     engine.applicationQuit();
   }
+  recorder.finish();
   std::fflush(stdout);
   backend->shutdown();
   return rc;

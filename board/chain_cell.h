@@ -91,16 +91,23 @@ inline int indexFromName(const std::string& name) {
 
 }  // namespace chain
 
+// The handler on one tile's cell object ("Clon<cell>"): the player's press,
+// slide and release over that tile build the chain in T::list.
 template <class T>
 class chainCell : public eng::Behaviour {
  public:
+  // razmer2 / razmer1  scale of the tile picture when in the chain / at rest.
   float razmer2 = 2.3f;
   float razmer1 = 1.8f;
+  // ind  this object's cell, re-read from its name (tiles are renamed as they move).
   int ind = 0;
+  // cat[] tile pictures by sss value; mmm[] path marks: 0 the head, 1-28 the
+  // connectors (chain::kConnector); pusto the empty picture; tkkk the "x2" label.
   const eng::Sprite* cat[15] = {};
   const eng::Sprite* mmm[29] = {};
   const eng::Sprite* pusto = nullptr;
   eng::Object* tkkk = nullptr;
+  // viborAnim  direction of the in-chain pulse: 1 growing, -1 shrinking; c the base colour.
   int viborAnim = 1;
   eng::Color c{1, 1, 1, 1};
 
@@ -115,6 +122,9 @@ class chainCell : public eng::Behaviour {
   void onEnter() override;
   void onRelease() override;
 
+  // bombFun  clears the blast, then with ok = 1 marks the cells around ind1;
+  // bombFun1 and bombFun2 are the second and third levels, set off by bomb tiles
+  // inside a blast; they keep the earlier marks.
   void bombFun(int ind1, int ok);
   void bombFun1(int ind1, int ok);
   void bombFun2(int ind1, int ok);

@@ -85,10 +85,10 @@ void tab3::level_fun(int lvl) {
   levelWall(lvl);
 }
 
-void tab3::levelWall(int lll) {
-  const WallLayout& w = wallLayout(layoutForLevel(lll));
+void tab3::levelWall(int level) {
+  const WallLayout& w = wallLayout(layoutForLevel(level));
   for (int c : w.walls) xxx[c] = 2;
-  LevelParams p = campaignLevel(lll, vsegoKotov, 0, 1, 0, 0);
+  LevelParams p = campaignLevel(level, vsegoKotov, 0, 1, 0, 0);
   cat1 = p.cat1;
   cat2 = p.cat2;
   dogH = p.dogH;

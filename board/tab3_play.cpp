@@ -79,18 +79,18 @@ void tab3::creatTab3() {
   twin::cave(*this, [] { eng::log("3="); });
 }
 
-void tab3::fum_mmm(int indmmm) {
+void tab3::fum_mmm(int cell) {
   const int64_t p = vip::ptUvelMnojBlok;
-  mmm[indmmm] = 0;
+  mmm[cell] = 0;
   if (eng::rng().range(0, sat(15 - p)) == 0) {
-    mmm[indmmm] = 2;
+    mmm[cell] = 2;
     return;
   }
   if (eng::rng().range(0, sat(25 - p)) == 0) {
-    mmm[indmmm] = 3;
+    mmm[cell] = 3;
     return;
   }
-  if (eng::rng().range(0, sat(35 - p)) == 0 && p >= 4) mmm[indmmm] = 4;
+  if (eng::rng().range(0, sat(35 - p)) == 0 && p >= 4) mmm[cell] = 4;
 }
 
 // ---------------------------------------------------------------- preview and resolution
@@ -207,6 +207,8 @@ void tab3::next1() {
 }
 
 void tab3::save() {
+  // Held until the victory screen pays the reward (or the scene ends).
+  eng::store().holdEvent();
   param::level = satAdd(param::level, 1);
   eng::store().setInt("level", param::level);
   param::vipXp = satAdd(param::vipXp, 5);
@@ -242,7 +244,7 @@ void tab3::fun_bomb() { twin::makeBombs(*this); }
 
 // ---------------------------------------------------------------- dead-board check
 
-int tab3::qwer(int ind1, int yyy) { return twin::neighbour(ind1, yyy); }
+int tab3::qwer(int cell, int direction) { return twin::neighbour(cell, direction); }
 
 bool tab3::kindsMatch(int a, int b) { return a == b || (a > 9 && a == b + 10) || (b > 9 && b == a + 10); }
 

@@ -279,6 +279,9 @@ auto instanceField(const std::string& prefix) {
 }
 
 template <class B>
+// What scripts read as `field tab3.NAME` and `field tab.NAME`; the meaning of
+// each name is at its declaration in board/tab3.h (practice/tab.h for the
+// practice board's own).
 void registerBoardFields(const std::string& prefix) {
   const std::pair<const char*, int*> arrays[] = {{"xxx", B::xxx}, {"sss", B::sss}, {"vvv", B::vvv},
                                                  {"kkk", B::kkk}, {"mmm", B::mmm}, {"bbb", B::bbb}};

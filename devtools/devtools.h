@@ -32,6 +32,8 @@ class redaktor : public eng::Behaviour {
   static void resetStatics();
   static void registerFields();
 
+  // ok the button's role (1 begin, 100 print); objwall the editing indicator, grown
+  // 0.1 a begin tap; ttt the line being built.
   int ok = 0;
   eng::Object* objwall = nullptr;
   std::string ttt;
@@ -43,6 +45,7 @@ class redaktor : public eng::Behaviour {
 // cell between free and wall; every tick the object glides to its cell.
 class redaktorClick : public eng::Behaviour {
  public:
+  // ind the cell, from the object's name; cat / kir the free / wall picture.
   int ind = 0;
   const eng::Sprite* cat = nullptr;
   const eng::Sprite* kir = nullptr;
@@ -61,6 +64,8 @@ class rand : public eng::Behaviour {
   static void resetStatics();
   static void registerFields();
 
+  // ok 0: the next tap generates, 1: it frees; kol walls of the layout (8-14);
+  // ind the list position drawn last; ttt the line; cat / kir free / wall picture.
   int ok = 0;
   int kol = 10;
   int ind = 0;
@@ -81,6 +86,8 @@ class test : public eng::Behaviour {
  public:
   int tester = 0;
   eng::Object* gem = nullptr;
+  // The row being printed: hod moves, dog1 dogs, dogH hit points of each, cat1 /
+  // cat2 goals; kof the hit-point factor, dog111 (lvl - 1) mod 10.
   int hod = 0, dog1 = 0, dogH = 0, cat1 = 0, cat2 = 0;
   float kof = 0;
   int dog111 = 0;
@@ -93,6 +100,7 @@ class test : public eng::Behaviour {
 // Writes one fixed diagnostic line.
 class test1 : public eng::Behaviour {
  public:
+  // kof  set to 0 and printed as "??? = 0".
   float kof = 0.999f;
   void onTap() override;
 };

@@ -43,7 +43,8 @@ eng::Object* devButton(std::string_view name, std::string_view caption, float x,
 void buildDevTools() {
   auto& e = eng::E();
   eng::Object* root = e.create("devTools");
-  sprite("devStrip", "dev_strip", {0.06f, 1.2f, -1.0f}, 1.0f, 24, root);
+  // Its top edge stops at 1.64, below the dog's hit points (1.67 and up).
+  sprite("devStrip", "dev_strip", {0.06f, 1.14f, -1.0f}, 1.0f, 24, root)->setLocalScale({1.0f, 1.0f / 1.12f, 1});
   const eng::Sprite* cat = spr("cat0");
   const eng::Sprite* kir = spr("dev_kir");
 

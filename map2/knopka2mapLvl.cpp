@@ -1,7 +1,9 @@
 #include "map2/knopka2mapLvl.h"
 
+#include <cmath>
 #include <cstdint>
 
+#include "maps/map.h"
 #include "platform/store.h"
 #include "progress/sat.h"
 
@@ -23,9 +25,15 @@ void knopka2mapLvl::start() {
     if (tknoplvl) tknoplvl->setText(lvl);
   }
   object()->setSprite(lvl < lvl1 ? gknop : rknop);
+  if (lockIcon) lockIcon->setActive(locked());
 }
 
 void knopka2mapLvl::update() {
+  if (shake_ > 0 && lockIcon) {
+    --shake_;
+    const float k = static_cast<float>(shake_);
+    lockIcon->setRotation(shake_ > 0 ? 22.0f * std::sin(k * 1.2f) * k / 24.0f : 0.0f);
+  }
   if (!current()) return;
   eng::Object* o = object();
   eng::Vec3 s = o->localScale();
@@ -55,6 +63,11 @@ void knopka2mapLvl::onRelease() {
 }
 
 void knopka2mapLvl::onTap() {
+  if (locked()) {
+    shake_ = 24;
+    if (note) note->show(lvl1);
+    return;
+  }
   if (current()) eng::E().loadScene("playMap2");
 }
 

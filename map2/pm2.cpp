@@ -327,8 +327,8 @@ void pm2::creatTab1() {
     for (int c = 7; c >= 1; --c) {
       int i = r * 10 + c;
       if (pm2xxx[i] != 0) continue;
-      for (int rr = r - 1; rr >= 1; --rr) {
-        int j = rr * 10 + c;
+      for (int above = r - 1; above >= 1; --above) {
+        int j = above * 10 + c;
         if (pm2xxx[j] == 0) continue;
         pm2xxx[i] = pm2xxx[j];
         pm2sss[i] = pm2sss[j];
@@ -393,6 +393,8 @@ void pm2::dogdog() {
 }
 
 void pm2::save() {
+  // Held until the victory screen pays the reward (or the scene ends).
+  eng::store().holdEvent();
   param::levelMap2 = satAdd(param::levelMap2, 1);
   eng::store().setInt("levelMap2", param::levelMap2);
 }

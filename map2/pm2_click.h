@@ -10,8 +10,10 @@ namespace game {
 int pm2CellFromName(const std::string& name);
 
 // Marks the same-kind tiles beside cell i (left, right, above, below).
+// Marked tiles repeat it every tick, so the mark floods the tapped group.
 void bomb111(int i);
 // Marks the 3 x 3 square around cell i, dogs excepted, and i itself.
+// Bombs caught in the square blast their own squares on the next ticks.
 void bomb222(int i);
 
 // Tile handler: a tap removes the tile's orthogonal same-kind group; every

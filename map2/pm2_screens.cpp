@@ -42,8 +42,13 @@ int pm2_youwin::pay(int lo, int hi, double factor, int& balance, const char* key
 }
 
 void pm2_youwin::start() {
-  pay(25, 35, 1.2, param::gem, "gem", tgem, tgemVip);
-  pay(25, 45, 1.4, param::rib, "rib", trib, tribVip);
+  {
+    // The reward ends the win the board began: one transaction.
+    eng::StoreEvent event;
+    pay(25, 35, 1.2, param::gem, "gem", tgem, tgemVip);
+    pay(25, 45, 1.4, param::rib, "rib", trib, tribVip);
+    eng::store().endHeldEvent();
+  }
   eng::E().playSound(coinClip);
 }
 

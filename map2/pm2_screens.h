@@ -12,6 +12,7 @@ class pm2_youwin : public eng::Behaviour {
   eng::Object* tgemVip = nullptr;  // the VIP extra beside each amount
   eng::Object* tribVip = nullptr;
   const eng::Clip* coinClip = nullptr;
+  // kol  the reward being paid (gems first, then fish).
   int kol = 0;
 
   // A reward draw times the level's multiplier: (level / 10) x factor,

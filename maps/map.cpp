@@ -1,10 +1,12 @@
 #include "maps/map.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
+#include "platform/strings.h"
 #include "progress/param.h"
 #include "progress/sat.h"
 
@@ -42,6 +44,9 @@ void knopkaLevel::start() {
     if (tknoplvl) tknoplvl->setText(lvl);
   }
   object()->setSprite(lvl < lvl1 ? gknop : rknop);
+  if (lockIcon) lockIcon->setActive(locked());
+  // Locked levels sit back a little; the lock says why.
+  if (locked()) object()->setColor({0.86f, 0.86f, 0.9f, 1});
   if (lvl == lvl1) {
     int L = lvl1 >= 51 ? lvl1 % 50 : lvl1;
     if (eng::Object* layer = eng::E().find("7777")) {
@@ -52,6 +57,12 @@ void knopkaLevel::start() {
 }
 
 void knopkaLevel::update() {
+  if (shake_ > 0 && lockIcon) {
+    --shake_;
+    lockIcon->setRotation(shake_ > 0 ? 22.0f * std::sin(static_cast<float>(shake_) * 1.2f) *
+                                           static_cast<float>(shake_) / 24.0f
+                                     : 0.0f);
+  }
   if (lvl != lvl1) return;
   eng::Object* o = object();
   eng::Vec3 sc = o->localScale();
@@ -84,8 +95,43 @@ void knopkaLevel::onRelease() {
 }
 
 void knopkaLevel::onTap() {
+  if (locked()) {
+    // No sound and no scene: the lock shakes and a note names the level to win.
+    shake_ = 24;
+    if (note) note->show(lvl1);
+    return;
+  }
   if (lvl != lvl1) return;
   eng::E().loadScene("play333");
+}
+
+// ---------------------------------------------------------------- lockedNote
+
+void lockedNote::show(int levelToWin) {
+  if (text) text->setText(eng::numbered("Locked: win level ", levelToWin, " first"));
+  left_ = kTicks;
+  if (eng::Object* cam = object()->parent()) cameraX_ = cam->position().x;
+  object()->setActive(true);
+  object()->setColor({1, 1, 1, 1});
+  if (text) {
+    eng::Color c = text->color();
+    text->setColor({c.r, c.g, c.b, 1});
+  }
+}
+
+void lockedNote::update() {
+  if (left_ <= 0) return;
+  --left_;
+  if (eng::Object* cam = object()->parent())
+    if (cam->position().x != cameraX_) left_ = 0;
+  // Fades over its last 20 ticks.
+  const float a = left_ >= 20 ? 1.0f : static_cast<float>(left_) / 20.0f;
+  object()->setColor({1, 1, 1, a});
+  if (text) {
+    eng::Color c = text->color();
+    text->setColor({c.r, c.g, c.b, a});
+  }
+  if (left_ == 0) object()->setActive(false);
 }
 
 // ---------------------------------------------------------------- start

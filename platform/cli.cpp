@@ -6,7 +6,7 @@
 namespace eng {
 
 const char* usageLine() {
-  return "usage: pawchain [--headless] [--seed N] [--save-dir DIR] [--scene NAME] [--script FILE|-] [--dev] "
+  return "usage: pawchain [--headless] [--seed N] [--save-dir DIR] [--scene NAME] [--script FILE|-] [--record FILE] [--dev] "
          "[--help] [--version]";
 }
 
@@ -67,6 +67,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.script)) return false;
       if (o.script.empty()) {
         err = "--script needs a file or -";
+        return false;
+      }
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+      if (o.record.empty() || o.record == "-") {
+        err = "--record needs a file";
         return false;
       }
     } else {

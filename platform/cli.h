@@ -12,6 +12,7 @@ struct Options {
   std::string saveDir;
   std::string scene = "main";
   std::string script;  // "" none, "-" standard input
+  std::string record;  // "" none: file the session is recorded into, as a replay script
   bool dev = false;
   bool help = false;
   bool version = false;

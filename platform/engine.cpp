@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
+
+#include "platform/store.h"
 
 namespace eng {
 
@@ -73,6 +76,8 @@ void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
 bool Engine::loadSceneNow(std::string_view name) {
   auto it = builders_.find(std::string(name));
   if (it == builders_.end()) return false;
+  // An event that spans ticks ends with its scene at the latest.
+  if (Store* st = storeOrNull()) st->endHeldEvent();
   clearScene();
   scene_ = name;
   building_ = true;
@@ -80,6 +85,7 @@ bool Engine::loadSceneNow(std::string_view name) {
   building_ = false;
   awakeAll();
   markVisual();
+  if (observer_) observer_->sceneLoaded(scene_);
   return true;
 }
 
@@ -91,6 +97,10 @@ void Engine::clearScene() {
   byName_.clear();
   hovered_ = nullptr;
   pressed_ = nullptr;
+  colliders_.clear();
+  hitResult_ = nullptr;
+  camera_ = nullptr;
+  activityChanged();
   // Children are owned by the engine too; drop the links first so no
   // destructor walks a freed parent.
   for (auto& o : objects_) {
@@ -117,6 +127,13 @@ Object* Engine::create(std::string_view name, Object* parent) {
   if (parent) o->setParent(parent, false);
   markVisual();
   return o;
+}
+
+void Engine::colliderAdded(Object* o) {
+  // Kept in creation order (colliders are nearly always set right after create).
+  auto pos = colliders_.end();
+  while (pos != colliders_.begin() && (*(pos - 1))->serial_ > o->serial_) --pos;
+  colliders_.insert(pos, o);
 }
 
 void Engine::attached(Behaviour* b) {
@@ -158,6 +175,7 @@ void Engine::markDestroyed(Object* o) {
   if (o->destroyed_) return;
   o->destroyed_ = true;
   anyDestroyed_ = true;
+  activityChanged();
   auto it = byName_.find(o->name_);
   if (it != byName_.end()) {
     auto& v = it->second;
@@ -192,6 +210,10 @@ void Engine::removeDestroyed() {
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [](const Delayed& d) { return d.obj->destroyed_; }),
                  delayed_.end());
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](Object* o) { return o->destroyed_; }),
+                   colliders_.end());
+  if (hitResult_ && hitResult_->destroyed_) hitResult_ = nullptr;
+  if (camera_ && camera_->destroyed_) camera_ = nullptr;
   for (auto& o : objects_)
     if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->detachFromParent();
   for (auto& o : objects_)
@@ -308,6 +330,12 @@ void Engine::tick() {
     // Objects may have moved under a resting pointer.
     setHovered(hitTest(pointerWorld()));
   }
+  // The back action, after the pointer: one handler call per request.
+  if (backs_ > 0) {
+    lastInput_ = ticks_;
+    for (int n = std::exchange(backs_, 0); n > 0; --n)
+      if (backHandler_) backHandler_();
+  }
 
   // 3. Starts, in creation order, for behaviours whose object is active.
   if (!unstarted_.empty()) {
@@ -369,6 +397,10 @@ void Engine::tick() {
 
   ++ticks_;
   inTick_ = false;
+  if (observer_) observer_->ticked();
+
+  // Progress that could not be written yet is tried again now and then.
+  if (Store* st = storeOrNull(); st && st->hasPending()) st->retryDue(ticks_);
 
   // 7. A requested scene load.
   if (!pendingScene_.empty()) {
@@ -381,25 +413,34 @@ void Engine::tick() {
 // ---------------------------------------------------------------- pointer
 
 void Engine::pointerMove(float sx, float sy) {
+  if (observer_) observer_->pointer(InputObserver::Pointer::Move, sx, sy);
   events_.push_back({PointerEvent::Move, sx, sy});
   qx_ = sx;
   qy_ = sy;
 }
 void Engine::pointerDown(float sx, float sy) {
+  if (observer_) observer_->pointer(InputObserver::Pointer::Down, sx, sy);
   events_.push_back({PointerEvent::Down, sx, sy});
   qx_ = sx;
   qy_ = sy;
 }
 void Engine::pointerUp(float sx, float sy) {
+  if (observer_) observer_->pointer(InputObserver::Pointer::Up, sx, sy);
   events_.push_back({PointerEvent::Up, sx, sy});
   qx_ = sx;
   qy_ = sy;
 }
 
 Object* Engine::camera() const {
+  if (cameraSeen_ == cameraVersion_) return camera_;
+  camera_ = nullptr;
   for (auto& o : objects_)
-    if (o->camSize_ > 0 && !o->destroyed_ && o->activeInHierarchy()) return o.get();
-  return nullptr;
+    if (o->camSize_ > 0 && !o->destroyed_ && o->activeInHierarchy()) {
+      camera_ = o.get();
+      break;
+    }
+  cameraSeen_ = cameraVersion_;
+  return camera_;
 }
 
 Vec3 Engine::screenToWorld(float sx, float sy) const {
@@ -419,11 +460,30 @@ void Engine::worldToScreen(Vec3 w, float& sx, float& sy) const {
   sy = (1.0f - (w.y - c.y) / hh) * 0.5f * kScreenH;
 }
 
+void Engine::screenToWorldExact(float sx, float sy, double& wx, double& wy) const {
+  Object* cam = camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  double hh = cam ? cam->cameraSize() : 5.0;
+  double hw = hh * kScreenW / kScreenH;
+  wx = c.x + (static_cast<double>(sx) / kScreenW * 2.0 - 1.0) * hw;
+  wy = c.y - (static_cast<double>(sy) / kScreenH * 2.0 - 1.0) * hh;
+}
+
+void Engine::worldToScreenExact(double wx, double wy, float& sx, float& sy) const {
+  Object* cam = camera();
+  Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
+  double hh = cam ? cam->cameraSize() : 5.0;
+  double hw = hh * kScreenW / kScreenH;
+  sx = static_cast<float>(((wx - c.x) / hw + 1.0) * 0.5 * kScreenW);
+  sy = static_cast<float>((1.0 - (wy - c.y) / hh) * 0.5 * kScreenH);
+}
+
 Object* Engine::hitTest(Vec3 p) const {
+  // A resting pointer over a still board asks the same question every tick.
+  if (hitVersion_ == colliderVersion_ && p == hitAt_) return hitResult_;
   Object* best = nullptr;
   Vec3 bestPos{};
-  for (auto& up : objects_) {
-    Object* o = up.get();
+  for (Object* o : colliders_) {
     if (!o->hasCollider_ || o->destroyed_ || !o->activeInHierarchy()) continue;
     Vec3 wp = o->position();
     Vec3 ws = o->worldScale();
@@ -437,6 +497,9 @@ Object* Engine::hitTest(Vec3 p) const {
       bestPos = wp;
     }
   }
+  hitVersion_ = colliderVersion_;
+  hitAt_ = p;
+  hitResult_ = best;
   return best;
 }
 
@@ -482,6 +545,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
       break;
     case PointerEvent::Down:
       held_ = true;
+      ++presses_;
       pressed_ = hovered_;
       send(pressed_, [](Behaviour* b) { b->onPress(); });
       break;
@@ -501,7 +565,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
 // ---------------------------------------------------------------- audio, quit
 
 void Engine::playSound(const Clip* c) {
-  if (!c) return;
+  if (!c || !soundOn_) return;
   ++sounds_;
   if (soundSink_) soundSink_(*c);
 }
@@ -511,6 +575,10 @@ void Engine::applicationQuit() {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (runnable(b, b->obj_)) b->onApplicationQuit();
+  }
+  if (Store* st = storeOrNull()) {
+    st->endHeldEvent();
+    st->flush();
   }
 }
 

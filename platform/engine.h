@@ -22,6 +22,23 @@ const Clip* defineClip(std::string_view name);
 const Clip* clipById(int id);
 int clipCount();
 
+// Sees what reaches the engine from outside the game: pointer samples as a
+// backend (window, browser) or a script hands them in, the end of every tick,
+// scene loads and commands a script gives. The replay recorder is one.
+class InputObserver {
+ public:
+  enum class Pointer : uint8_t { Move, Down, Up };
+  virtual ~InputObserver() = default;
+  // Screen coordinates of the virtual screen, before the event is queued.
+  virtual void pointer(Pointer kind, float sx, float sy) = 0;
+  virtual void ticked() = 0;
+  virtual void sceneLoaded(const std::string& name) = 0;
+  // A script's `load` or `set`, as a script line.
+  virtual void command(const std::string& line) = 0;
+  // A back action, before it is queued.
+  virtual void back() {}
+};
+
 // The engine: one scene at a time, ticked at 60 ticks per game second.
 // Game code reaches it through eng::E().
 class Engine {
@@ -84,13 +101,36 @@ class Engine {
   Object* camera() const;
   Vec3 screenToWorld(float sx, float sy) const;
   void worldToScreen(Vec3 w, float& sx, float& sy) const;
+  // The same conversions in double precision, for replays: a screen point
+  // written as world coordinates this way comes back as the very same float
+  // screen point (float world coordinates cannot always say which one).
+  void screenToWorldExact(float sx, float sy, double& wx, double& wy) const;
+  void worldToScreenExact(double wx, double wy, float& sx, float& sy) const;
   Object* hitTest(Vec3 world) const;
   Object* hovered() const { return hovered_; }
   Object* pressed() const { return pressed_; }
+  // Presses dispatched so far: idle timers compare it, since a mouse that
+  // only hovers is no touch.
+  uint64_t pressCount() const { return presses_; }
+
+  // --- back action (Escape, a phone's back button, the browser's back) ---
+  // Queued like pointer events and dispatched in the tick, after them, to
+  // the handler the game registered.
+  void back() {
+    if (observer_) observer_->back();
+    ++backs_;
+  }
+  void setBackHandler(std::function<void()> h) { backHandler_ = std::move(h); }
+
+  void setInputObserver(InputObserver* o) { observer_ = o; }
+  InputObserver* inputObserver() const { return observer_; }
 
   // --- audio ---
+  // Counts and plays a clip; a switched-off sound plays and counts nothing.
   void playSound(const Clip* c);
   int soundsPlayed() const { return sounds_; }
+  void setSoundOn(bool on) { soundOn_ = on; }
+  bool soundOn() const { return soundOn_; }
   void setSoundSink(std::function<void(const Clip&)> sink) { soundSink_ = std::move(sink); }
 
   // --- lifecycle ---
@@ -106,6 +146,15 @@ class Engine {
   // Called by Object.
   void renamed(Object* o, const std::string& oldName);
   void attached(Behaviour* b);
+  void colliderAdded(Object* o);
+  // A collider moved, appeared, went away or changed its size or order:
+  // the next hit test looks again.
+  void collidersChanged() { ++colliderVersion_; }
+  // Something that decides which camera is live changed.
+  void activityChanged() {
+    ++colliderVersion_;
+    ++cameraVersion_;
+  }
 
  private:
   struct Routine {
@@ -158,10 +207,27 @@ class Engine {
   bool pointerKnown_ = false;
   bool held_ = false;
   uint64_t lastInput_ = 0;
+  uint64_t presses_ = 0;
+  int backs_ = 0;
+  std::function<void()> backHandler_;
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
+  InputObserver* observer_ = nullptr;
+
+  // Hit tests and the camera are asked for every tick, every hover step and
+  // every screen conversion; both answers are kept until something they
+  // depend on changes (the versions above count those changes).
+  std::vector<Object*> colliders_;  // objects that ever had a collider, by serial
+  uint64_t colliderVersion_ = 1;
+  mutable uint64_t hitVersion_ = 0;
+  mutable Vec3 hitAt_{};
+  mutable Object* hitResult_ = nullptr;
+  uint64_t cameraVersion_ = 1;
+  mutable uint64_t cameraSeen_ = 0;
+  mutable Object* camera_ = nullptr;
 
   int sounds_ = 0;
+  bool soundOn_ = true;
   std::function<void(const Clip&)> soundSink_;
   bool quitRequested_ = false;
   uint64_t visual_ = 1;

@@ -10,6 +10,7 @@ constexpr double kStepMs = 1000.0 / Engine::kTicksPerSecond;
 constexpr int kStillAfter = 30;
 // Ambient animation is drawn on every fourth tick: 15 frames a second.
 constexpr uint64_t kAmbientEvery = 4;
+constexpr double kEarlyMs = 1.0;
 }  // namespace
 
 void FrameClock::start(double nowMs) {
@@ -28,7 +29,10 @@ FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   // at once), so an idle phone is not woken 60 times a second.
   const bool still = quiet_ >= kStillAfter;
   const int cap = still ? 20 : 5;
-  while (nowMs >= dueAt(due_) && s.ticks < cap) {
+  // A tick due within kEarlyMs counts as due: sleeps end on whole
+  // milliseconds (and animation frame times jitter), and waking again for
+  // the last fraction would double the wake-ups.
+  while (nowMs + kEarlyMs >= dueAt(due_) && s.ticks < cap) {
     uint64_t v = e.visualVersion();
     e.tick();
     ++due_;

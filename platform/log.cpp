@@ -16,6 +16,9 @@ void log(std::string_view line) {
   if (g_echo) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+    // A file or a pipe is block-buffered: a line must not wait for exit
+    // (a crash or a kill would lose it, and a reader would wait for it).
+    std::fflush(stdout);
   }
   if (g_capture) lines().emplace_back(line);
 }

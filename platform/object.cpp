@@ -17,15 +17,50 @@ void Object::setName(std::string_view n) {
   if (registered_) E().renamed(this, old);
 }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void Object::refreshActive() const {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+  activeKnown_ = true;
+}
+
+void Object::invalidateActive() {
+  if (!activeKnown_) return;
+  activeKnown_ = false;
+  for (Object* c : children_) c->invalidateActive();
+}
+
+// The same arithmetic, in the same order, as computing it afresh each time,
+// so cached and uncached results agree to the last bit.
+void Object::refreshWorld() const {
+  if (!parent_) {
+    worldPos_ = pos_;
+    worldScale_ = scale_;
+  } else {
+    Vec3 pp = parent_->position();
+    Vec3 ps = parent_->worldScale();
+    worldPos_ = {pp.x + ps.x * pos_.x, pp.y + ps.y * pos_.y, pp.z + ps.z * pos_.z};
+    Vec3 s = scale_;
+    for (const Object* o = parent_; o; o = o->parent_) {
+      s.x *= o->scale_.x;
+      s.y *= o->scale_.y;
+      s.z *= o->scale_.z;
+    }
+    worldScale_ = s;
+  }
+  worldKnown_ = true;
+}
+
+void Object::invalidateWorld() {
+  if (!worldKnown_) return;
+  worldKnown_ = false;
+  if (hasCollider_) E().collidersChanged();
+  for (Object* c : children_) c->invalidateWorld();
 }
 
 void Object::setActive(bool a) {
   if (a == active_) return;
   active_ = a;
+  invalidateActive();
+  E().activityChanged();
   E().markVisual();
 }
 
@@ -34,6 +69,8 @@ void Object::detachFromParent() {
   auto& c = parent_->children_;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
   parent_ = nullptr;
+  invalidateWorld();
+  invalidateActive();
 }
 
 void Object::setParent(Object* p, bool keepWorld) {
@@ -44,6 +81,9 @@ void Object::setParent(Object* p, bool keepWorld) {
   detachFromParent();
   parent_ = p;
   if (p) p->children_.push_back(this);
+  invalidateWorld();
+  invalidateActive();
+  E().activityChanged();
   if (keepWorld) {
     setPosition(wp);
     Vec3 ps = p ? p->worldScale() : Vec3{1, 1, 1};
@@ -69,17 +109,10 @@ Object* Object::descendant(std::string_view n) const {
   return nullptr;
 }
 
-void Object::setLocalPosition(Vec3 p) {
-  if (p == pos_) return;
+void Object::changeLocalPosition(Vec3 p) {
   pos_ = p;
+  invalidateWorld();
   E().markVisual();
-}
-
-Vec3 Object::position() const {
-  if (!parent_) return pos_;
-  Vec3 pp = parent_->position();
-  Vec3 ps = parent_->worldScale();
-  return {pp.x + ps.x * pos_.x, pp.y + ps.y * pos_.y, pp.z + ps.z * pos_.z};
 }
 
 void Object::setPosition(Vec3 p) {
@@ -90,20 +123,10 @@ void Object::setPosition(Vec3 p) {
   setLocalPosition({div(p.x - pp.x, ps.x), div(p.y - pp.y, ps.y), div(p.z - pp.z, ps.z)});
 }
 
-void Object::setLocalScale(Vec3 s) {
-  if (s == scale_) return;
+void Object::changeLocalScale(Vec3 s) {
   scale_ = s;
+  invalidateWorld();
   E().markVisual();
-}
-
-Vec3 Object::worldScale() const {
-  Vec3 s = scale_;
-  for (const Object* o = parent_; o; o = o->parent_) {
-    s.x *= o->scale_.x;
-    s.y *= o->scale_.y;
-    s.z *= o->scale_.z;
-  }
-  return s;
 }
 
 void Object::setRotation(float deg) {
@@ -131,8 +154,7 @@ void Object::setSprite(const Sprite* s) {
   E().markVisual();
 }
 
-void Object::setColor(Color c) {
-  if (c == color_) return;
+void Object::changeColor(Color c) {
   color_ = c;
   E().markVisual();
 }
@@ -140,6 +162,7 @@ void Object::setColor(Color c) {
 void Object::setOrder(int o) {
   if (o == order_) return;
   order_ = o;
+  if (hasCollider_) E().collidersChanged();  // order breaks ties between overlapping colliders
   E().markVisual();
 }
 
@@ -166,10 +189,22 @@ void Object::setCollider(float w, float h) {
   hasCollider_ = true;
   colW_ = w;
   colH_ = h;
+  if (registered_ && !inColliderList_) {
+    inColliderList_ = true;
+    E().colliderAdded(this);
+  }
+  E().collidersChanged();
+}
+
+void Object::removeCollider() {
+  if (!hasCollider_) return;
+  hasCollider_ = false;
+  E().collidersChanged();
 }
 
 void Object::setCamera(float halfHeight) {
   camSize_ = halfHeight;
+  E().activityChanged();
   E().markVisual();
 }
 

@@ -60,7 +60,10 @@ class Object {
   void setName(std::string_view n);
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    if (!activeKnown_) refreshActive();
+    return activeInHierarchy_;
+  }
   void setActive(bool a);
   bool destroyed() const { return destroyed_; }
   uint64_t serial() const { return serial_; }
@@ -76,12 +79,24 @@ class Object {
 
   // Transform. Positions compose as parent position + parent scale * local.
   Vec3 localPosition() const { return pos_; }
-  void setLocalPosition(Vec3 p);
-  Vec3 position() const;
+  // Setters return at once when nothing changes: boards set the same values
+  // on every cell every tick.
+  void setLocalPosition(Vec3 p) {
+    if (!(p == pos_)) changeLocalPosition(p);
+  }
+  Vec3 position() const {
+    if (!worldKnown_) refreshWorld();
+    return worldPos_;
+  }
   void setPosition(Vec3 p);
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s);
-  Vec3 worldScale() const;
+  void setLocalScale(Vec3 s) {
+    if (!(s == scale_)) changeLocalScale(s);
+  }
+  Vec3 worldScale() const {
+    if (!worldKnown_) refreshWorld();
+    return worldScale_;
+  }
   float rotation() const { return rotZ_; }  // degrees about the axis into the screen
   void setRotation(float deg);
   float turnY() const { return rotY_; }  // degrees about the vertical axis
@@ -93,7 +108,9 @@ class Object {
   const Sprite* sprite() const { return sprite_; }
   void setSprite(const Sprite* s);  // also gives the object a renderer
   Color color() const { return color_; }
-  void setColor(Color c);
+  void setColor(Color c) {
+    if (!(c == color_)) changeColor(c);
+  }
   int order() const { return order_; }
   void setOrder(int o);
 
@@ -110,7 +127,7 @@ class Object {
   float colliderW() const { return colW_; }
   float colliderH() const { return colH_; }
   void setCollider(float w, float h);
-  void removeCollider() { hasCollider_ = false; }
+  void removeCollider();
 
   // Orthographic camera: half-height of the view in world units.
   bool isCamera() const { return camSize_ > 0; }
@@ -137,6 +154,17 @@ class Object {
   friend class Engine;
   void attach(std::unique_ptr<Behaviour> b);
   void detachFromParent();
+  void changeLocalPosition(Vec3 p);
+  void changeLocalScale(Vec3 s);
+  void changeColor(Color c);
+  // World position, world scale and activity in the hierarchy are cached:
+  // hit tests, updates and drawing ask for them many times a tick, and most
+  // objects stand still. A stale flag on an object means stale on its whole
+  // subtree, so invalidating stops at the first object already stale.
+  void refreshWorld() const;
+  void refreshActive() const;
+  void invalidateWorld();
+  void invalidateActive();
 
   std::string name_;
   bool active_ = true;
@@ -147,6 +175,12 @@ class Object {
   std::vector<Object*> children_;
   Vec3 pos_{};
   Vec3 scale_{1, 1, 1};
+  mutable bool worldKnown_ = false;
+  mutable bool activeKnown_ = false;
+  mutable bool activeInHierarchy_ = true;
+  bool inColliderList_ = false;  // listed in the engine's colliders
+  mutable Vec3 worldPos_{};
+  mutable Vec3 worldScale_{1, 1, 1};
   float rotZ_ = 0, rotY_ = 0;
   bool hasSprite_ = false;
   const Sprite* sprite_ = nullptr;

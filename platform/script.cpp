@@ -1,18 +1,30 @@
 #include "platform/script.h"
 
+#include <poll.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/inspect.h"
+#include "platform/random.h"
+#include "platform/save_files.h"
 #include "platform/store.h"
+#include "platform/strings.h"
 
 namespace eng {
 
 namespace {
+// True when `f` writes into a pipe or socket nobody reads any more.
+bool readerGone(std::FILE* f) {
+  pollfd p{fileno(f), POLLOUT, 0};
+  return poll(&p, 1, 0) == 1 && (p.revents & POLLERR);
+}
+
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> w;
   size_t i = 0;
@@ -48,6 +60,19 @@ bool parseFloat(std::string_view s, float& out) {
   return true;
 }
 
+bool parseSeed(std::string_view s, uint64_t& out) {
+  if (s.empty() || s.size() > 20) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  std::string t(s);
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(t.c_str(), &end, 10);
+  if (errno || *end) return false;
+  out = v;
+  return true;
+}
+
 std::string num(float v) {
   char b[32];
   std::snprintf(b, sizeof b, "%g", static_cast<double>(v));
@@ -57,6 +82,15 @@ std::string num(float v) {
 
 bool parseCommand(std::string_view line, Command& c, std::string& err) {
   c = Command{};
+  if (line.size() > kMaxScriptLine) {
+    err = numbered("line longer than ", static_cast<long long>(kMaxScriptLine), " bytes");
+    return false;
+  }
+  // A NUL would silently end a name once it reaches a C string.
+  if (size_t nul = line.find('\0'); nul != std::string_view::npos) {
+    err = numbered("NUL byte at column ", static_cast<long long>(nul) + 1, " (not a text script?)");
+    return false;
+  }
   size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   auto w = words(line);
@@ -80,6 +114,10 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
         return false;
       }
       c.hasXY = true;
+      // Valid as floats, so valid as doubles too.
+      std::string xs(w[1].substr(0, comma)), ys(w[1].substr(comma + 1));
+      c.preciseX = std::strtod(xs.c_str(), nullptr);
+      c.preciseY = std::strtod(ys.c_str(), nullptr);
     }
     return true;
   };
@@ -104,10 +142,24 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
   } else if (cmd == "release") {
     if (!need(0)) return false;
     c.kind = Command::Release;
+  } else if (cmd == "back") {
+    if (!need(0)) return false;
+    c.kind = Command::Back;
   } else if (cmd == "text" || cmd == "object" || cmd == "field" || cmd == "screenshot") {
     if (!need(1)) return false;
     c.kind = cmd == "text" ? Command::Text : cmd == "object" ? Command::Object
              : cmd == "field" ? Command::Field : Command::Screenshot;
+    c.arg = w[1];
+  } else if (cmd == "seed") {
+    if (!need(1)) return false;
+    c.kind = Command::Seed;
+    if (!parseSeed(w[1], c.seed)) {
+      err = "bad seed \"" + std::string(w[1]) + "\" (want a whole number from 0 to 18446744073709551615)";
+      return false;
+    }
+  } else if (cmd == "scene") {
+    if (!need(1)) return false;
+    c.kind = Command::Scene;
     c.arg = w[1];
   } else if (cmd == "store" || cmd == "sounds") {
     if (!need(0)) return false;
@@ -142,6 +194,10 @@ bool ScriptRunner::target(const Command& c, float& sx, float& sy, std::string& e
       return false;
     }
     w = o->position();
+  } else if (replay_) {
+    // A recorded point: back to the screen point the player touched.
+    e_.worldToScreenExact(c.preciseX, c.preciseY, sx, sy);
+    return true;
   }
   e_.worldToScreen(w, sx, sy);
   return true;
@@ -158,6 +214,7 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
         return false;
       }
       e_.loadScene(c.arg);
+      if (InputObserver* o = e_.inputObserver()) o->command("load " + c.arg);
       return true;
     case Command::Tick:
       for (long long i = 0; i < c.n && !closed_; ++i) tickOnce();
@@ -219,19 +276,79 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       return true;
     case Command::Set:
       store().setInt(c.arg, static_cast<int>(c.n));
+      storeSetByScript(c.arg, static_cast<int>(c.n));
+      if (InputObserver* o = e_.inputObserver()) o->command("set " + c.arg + " " + std::to_string(c.n));
       return true;
+    case Command::Seed:
+    case Command::Scene:
+      err = std::string(c.kind == Command::Seed ? "seed" : "scene") +
+            " belongs to the prelude at the start of a script (after a first `seed`)";
+      return false;
     case Command::Sounds:
       std::fprintf(out_, "sounds: %d\n", e_.soundsPlayed());
       return true;
     case Command::Screenshot:
+      if (Store* s = storeOrNull(); s && isSaveFile(s->path(), c.arg)) {
+        err = "will not write a screenshot over the save (" + c.arg + ")";
+        return false;
+      }
       return b_.screenshot(e_, c.arg, err);
+    case Command::Back:
+      e_.back();
+      return true;
   }
   return true;
+}
+
+bool ScriptRunner::startNow(std::string& err) {
+  started_ = true;
+  if (!start_) {
+    // Nothing to build: the scene is there; a prelude still seeds and loads.
+    if (settings_.seedGiven) rng().seed(settings_.seed);
+    if (!settings_.scene.empty() && !e_.loadSceneNow(settings_.scene)) {
+      err = "no scene named \"" + settings_.scene + "\"";
+      return false;
+    }
+    return true;
+  }
+  return start_(settings_, err);
+}
+
+bool ScriptRunner::runLine(std::string_view line, std::string& err) {
+  Command c;
+  bool ok = parseCommand(line, c, err);
+  if (ok && !started_ && c.kind != Command::None) {
+    if (c.kind == Command::Seed && !prelude_) prelude_ = replay_ = true;
+    if (prelude_ && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set)) {
+      if (c.kind == Command::Seed) {
+        settings_.seedGiven = true;
+        settings_.seed = c.seed;
+      } else if (c.kind == Command::Scene) {
+        settings_.scene = c.arg;
+      } else {
+        store().setInt(c.arg, static_cast<int>(c.n));
+      }
+      return true;
+    }
+    ok = startNow(err);
+  }
+  return ok && execute(c, err);
 }
 
 int ScriptRunner::run(std::FILE* in, bool flushEach) {
   std::string line;
   long lineNo = 0;
+  // Output that fails: a reader that went away ends the run like the end of
+  // input; any other failure (a full disk) is an error, never a success.
+  auto outputFailed = [&](bool quitDone) {
+    int why = errno;
+    std::clearerr(out_);
+    if (std::fflush(out_) != 0) why = errno;  // the failure again, with its reason
+    if (!quitDone) e_.applicationQuit();
+    if (readerGone(out_)) return 0;
+    std::fprintf(stderr, "pawchain: cannot write the output: %s\n", std::strerror(why));
+    return 2;
+  };
   for (;;) {
     line.clear();
     int ch;
@@ -239,22 +356,37 @@ int ScriptRunner::run(std::FILE* in, bool flushEach) {
     while ((ch = std::fgetc(in)) != EOF) {
       any = true;
       if (ch == '\n') break;
-      if (line.size() < 4096) line.push_back(static_cast<char>(ch));
+      // One byte past the limit is kept so the parser can refuse the line.
+      if (line.size() <= kMaxScriptLine) line.push_back(static_cast<char>(ch));
+    }
+    if (ch == EOF && std::ferror(in)) {
+      int why = errno;
+      std::fflush(out_);
+      std::fprintf(stderr, "script:%ld: cannot read the script: %s\n", lineNo + 1, std::strerror(why));
+      return 2;
     }
     if (!any) break;
     ++lineNo;
-    Command c;
     std::string err;
-    if (!parseCommand(line, c, err) || !execute(c, err)) {
+    if (!runLine(line, err)) {
       std::fflush(out_);
       std::fprintf(stderr, "script:%ld: %s\n", lineNo, err.c_str());
       return 2;
     }
     if (flushEach) std::fflush(out_);
+    if (std::ferror(out_)) return outputFailed(false);
     if (closed_) break;
   }
+  if (!started_) {
+    std::string err;
+    if (!startNow(err)) {
+      std::fflush(out_);
+      std::fprintf(stderr, "script:%ld: %s\n", lineNo, err.c_str());
+      return 2;
+    }
+  }
   e_.applicationQuit();
-  std::fflush(out_);
+  if (std::fflush(out_) != 0 || std::ferror(out_)) return outputFailed(true);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "practice/tab.h"
 #include "progress/param.h"
 #include "progress/sat.h"
+#include "platform/strings.h"
 
 namespace game {
 
@@ -55,6 +56,13 @@ void gameover::start() {
   }
   if (tplusHod) tplusHod->setActive(granted);
 }
+
+void youwin::start() {
+  if (!tmoves) return;
+  tmoves->setText(tab::hod == 1 ? std::string("1 move to spare") : eng::numbered("", tab::hod, " moves to spare"));
+}
+
+void youwin::onTap() { eng::E().loadScene("main"); }
 
 void pause::onPress() { object()->setSprite(sp2); }
 void pause::onRelease() { object()->setSprite(sp1); }

@@ -11,8 +11,6 @@
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
-#include "scenes/game.h"
-#include "scenes/scenes.h"
 #include "platform/strings.h"
 
 namespace game {
@@ -105,21 +103,21 @@ void tab::level_fun(int lvl) {
   levelWall(static_cast<int>(L));
 }
 
-std::vector<int> tab::wallCells(int lll) {
+std::vector<int> tab::wallCells(int level) {
   // Levels 1, 2 and 8 have more walls than their campaign layouts; the
   // others up to 25 share them; no layout comes round again after 25.
-  switch (lll) {
+  switch (level) {
     case 1: return {12, 13, 14, 15, 16};
     case 2: return {24, 25, 33, 35, 45, 54, 63, 64, 65};
     case 8: return {11, 17, 34, 43, 44, 45, 54, 71, 77};
     default: break;
   }
-  if (lll < 1 || lll > 25) return {};
-  return wallLayout(lll).walls;
+  if (level < 1 || level > 25) return {};
+  return wallLayout(level).walls;
 }
 
-void tab::levelWall(int lll) {
-  for (int c : wallCells(lll))
+void tab::levelWall(int level) {
+  for (int c : wallCells(level))
     if (twin::inPlay(c)) xxx[c] = 2;
 }
 
@@ -144,7 +142,7 @@ void tab::awake() {
   list999.reserve(49);
   twin::layGrid<tab>();
   level_fun(param::level);
-  if (tlvl) tlvl->setText("Practice - " + std::to_string(param::level));
+  if (tlvl) tlvl->setText("Level - " + std::to_string(param::level));
   setLabel(thod, hod);
   setLabel(tgem, param::gem);
   setLabel(trib, param::rib);
@@ -170,12 +168,12 @@ void tab::start() {
 }
 
 void tab::wallMade(eng::Object* w) {
-  if (config().dev) attachCellEditor(w);
+  if (cellMade) cellMade(w);
 }
 
 void tab::spawnTile(int row, int col) {
   twin::spawnTile(
-      *this, row, col, [](eng::Object* o) { if (config().dev) attachCellEditor(o); },
+      *this, row, col, [this](eng::Object* o) { if (cellMade) cellMade(o); },
       [](int i) {
         kkk[i] = 0;
         // The practice multiplier: x2 one time in 8, else x3 one time in 15.
@@ -192,7 +190,7 @@ void tab::creatTab3() {
   twin::cave(*this, [] {});
 }
 void tab::fun_bomb() { twin::makeBombs(*this); }
-int tab::qwer(int ind1, int yyy) { return twin::neighbour(ind1, yyy); }
+int tab::qwer(int cell, int direction) { return twin::neighbour(cell, direction); }
 
 // ---------------------------------------------------------------- per tick
 
@@ -364,10 +362,8 @@ void tab::next1() {
   twin::decideLevel(*this);
 }
 
-void tab::save() {
-  param::level = satAdd(param::level, 1);
-  eng::store().setInt("level", param::level);
-}
+// A practice win leaves the campaign where it is: no level, no reward.
+void tab::save() {}
 
 void tab::stepTimers() {
   if (key_stop >= 0) {

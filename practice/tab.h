@@ -8,20 +8,44 @@ namespace game {
 // Controller of the practice board (scene "play"), the campaign board's
 // older twin. Its state lives in its own public statics, apart from the
 // campaign board's; it carries the auto-player and the balancing statistics.
+// The board arrays and statics below mean what they mean on the campaign board
+// (board/tab3.h), on this board's own copy; the differences are noted here.
 class tab : public eng::Behaviour {
  public:
   static constexpr int N = 89;
+  // xxx occupancy, sss kind, vvv selection, mmm multiplier, bbb blast: as tab3.
+  // kkk  the auto-player's group marker (start cell, or start cell + 100 when
+  //      marking the chosen group); 0 at set-up and for new and removed tiles.
   static int xxx[N], sss[N], vvv[N], kkk[N], mmm[N], bbb[N];
+  // v33  world position of each cell, as tab3.
   static eng::Vec3 v33[N];
+  // click  0, or the cell of the move waiting for removal.
+  // pause  countdown: 101 from the auto-player, 100 from a released chain;
+  //        removal at 99, next1 at 80, input back at 1.
   static int click, pause;
+  // ClickTable  the player's presses count only while true.
   static bool ClickTable;
+  // bomb, bombEst  as tab3; with bombKol 10000 no bomb tile is made in practice.
   static int bomb[5], bombEst[5];
+  // list chain, bombKuda bomb candidates, catList the four kinds, bombList blast:
+  // as tab3. raki stays empty (practice tiles do not fly).
   static std::vector<int> list, bombKuda, catList, bombList, raki;
+  // dog1 dogs left, dogH / dogH1 current / full hit points, cat1 / cat2 goals of
+  // kinds cat1who / cat2who, cat3who / cat4who the other slots, hod moves left:
+  // as tab3, but from the practice level formula (level_fun).
   static int dog1, dogH, dogH1, cat1, cat2, cat1who, cat2who, cat3who, cat4who, hod;
+  // vsegoKotov 5 kinds, kolblokxxx weighted chain size, bombActiv / bombActivEnd
+  // the carried bomb: as tab3. kolblok stays 0 on this board.
   static int vsegoKotov, kolblokxxx, kolblok, bombActiv, bombActivEnd;
   // Statistics and auto-play.
+  // hod000   moves the level started with
+  // w000     wall cells laid at set-up, the 23 border walls included
+  // proCat1  tiles of kind cat1who removed this game; proCat2..4 for slots 2-4
   static int hod000, w000, proCat1, proCat2, proCat3, proCat4;
   static int pause000;  // -1 off; 0..100 counting after the auto tap; >= 100 on
+  // list1    start cell of each group of the last search (49 entries)
+  // list2    size of each of those groups
+  // list999  cells of the group being grown, in joining order
   static std::vector<int> list1, list2, list999;
 
   static void resetStatics();
@@ -31,9 +55,11 @@ class tab : public eng::Behaviour {
   // Scene references.
   eng::Template objects;  // tile template
   eng::Template objwall;  // wall template
+  // game_fon parent of the cell objects; gameover, youwin the result screens.
   eng::Object* game_fon = nullptr;
   eng::Object* gameover = nullptr;
   eng::Object* youwin = nullptr;
+  // cat[] tile pictures by sss value; pusto empty. Labels as tab3 (thod moves ...).
   const eng::Sprite* cat[15] = {};
   const eng::Sprite* pusto = nullptr;
   eng::Object *thod = nullptr, *trib = nullptr, *tgem = nullptr, *tlvl = nullptr, *tdog = nullptr,
@@ -45,11 +71,15 @@ class tab : public eng::Behaviour {
   ~tab() override;
 
   // Practice level formula and wall table.
+  // level_fun  the practice formula: slots, moves, goals, dogs and hit points.
   void level_fun(int lvl);
-  void levelWall(int lll);
+  // levelWall  the practice wall table: walls of levels 1-25, none above.
+  void levelWall(int level);
   // Practice wall cells of a level (none above 25).
-  static std::vector<int> wallCells(int lll);
+  static std::vector<int> wallCells(int level);
 
+  // Fill cycle, turn steps and save as tab3 (creatTab0 row-1 fill ... next1);
+  // save stores "level" + 1 only.
   void creatTab0();
   void creatTab1();
   void creatTab2();
@@ -62,21 +92,34 @@ class tab : public eng::Behaviour {
   void fun_bomb();
   // Auto-player: finds the largest group and hands it to the turn steps.
   void super();
-  static int qwer(int ind1, int yyy);
+  // qwer  neighbour of cell in direction 1-8, or 0 (as tab3::qwer).
+  static int qwer(int cell, int direction);
   // The statistics line "L.. | H.. | C.. | W..".
   static std::string statsLine();
 
   // Used by the steps shared with the campaign board (board/twin.h).
   void spawnTile(int row, int col);
   void wallMade(eng::Object* w);
+  // Sees every wall and tile object the board makes; developer mode sets it
+  // to the wall editor's hook (the board cannot include the developer tools).
+  void (*cellMade)(eng::Object*) = nullptr;
 
   // Instance state (public for tests and inspection).
+  // key_stop / key_stop_end victory / defeat timers, creatTab111..OK the fill
+  // cycle: as tab3. creatTab222 counts up without limit here (no move check).
   float key_stop = -1, key_stop_end = -1;
   int creatTab111 = 8, creatTab222 = 0, creatTabOK = 0;
+  // bombKol  tiles of one kind per bomb tile; never reached in practice.
   int bombKol = 10000;
+  // dogAttack  attack of the move being removed.
   int dogAttack = 0;
+  // kof  the dog hit-point factor of the level (lvl x 0.04, at least 1).
   float kof = 0;
+  // dog111  (lvl + 9) mod 10, the level formula's dog count before its limits.
   int dog111 = 0;
+  // Auto-player: ind start cell of the group being grown (then of the chosen one),
+  // ind7 cell under examination, max size of the largest group, ppp its position
+  // in list1 and list2, prov unused.
   int ind = 0, ind7 = 0, max = 0, ppp = 0, prov = 0;
   bool levelOver = false;  // won or lost: input stays blocked
   int moves = 0;           // moves resolved in this game (balancing)

@@ -1,10 +1,11 @@
 #include "progress/cats.h"
 
 #include <climits>
+#include <cmath>
 #include <string>
 
-#include "board/tab3.h"
 #include "platform/store.h"
+#include "platform/strings.h"
 #include "progress/param.h"
 #include "progress/sat.h"
 
@@ -68,6 +69,53 @@ void levelup::start() {
   gem1 = catCostToPay(cat1, 2);
   rib1 = catCostToPay(cat1, 1);
   attack = catAttack(catLevel);
+  if (portrait) portraitScale_ = portrait->localScale();
+  if (cheer) cheer->setActive(false);
+  showShort();
+}
+
+std::string levelup::shortText(int fishShort, int gemsShort) {
+  std::string s;
+  if (fishShort > 0) s = eng::numbered("Need ", fishShort, " more fish");
+  if (gemsShort > 0) s += s.empty() ? eng::numbered("Need ", gemsShort, " more gems") : eng::numbered(" and ", gemsShort, " gems");
+  return s;
+}
+
+void levelup::showShort() {
+  const int64_t fish = static_cast<int64_t>(rib1) - param::rib, gems = static_cast<int64_t>(gem1) - param::gem;
+  const std::string t = shortText(sat(fish), sat(gems));
+  if (shortNote) {
+    shortNote->setActive(!t.empty());
+    shortNote->setText(t);
+  }
+  // The cost that falls short turns red.
+  auto tintCost = [](eng::Object* o, bool shortOf) {
+    if (!o) return;
+    eng::TextStyle st = o->textStyle();
+    st.color = shortOf ? eng::Color{0.82f, 0.2f, 0.18f, 1} : eng::Color{0.30f, 0.20f, 0.14f, 1};
+    o->setTextStyle(st);
+  };
+  tintCost(needRib, fish > 0);
+  tintCost(needGem, gems > 0);
+}
+
+void levelup::update() {
+  if (cheer_ <= 0) return;
+  --cheer_;
+  const float k = 1 - static_cast<float>(cheer_) / 60.0f;  // 0 -> 1 over the celebration
+  if (portrait) {
+    // A happy bounce of the cat.
+    const float b = cheer_ > 30 ? 0.16f * std::sin((k * 2) * 3.1416f) : 0.0f;
+    portrait->setLocalScale({portraitScale_.x * (1 + b), portraitScale_.y * (1 + b), portraitScale_.z});
+  }
+  if (cheer) {
+    eng::Vec3 p = cheer->position();
+    cheer->setPosition({p.x, 2.2f + 0.7f * k, p.z});
+    eng::TextStyle st = cheer->textStyle();
+    st.color.a = k < 0.7f ? 1.0f : (1 - k) / 0.3f;
+    cheer->setTextStyle(st);
+    if (cheer_ == 0) cheer->setActive(false);
+  }
 }
 
 bool levelup::canPay() const { return param::rib >= rib1 && param::gem >= gem1; }
@@ -83,6 +131,8 @@ void levelup::onRelease() {
 void levelup::onTap() {
   if (!canPay()) return;
   auto& s = eng::store();
+  // The level and both balances land together or not at all.
+  eng::StoreEvent event;
   if (effect1) eng::E().instantiate(effect1, object()->position(), 0);
   catLevel = satAdd(catLevel, 1);
   if (int* rec = param::catLevelRef(cat1)) {
@@ -106,6 +156,12 @@ void levelup::onTap() {
   if (tattack) tattack->setText(attackText(attack));
   if (!canPay() && levelup1) levelup1->setSprite(sp_lvl[2]);
   eng::E().playSound(hitSound);
+  showShort();
+  cheer_ = 60;
+  if (cheer) {
+    cheer->setActive(true);
+    cheer->setText(eng::numbered("Level ", catLevel, "!"));
+  }
   // The arrows on the cat row read the balances just stored.
   for (auto& o : eng::E().objects())
     if (!o->destroyed())
@@ -117,7 +173,7 @@ void levelup::onTap() {
 void catLevel::start() {
   if (strelkaUp) strelkaUp->setActive(false);
   xxx = 0;
-  for (int k = 0; k < tab3::vsegoKotov; ++k) {
+  for (int k = 0; k < kCatKinds; ++k) {
     coin = param::fun_catLevelUp(k, 1);
     gem = param::fun_catLevelUp(k, 2);
     if (param::rib >= coin && param::gem >= gem) {
@@ -148,8 +204,8 @@ void catVibor::onTap() {
 void strelkaUp::refresh() {
   auto& s = eng::store();
   if (s.hasKey("rib")) {
-    rib0 = s.getInt("rib");
-    gem0 = s.getInt("gem");
+    rib0 = s.getInt("rib", param::rib);
+    gem0 = s.getInt("gem", param::gem);
   }
   if (catHu >= 0 && catHu < 5) catLevel = param::fun_catLevel(catHu);
   int64_t L = catLevel;

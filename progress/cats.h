@@ -1,8 +1,13 @@
 #pragma once
 // The cat screen and the buttons that lead to it.
+#include <string>
+
 #include "platform/engine.h"
 
 namespace game {
+
+// The cat kinds the player owns and levels up (param::cat0lvl..cat4lvl).
+inline constexpr int kCatKinds = 5;
 
 // What an upgrade of cat kind `kind` costs the player in fish (resurs 1) or
 // gems (resurs 2), after the VIP cost bonus; rounded down.
@@ -13,14 +18,18 @@ int catAttack(int level);
 // Set-up of the cat screen (scene "level").
 class loadlevel : public eng::Behaviour {
  public:
+  // Labels: riba fish, gem gems, catLvl "Level - N", nextCatLvl "Level Up - N+1",
+  // needRib / needGem the cost to pay, tattack "Attack - N".
   eng::Object *riba = nullptr, *gem = nullptr, *catLvl = nullptr, *nextCatLvl = nullptr, *needRib = nullptr,
               *needGem = nullptr, *tattack = nullptr;
+  // cat[] portraits by kind (object "cat"); sp_lvl[] button normal, pressed, greyed out.
   const eng::Sprite* cat[5] = {};
   const eng::Sprite* sp_lvl[3] = {};
   // Optional extras of this screen: the cat's name, its element picture and
   // a note of the VIP discount.
   eng::Object* tname = nullptr;
   eng::Object* elem = nullptr;
+  // sp_stih[] element pictures by cat kind.
   const eng::Sprite* sp_stih[5] = {};
   eng::Object* tskidka = nullptr;
 
@@ -28,27 +37,42 @@ class loadlevel : public eng::Behaviour {
   static const char* catName(int kind);
 
  private:
+  // cat1 the kind shown, catLevel its level, rib1 / gem1 the cost after the VIP bonus.
   int cat1 = 0, catLevel = 0, rib1 = 0, gem1 = 0, attack = 200;
 };
 
 // The upgrade button of the cat screen.
 class levelup : public eng::Behaviour {
  public:
+  // levelup1  the button object whose picture changes (object "levelup").
   eng::Object* levelup1 = nullptr;
   const eng::Sprite* sp_lvl[3] = {};  // normal, pressed, greyed out
   eng::Object *riba = nullptr, *gem = nullptr, *catLvl = nullptr, *nextCatLvl = nullptr, *needRib = nullptr,
               *needGem = nullptr, *tattack = nullptr;
   const eng::Clip* hitSound = nullptr;
+  // effect1  the burst made where the button is when a level is bought.
   eng::Template effect1;
+  // Optional feedback: the note naming the balance that falls short, the
+  // cat's portrait and the "Level up!" cheer that pops up after a purchase.
+  eng::Object* shortNote = nullptr;
+  eng::Object* portrait = nullptr;
+  eng::Object* cheer = nullptr;
 
   void start() override;
+  void update() override;
+  // "Need 12 more fish", "... gems", or both; "" when the upgrade is affordable.
+  static std::string shortText(int fishShort, int gemsShort);
   void onPress() override;
   void onRelease() override;
   void onTap() override;
   bool canPay() const;
 
  private:
+  // As loadlevel; rib1 and gem1 are 11 until the button starts.
   int cat1 = 0, catLevel = 0, rib1 = 11, gem1 = 11, attack = 200;
+  int cheer_ = 0;  // ticks of the celebration still to run
+  eng::Vec3 portraitScale_{1, 1, 1};
+  void showShort();
 };
 
 // The map's cats button: opens the first cat that can be upgraded.
@@ -61,12 +85,15 @@ class catLevel : public eng::Behaviour {
   int chosen() const { return clickCat1; }
 
  private:
+  // clickCat1 the kind to open (0 when none is affordable); coin / gem the last
+  // costs looked at; xxx 1 once an affordable cat was found.
   int clickCat1 = 0, coin = 0, gem = 0, xxx = 0;
 };
 
 // A cat portrait that opens the cat screen for its own cat.
 class catVibor : public eng::Behaviour {
  public:
+  // clickCat1  the cat kind of this portrait.
   int clickCat1 = 0;
   const eng::Clip* clip = nullptr;
   void onTap() override;
@@ -76,6 +103,7 @@ class catVibor : public eng::Behaviour {
 // the arrow's own cost rule.
 class strelkaUp : public eng::Behaviour {
  public:
+  // strelka the arrow, pusto empty; catHu the cat kind it watches.
   const eng::Sprite* strelka = nullptr;
   const eng::Sprite* pusto = nullptr;
   int catHu = 0;
@@ -85,6 +113,8 @@ class strelkaUp : public eng::Behaviour {
   void refresh();
 
  private:
+  // rib0 / gem0 the stored balances, catLevel the cat's level, rib1 / gem1 its own
+  // cost rule's costs (gems: step 12, growing by 6 a level).
   int rib0 = 11, gem0 = 11, catLevel = 0, rib1 = 11, gem1 = 11;
 };
 

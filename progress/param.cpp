@@ -31,7 +31,7 @@ void param::resetStatics() {
 }
 
 void param::registerFields() {
-  const std::pair<const char*, int*> f[] = {
+  static const std::pair<const char*, int*> f[] = {
       {"level", &level},       {"vip", &vip},         {"vipXp", &vipXp},
       {"vipPriProigrish", &vipPriProigrish},          {"rib", &rib},
       {"gem", &gem},           {"cat0lvl", &cat0lvl}, {"cat1lvl", &cat1lvl},
@@ -40,6 +40,18 @@ void param::registerFields() {
       {"posledPlusHod", &posledPlusHod},              {"levelMap2", &levelMap2},
       {"clickCat", &clickCat}, {"gde", &gde},         {"fonfon", &fonfon}};
   for (auto& [n, p] : f) eng::inspectInt(std::string("param.") + n, p);
+  // A script's `set` changes the record in memory too, so the next save
+  // keeps it rather than writing the old value back.
+  eng::setStoreSetHook([](std::string_view key, int value) {
+    if (key == "fonfon" || key == "clickCat" || key == "gde") return;  // never stored
+    for (auto& [n, p] : f)
+      if (key == n) *p = value;
+    if (key == "vip") vip::bonus();
+    if (key == "hourPriz")
+      for (auto& o : eng::E().objects())
+        if (!o->destroyed())
+          if (auto* rec = o->get<param>()) rec->hourPriz = value;
+  });
 }
 
 int* param::catLevelRef(int cat11) {
@@ -82,37 +94,37 @@ void param::fun_vipPlus() {
   if (vip >= 10) return;
   vipXp = sat(static_cast<int64_t>(vipXp) - need);
   vip = satAdd(vip, 1);
+  eng::StoreEvent event;
   eng::store().setInt("vip", vip);
   eng::store().setInt("vipXp", vipXp);
 }
 
 void param::load() {
+  // A key missing from the save (a first run that began on a board, a
+  // salvaged save) reads as the value held now, which is its first-run
+  // value unless this run already changed it.
   auto& s = eng::store();
-  if (s.hasKey("level")) {
-    level = s.getInt("level");
-    rib = s.getInt("rib");
-    gem = s.getInt("gem");
-    cat0lvl = s.getInt("cat0lvl");
-    cat1lvl = s.getInt("cat1lvl");
-    cat4lvl = s.getInt("cat4lvl");
-    cat2lvl = s.getInt("cat2lvl");
-    cat3lvl = s.getInt("cat3lvl");
-    hourPriz = s.getInt("hourPriz");
-    levelPlusHod = s.getInt("levelPlusHod");
-    plusHod = s.getInt("plusHod");
-    vip = s.getInt("vip");
-    vipXp = s.getInt("vipXp");
-    levelMap2 = s.getInt("levelMap2");
-  }
-  if (s.hasKey("posledPlusHod")) {
-    posledPlusHod = s.getInt("posledPlusHod");
-    vipPriProigrish = s.getInt("vipPriProigrish");
-  }
+  level = s.getInt("level", level);
+  rib = s.getInt("rib", rib);
+  gem = s.getInt("gem", gem);
+  cat0lvl = s.getInt("cat0lvl", cat0lvl);
+  cat1lvl = s.getInt("cat1lvl", cat1lvl);
+  cat4lvl = s.getInt("cat4lvl", cat4lvl);
+  cat2lvl = s.getInt("cat2lvl", cat2lvl);
+  cat3lvl = s.getInt("cat3lvl", cat3lvl);
+  hourPriz = s.getInt("hourPriz", hourPriz);
+  levelPlusHod = s.getInt("levelPlusHod", levelPlusHod);
+  plusHod = s.getInt("plusHod", plusHod);
+  vip = s.getInt("vip", vip);
+  vipXp = s.getInt("vipXp", vipXp);
+  levelMap2 = s.getInt("levelMap2", levelMap2);
+  posledPlusHod = s.getInt("posledPlusHod", posledPlusHod);
+  vipPriProigrish = s.getInt("vipPriProigrish", vipPriProigrish);
 }
 
 void param::save() {
   auto& s = eng::store();
-  s.begin();
+  eng::StoreEvent event;
   s.setInt("level", level);
   s.setInt("vip", vip);
   s.setInt("vipXp", vipXp);
@@ -129,7 +141,6 @@ void param::save() {
   s.setInt("posledPlusHod", posledPlusHod);
   s.setInt("levelMap2", levelMap2);
   s.setInt("vipPriProigrish", vipPriProigrish);
-  s.commit();
 }
 
 extern void onMapEnteredHooks();
@@ -148,6 +159,7 @@ void param::awake() {
 }
 
 void param::start() {
+  eng::StoreEvent event;
   save();
   if (fonfon == 0 && fon3) {
     fon3->setActive(true);
@@ -213,6 +225,7 @@ void reset::onTap() {
   param::gem = 500;
   param::cat0lvl = param::cat1lvl = param::cat2lvl = param::cat3lvl = param::cat4lvl = 1;
   auto& s = eng::store();
+  eng::StoreEvent event;
   s.setInt("level", param::level);
   s.setInt("rib", param::rib);
   s.setInt("gem", param::gem);
@@ -228,7 +241,7 @@ void upDown::start() { lvl = param::level; }
 void upDown::onTap() {
   if (kuda != -1 && kuda != 1) return;
   // Level 1 is the lowest level the boards are built for.
-  int v = satAdd(eng::store().getInt("level", 0), kuda);
+  int v = satAdd(eng::store().getInt("level", param::level), kuda);
   if (v < 1) v = 1;
   lvl = v;
   param::level = v;

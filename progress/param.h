@@ -7,11 +7,25 @@ namespace game {
 // key-value store. One object of this class stands in the map scene.
 class param : public eng::Behaviour {
  public:
+  // Stored under their own names (keys "level", "rib", ...) unless noted:
+  // level            campaign level to play next (from 1); +1 on each campaign or practice win
+  // vip              VIP level 1-10; vipXp experience towards the next (+5 a campaign win)
+  // vipPriProigrish  campaign defeats towards the next VIP point, 0-2
+  // rib              fish, the first currency; gem gems, the second
   static int level, vip, vipXp, vipPriProigrish, rib, gem;
+  // cat0lvl..cat4lvl  level of cat kind 0..4 (bought on the cat screen)
   static int cat0lvl, cat1lvl, cat2lvl, cat3lvl, cat4lvl;
+  // levelPlusHod   the campaign level the extra moves were earned on
+  // plusHod        extra moves, added to that level's moves; reset on a new level
+  // posledPlusHod  campaign defeats since the last extra move was granted
+  // levelMap2      second-map level to play next
   static int levelPlusHod, plusHod, posledPlusHod, levelMap2;
+  // Not stored: clickCat the cat kind the cat screen shows; gde the map shown, 1 or 2.
   static int clickCat, gde;
 
+  // fun_catLevel  level of cat kind cat11, -1 outside 0-4; fun_catLevelUp its next
+  // level's cost in fish (resurs 1) or gems (resurs 2); fun_vipXpForNextLvl the
+  // experience the next VIP level needs; fun_vipPlus one VIP level-up if earned.
   static int fun_catLevel(int cat11);
   static int fun_catLevelUp(int cat11, int resurs);
   static int fun_vipXpForNextLvl();
@@ -23,13 +37,17 @@ class param : public eng::Behaviour {
   static void registerFields();
   static int fonfonValue() { return fonfon; }
 
+  // Map labels: tlevel level, trib fish, tgem gems, tvip VIP level.
   eng::Object* tlevel = nullptr;
   eng::Object* trib = nullptr;
   eng::Object* tgem = nullptr;
   eng::Object* tvip = nullptr;
+  // fon3  the title card, shown for 2 s on the first map visit of a run.
   eng::Object* fon3 = nullptr;
+  // boxPrizz the map prize box (shown when hourPriz is 0); cam the map camera.
   eng::Object* boxPrizz = nullptr;
   eng::Object* cam = nullptr;
+  // hourPriz  the last prize draw, 0-9 (stored; every map start draws anew).
   int hourPriz = 0;
 
   void awake() override;
@@ -38,6 +56,7 @@ class param : public eng::Behaviour {
   void onApplicationQuit() override;
 
  private:
+  // fonfon  0 until the title card was shown in this run, then 10 (not stored).
   static int fonfon;
   void load();
   void save();
@@ -48,11 +67,18 @@ class param : public eng::Behaviour {
 // experience towards the next level and the bonuses, once, when it starts.
 class vip : public eng::Behaviour {
  public:
+  // pDopHod         extra moves on every campaign level
+  // pUvelAt         percent added to the damage dealt to the dogs
+  // pUvelDob        loot bonus in percent on the victory rewards
+  // pBombPadBis     lowers the campaign board's bomb threshold (30, at least 10)
+  // ptUvelMnojBlok  better odds for multiplier tiles
+  // pUmenKolRes     percent off the cats' upgrade costs
   static int pDopHod, pUvelAt, pUvelDob, pBombPadBis, ptUvelMnojBlok, pUmenKolRes;
   static void bonus();
   static void resetStatics();
   static void registerFields();
 
+  // Panel labels: tvipLvl "VIP3", tvipXp "35/50", tDopHod..tUmenKolRes the bonuses.
   eng::Object* tvipLvl = nullptr;
   eng::Object* tvipXp = nullptr;
   eng::Object *tDopHod = nullptr, *tUvelAt = nullptr, *tUvelDob = nullptr, *tBombPadBis = nullptr,
@@ -80,6 +106,7 @@ class reset : public eng::Behaviour {
 class upDown : public eng::Behaviour {
  public:
   eng::Object* tlvl = nullptr;
+  // kuda  the step: -1 down, +1 up (anything else does nothing); lvl the level shown.
   int kuda = 0;
   void start() override;
   void onTap() override;

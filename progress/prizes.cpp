@@ -8,7 +8,7 @@
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
-#include "scenes/effects.h"
+#include "progress/effects.h"
 
 namespace game {
 

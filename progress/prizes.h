@@ -16,6 +16,8 @@ int prizAmount(int draw, int level);
 // to the matching counter, pays and hides.
 class prizz : public eng::Behaviour {
  public:
+  // box the box that empties, flies and hides; nag shows the reward's kind; tprizz
+  // "+N"; sp_rib fish, sp_gem gems, sp_pusto empty, sp_box the closed box.
   eng::Object* box = nullptr;
   eng::Object* nag = nullptr;
   eng::Object* tprizz = nullptr;
@@ -29,6 +31,9 @@ class prizz : public eng::Behaviour {
   bool fish() const { return hu != 0; }
 
  private:
+  // hu the kind (0 gems, else fish), kol the amount, pause ticks since the tap (-1
+  // idle; pays at 100), vek where the box stood, clickOk 1 while a reward is under
+  // way, ttt / key_ttt the pulse timer and its direction.
   int hu = 0, kol = 0, pause = -1;
   eng::Vec3 vek{};
   int clickOk = 0;
@@ -40,11 +45,13 @@ class prizz : public eng::Behaviour {
 class priz : public eng::Behaviour {
  public:
   const eng::Clip* hitSound = nullptr;
+  // r / g  the fish / gem picture shown on grgr.
   const eng::Sprite *r = nullptr, *g = nullptr;
   eng::Object* box = nullptr;    // grows when the chest opens
   eng::Object* prizz = nullptr;  // shown when the chest opens; carries the animation
   std::string clip;              // the opening animation, by name
   eng::Object* grgr = nullptr;   // shows the kind of the reward
+  // nagrada  the "+N" label.
   eng::Object* nagrada = nullptr;
   eng::Object* next = nullptr;   // shown at the end
 
@@ -53,6 +60,7 @@ class priz : public eng::Behaviour {
   int amount() const { return rrrrr; }
 
  private:
+  // rrrrr the amount paid; key 0 until the chest was opened, then 1.
   int rrrrr = 0, key = 0;
 };
 

@@ -8,6 +8,7 @@ namespace game {
 class knopVipClose : public eng::Behaviour {
  public:
   int ok = 1;
+  // fonVip  the VIP panel object.
   eng::Object* fonVip = nullptr;
   const eng::Clip* clip = nullptr;
   void onTap() override;
@@ -17,6 +18,7 @@ class knopVipClose : public eng::Behaviour {
 // VIP panel, so a tap beside the card closes the panel as players expect.
 class eventNag : public eng::Behaviour {
  public:
+  // mmm  the object skritie() hides.
   eng::Object* mmm = nullptr;
   void skritie();
   void onTap() override { skritie(); }

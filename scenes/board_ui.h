@@ -49,7 +49,9 @@ inline void resultCard(eng::Object* screen, const char* card, const char* ribbon
   std::string n = screen->name();
   build::sprite(n + "Card", card, {kCx, 0.55f, -4.1f}, 1.0f, 201, screen);
   build::sprite(n + "Ribbon", ribbon, {kCx, 3.55f, -4.2f}, 0.95f, 202, screen);
-  build::label(n + "Text", title, {kCx, 3.62f, -4.3f}, 0.46f, build::kCream, eng::Align::Center, 203, screen);
+  // A long title is set smaller so it stays within the ribbon's band.
+  const float size = std::string_view(title).size() > 9 ? 0.36f : 0.46f;
+  build::label(n + "Text", title, {kCx, 3.6f, -4.3f}, size, build::kCream, eng::Align::Center, 203, screen);
 }
 
 // The counters above a chain board: fish, gems, level caption, moves and the
@@ -64,9 +66,10 @@ inline BoardHud buildBoardHud() {
   using build::sprite;
   BoardHud h{};
   sprite("fishIcon", "fish", {-1.26f, 4.2f, 0}, 0.9f, 5);
-  h.trib = label("trib", "", {-0.81f, 4.2f, 0}, 0.3f, kCream);
+  // Left-aligned after their icons: a longer balance grows away from the icon.
+  h.trib = label("trib", "", {-1.0f, 4.2f, 0}, 0.3f, kCream, eng::Align::Left);
   sprite("gemIcon", "gem", {0.42f, 4.21f, 0}, 0.9f, 5);
-  h.tgem = label("tgem", "", {0.87f, 4.21f, 0}, 0.3f, kCream);
+  h.tgem = label("tgem", "", {0.68f, 4.21f, 0}, 0.3f, kCream, eng::Align::Left);
   h.tlvl = label("tlvl", "", {0.06f, 4.66f, 0}, 0.24f, kCream);
   sprite("movesPanel", "panel", {-1.95f, 3.05f, 1}, 1.0f, 2)->setLocalScale({1.0f, 2.3f, 1});
   label("movesCaption", "MOVES", {-1.95f, 3.42f, 0}, 0.2f, kCream);

@@ -4,8 +4,11 @@
 
 #include "board/tab3.h"
 #include "progress/param.h"
+#include "maps/save_notice.h"
 #include "map2/pm2.h"
 #include "practice/tab.h"
+#include "progress/settings.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 
 namespace game {
@@ -78,10 +81,23 @@ void defineSprites() {
   eng::defineSprite("pause_down", "pause_down.svg", 0.6f, 0.6f);
   eng::defineSprite("back", "back.svg", 0.6f, 0.6f);
   eng::defineSprite("map_top", "map_top.svg", 5.8f, 8.0f);
+  eng::defineSprite("map_seam_mist", "map_seam_mist.svg", 5.8f, 1.6f);
   eng::defineSprite("map_bottom", "map_bottom.svg", 5.8f, 4.6f);
   eng::defineSprite("pinwheel", "pinwheel.svg", 0.8f, 0.8f);
   eng::defineSprite("cats_bg", "cats_bg.svg", 5.8f, 10.3f);
   eng::defineSprite("pinwheel_stick", "pinwheel_stick.svg", 0.27f, 0.8f);
+  // Clearer feedback: the dog's bar, locks, the opaque map bar, the plain
+  // board background, cat-level badges and the result cards' new looks.
+  eng::defineSprite("dog_hp_fill", "dog_hp_fill.svg", 1.2267f, 0.16f);
+  eng::defineSprite("lock", "lock.svg", 0.32f, 0.32f);
+  eng::defineSprite("locked_note", "locked_note.svg", 4.0f, 0.9f);
+  eng::defineSprite("hud_bar_solid", "hud_bar_solid.svg", 5.9f, 1.02f);
+  eng::defineSprite("board_bg_plain", "board_bg_plain.svg", 5.8f, 10.3f);
+  eng::defineSprite("level_badge", "level_badge.svg", 0.4f, 0.24f);
+  eng::defineSprite("result_win_plain", "result_win_plain.svg", 4.2f, 5.65f);
+  eng::defineSprite("moves_plate", "moves_plate.svg", 2.9f, 0.45f);
+  eng::defineSprite("result_lose_plain", "result_lose_plain.svg", 4.2f, 5.65f);
+  eng::defineSprite("dizzy_star", "dizzy_star.svg", 0.26f, 0.26f);
 }
 
 void defineClips() {
@@ -98,16 +114,22 @@ void resetAllStatics() {
   tab::resetStatics();
   resetMap2Statics();
   resetDevToolsStatics();
+  settings::resetStatics();
+  SaveNotice::resetStatics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {
   g_cfg = cfg;
   defineSprites();
+  guideui::defineSprites();
   defineClips();
   param::registerFields();
   vip::registerFields();
   tab3::registerFields();
   tab::registerFields();
+  settings::registerFields();
+  settings::load();
+  e.setBackHandler(&backKey::dispatch);
   e.registerScene("main", buildMainScene);
   e.registerScene("play333", buildPlay333Scene);
   e.registerScene("play", buildPlayScene);

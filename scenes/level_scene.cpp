@@ -4,7 +4,8 @@
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "scenes/build.h"
-#include "scenes/effects.h"
+#include "progress/effects.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -28,10 +29,12 @@ void buildLevelScene() {
   auto* lb = back->add<loadButton>();
   lb->scene = "main";
   lb->clip = clip("click");
+  guideui::buildBackKey({{"", "backMap"}});
   sprite("fishIcon", "fish", {-1.05f, 4.55f, -1.1f}, 0.9f, 22);
-  ll->riba = label("riba", "", {-0.5f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  // Balances start after their icons, so long ones never cover them.
+  ll->riba = label("riba", "", {-0.77f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
   sprite("gemIcon", "gem", {0.8f, 4.55f, -1.1f}, 0.9f, 22);
-  ll->gem = label("gem", "", {1.35f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  ll->gem = label("gem", "", {1.08f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
 
   // The cat.
   ll->tname = label("catName", "", {0, 3.55f, -0.2f}, 0.52f, kGold, eng::Align::Center, 12);
@@ -80,26 +83,28 @@ void buildLevelScene() {
   lu->tattack = ll->tattack;
   lu->hitSound = clip("coin");
   lu->effect1 = makeBurst;
+  // Which balance falls short when the button is greyed, and the cheer of a
+  // level-up above the cat.
+  lu->shortNote = label("levelupShort", "", {0, -3.08f, -0.2f}, 0.24f, {0.82f, 0.2f, 0.18f, 1}, eng::Align::Center,
+                        12);
+  eng::TextStyle plain = lu->shortNote->textStyle();
+  plain.outline = false;
+  lu->shortNote->setTextStyle(plain);
+  lu->portrait = e.find("cat");
+  lu->cheer = label("levelupCheer", "", {0, 2.9f, -0.4f}, 0.44f, kGold, eng::Align::Center, 14);
 
   // The five cats, to switch to another one; an arrow marks an affordable
   // upgrade, a glow the cat shown.
   sprite("bottomBar", "hud_bar", {0, -4.55f, -1}, 1.0f, 20)->setRotation(180);
-  for (int k = 0; k < 5; ++k) {
-    float x = -2.2f + 1.1f * static_cast<float>(k);
-    std::string n = std::to_string(k);
-    if (k == param::clickCat) sprite("catChosen", "halo", {x, -4.5f, -1.05f}, 1.05f, 21);
-    eng::Object* c = sprite("catVibor" + n, "cat" + n, {x, -4.5f, -1.1f}, 2.1f, 22);
-    c->setCollider(0.345f, 0.345f);
-    c->add<pressLook>();
-    auto* cv = c->add<catVibor>();
-    cv->clickCat1 = k;
-    cv->clip = clip("click");
-    eng::Object* a = sprite("strelkaUp" + n, "pusto", {x + 0.3f, -4.22f, -1.2f}, 0.6f, 24, c);
-    auto* su = a->add<strelkaUp>();
-    su->strelka = spr("arrow_up");
-    su->pusto = spr("pusto");
-    su->catHu = k;
-  }
+  buildCatBar({.prefix = "",
+               .firstX = -2.2f,
+               .stepX = 1.1f,
+               .y = -4.5f,
+               .catScale = 2.1f,
+               .arrowDx = 0.3f,
+               .arrowY = -4.22f,
+               .arrowScale = 0.6f,
+               .haloFor = param::clickCat});
 }
 
 }  // namespace game

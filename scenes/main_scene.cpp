@@ -4,12 +4,14 @@
 #include <tuple>
 
 #include "maps/map.h"
+#include "maps/save_notice.h"
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "progress/prizes.h"
 #include "progress/vip_panel.h"
 #include "scenes/build.h"
 #include "scenes/game.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -56,7 +58,7 @@ eng::Object* darkLabel(std::string_view name, std::string_view text, eng::Vec3 p
   return o;
 }
 
-void buildLayer(eng::Object* layer) {
+void buildLayer(eng::Object* layer, lockedNote* note) {
   auto& e = eng::E();
   // The picture, with sky above the peaks and meadow below the first level,
   // so that the layer shows no edge anywhere within its scroll bounds.
@@ -67,6 +69,9 @@ void buildLayer(eng::Object* layer) {
     at(sprite("mapBg" + std::to_string(i), "map_bg_" + std::to_string(i), {}, 1.0f, -50, bg),
        {0, 15.0f - 1.5f - 3.0f * static_cast<float>(i), 0});
   at(sprite("mapTop", "map_top", {}, 1.0f, -51, pic), {0, 15.0f + 4.0f - 0.02f, 0});
+  // The highest peak reaches the picture's top edge: a bank of mist over the
+  // seam lets it rise into cloud instead of ending flat.
+  at(sprite("mapSeamMist", "map_seam_mist", {}, 1.0f, -48, pic), {0, 15.0f, -0.02f});
   // The meadow overlaps the picture's bottom edge by 0.6 and fades in there.
   at(sprite("mapBottom", "map_bottom", {}, 1.0f, -49, pic), {0, -15.0f + 0.6f - 2.3f, -0.01f});
 
@@ -82,6 +87,8 @@ void buildLayer(eng::Object* layer) {
     kl->yknop = spr("lvl_current");
     kl->hitSound = clip("click");
     kl->tknoplvl = at(label("tknoplvl" + n, n, {}, 0.3f, kCream, eng::Align::Center, 7, b), {0, 0.03f, -0.05f});
+    kl->lockIcon = at(sprite("lockIcon" + n, "lock", {}, 1.0f, 8, b), {0.27f, -0.24f, -0.06f});
+    kl->note = note;
   }
 
   // A pinwheel in the meadow that spins when tapped.
@@ -93,19 +100,21 @@ void buildLayer(eng::Object* layer) {
 }
 
 eng::Object* buildTopBar(param* p) {
-  at(sprite("topBar", "hud_bar", {}, 1.0f, 20), {0, 4.66f, -1});
+  at(sprite("topBar", "hud_bar_solid", {}, 1.0f, 20), {0, 4.66f, -1});
 
   eng::Object* badge = sprite("knopVipClose", "vip_badge", {-2.47f, 4.64f, -1.1f}, 0.72f, 22);
   badge->setCollider(0.8f, 0.8f);
   badge->add<pressLook>();
   p->tvip = label("tvip", "", {-2.18f, 4.4f, -1.2f}, 0.26f, kGold, eng::Align::Center, 24);
 
-  sprite("fishIcon", "fish", {-1.78f, 4.51f, -1.1f}, 0.9f, 22);
-  p->trib = label("trib", "", {-1.23f, 4.51f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  sprite("fishIcon", "fish", {-1.85f, 4.51f, -1.1f}, 0.9f, 22);
+  // Balances start after their icons, so four or five digits never cover them
+  // nor reach the level.
+  p->trib = label("trib", "", {-1.57f, 4.51f, -1.2f}, 0.29f, kCream, eng::Align::Left, 24);
   label("levelCaption", "LEVEL", {-0.2f, 4.8f, -1.2f}, 0.15f, kCream, eng::Align::Center, 24);
   p->tlevel = label("tlevel", "", {-0.2f, 4.5f, -1.2f}, 0.32f, kGold, eng::Align::Center, 24);
   sprite("gemIcon", "gem", {0.64f, 4.5f, -1.1f}, 0.9f, 22);
-  p->tgem = label("tgem", "", {1.19f, 4.5f, -1.2f}, 0.32f, kCream, eng::Align::Center, 24);
+  p->tgem = label("tgem", "", {0.92f, 4.5f, -1.2f}, 0.29f, kCream, eng::Align::Left, 24);
 
   // The cats button, with its arrow when some upgrade is affordable.
   eng::Object* cats = sprite("catLevel", "cats_button", {2.45f, 4.62f, -1.1f}, 0.72f, 22);
@@ -118,7 +127,7 @@ eng::Object* buildTopBar(param* p) {
 }
 
 void buildBottomBar(eng::Object* cam) {
-  at(sprite("bottomBar", "hud_bar", {}, 1.0f, 20), {0, -4.66f, -1})->setRotation(180);
+  at(sprite("bottomBar", "hud_bar_solid", {}, 1.0f, 20), {0, -4.66f, -1})->setRotation(180);
 
   // The practice button shows only in builds that have the practice board.
   eng::Object* st = sprite("start", "play_button", {-2.45f, -4.56f, -1.1f}, 1.0f, 22);
@@ -130,21 +139,7 @@ void buildBottomBar(eng::Object* cam) {
 
   // Cat portraits: each opens the cat screen for its cat; an arrow marks a
   // cat whose next level is affordable.
-  for (int k = 0; k < 5; ++k) {
-    float x = -1.24f + 0.62f * static_cast<float>(k);
-    std::string n = std::to_string(k);
-    eng::Object* c = sprite("catVibor" + n, "cat" + n, {x, -4.6f, -1.1f}, 1.55f, 22);
-    c->setCollider(0.345f, 0.345f);
-    c->add<pressLook>();
-    auto* cv = c->add<catVibor>();
-    cv->clickCat1 = k;
-    cv->clip = clip("click");
-    eng::Object* a = sprite("strelkaUp" + n, "pusto", {x + 0.21f, -4.36f, -1.2f}, 0.5f, 24, c);
-    auto* su = a->add<strelkaUp>();
-    su->strelka = spr("arrow_up");
-    su->pusto = spr("pusto");
-    su->catHu = k;
-  }
+  buildCatBar({});
 
   // The portal rides on the camera, so it stands in the same corner of both
   // maps and leads to the other one.
@@ -249,16 +244,24 @@ void buildMainScene() {
   eng::Object* cam = camera({0, 0, -10}, 5.15f);
   p->cam = cam;
 
+  // The note a locked level button shows, on the camera below the top bar.
+  eng::Object* noteObj = sprite("lockedNote", "locked_note", {}, 1.0f, 40, cam);
+  noteObj->setLocalPosition({0, 3.55f, 8});
+  auto* note = noteObj->add<lockedNote>();
+  note->text = at(label("lockedNoteText", "", {}, 0.24f, kCream, eng::Align::Center, 41, noteObj), {0, 0.04f, -0.05f});
+  noteObj->setActive(false);
+
   // The background takes the drags that scroll the map layer.
   eng::Object* bg = e.create("fon");
   bg->setPosition({0, 0, 30});
   bg->setCollider(5.8f, 10.3f);
   auto* f = bg->add<fon>();
 
+  // The map layer: the level buttons find it by this name to set its height.
   eng::Object* layer = e.create("7777");
   layer->setPosition({0, kLayerStartY, 0});
   f->zona = layer;
-  buildLayer(layer);
+  buildLayer(layer, note);
 
   // Clouds drifting across the first map, behind the buttons.
   for (auto [x, y, s] : {std::tuple{-1.8f, 2.6f, 0.9f}, std::tuple{3.8f, -1.6f, 0.7f}}) {
@@ -275,6 +278,7 @@ void buildMainScene() {
   buildMap2Page(p);
 
   buildVipPanel(vipOpener);
+  buildSaveNotice(cam);
 
   // Title card shown for two seconds on the first visit in a run. Its
   // collider keeps taps off the buttons below while it is up.
@@ -287,8 +291,15 @@ void buildMainScene() {
   eng::Object* teach = label("fon3Text", "", {0, -2.6f, -5.1f}, 0.3f, kCream, eng::Align::Center, 101, intro);
   teach->setTextStyle(st);
   teach->setText("Drag through 3 or more matching cats to attack the dogs!");
+  label("fon3Tap", "Tap to play", {0, -4.05f, -5.1f}, 0.24f, kCream, eng::Align::Center, 101, intro);
+  intro->add<guideui::hideOnPress>();
   intro->setActive(false);
   p->fon3 = intro;
+
+  // Settings: the gear rides on the camera, below the cats button on both maps.
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("settingsGear", {2.5f, 3.8f, -1.1f}, 0.8f, 22, settingsPanel)->setParent(cam);
+  guideui::buildBackKey({{"settings", "settingsClose"}, {"vip", "vip/knopVipClose"}, {"fon3", "fon3"}});
 }
 
 }  // namespace game

@@ -3,9 +3,12 @@
 
 #include "map2/knopka2mapLvl.h"
 #include "map2/pm2.h"
+#include "maps/map.h"
+#include "progress/cats.h"
 #include "progress/param.h"
 #include "scenes/build.h"
 #include "scenes/scenes.h"
+#include "scenes/widgets.h"
 
 namespace game {
 
@@ -18,7 +21,45 @@ void onMapEnteredHooks() { pm2::pm2ClickTable = true; }
 
 void resetMap2Statics() { pm2::resetStatics(); }
 
+namespace {
+
+// A balance on the second map's bar, kept in step with the record.
+class balanceLabel : public eng::Behaviour {
+ public:
+  const int* value = nullptr;
+  void update() override {
+    if (!value || *value == last_) return;
+    last_ = *value;
+    object()->setText(last_);
+  }
+
+ private:
+  int last_ = -1;
+};
+
+// The bars of the first map on the second one too: balances at the top, the
+// cats at the bottom (the portal rides on the camera in the right corner).
+void buildMap2Bars() {
+  const float x0 = 20;
+  sprite("map2TopBar", "hud_bar_solid", {x0, 4.66f, -1}, 1.0f, 20);
+  sprite("map2FishIcon", "fish", {x0 - 1.55f, 4.51f, -1.1f}, 0.9f, 22);
+  // Balances start after their icons, so long ones never cover them.
+  label("map2Rib", "", {x0 - 1.27f, 4.51f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24)
+      ->add<balanceLabel>()->value = &param::rib;
+  sprite("map2GemIcon", "gem", {x0 + 0.45f, 4.5f, -1.1f}, 0.9f, 22);
+  label("map2Gem", "", {x0 + 0.73f, 4.5f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24)
+      ->add<balanceLabel>()->value = &param::gem;
+  eng::Object* bottom = sprite("map2BottomBar", "hud_bar_solid", {x0, -4.66f, -1}, 1.0f, 20);
+  bottom->setRotation(180);
+  buildCatBar({.prefix = "map2", .firstX = x0 - 1.24f});
+}
+
+}  // namespace
+
 void buildMap2Page(param*) {
+  buildMap2Bars();
+  eng::Object* noteObj = eng::E().findAny("lockedNote");  // built with the first map
+  lockedNote* note = noteObj ? noteObj->get<lockedNote>() : nullptr;
   // The page is seen through the map camera at (20, 0); level 1 at the
   // bottom, the path winding up to level 10 under the lanterns.
   sprite("fon2", "map2_bg", {20, 0, 20}, 1.0f, -100);
@@ -27,7 +68,9 @@ void buildMap2Page(param*) {
                                     {0.3f, 1.9f},     {-1.3f, 2.65f}};
   for (int k = 0; k < 10; ++k) {
     const std::string n = std::to_string(k + 1);
-    eng::Object* b = sprite("knopka2mapLvl" + n, "pm2_lvl_normal", {20 + kPos[k][0], kPos[k][1], 0}, 1.0f, 5);
+    // Drawn a little closer together than laid out, clear of the bars.
+    const float y = 0.2f + (kPos[k][1] - 0.2f) * 0.85f;
+    eng::Object* b = sprite("knopka2mapLvl" + n, "pm2_lvl_normal", {20 + kPos[k][0], y, 0}, 1.0f, 5);
     b->setCollider(0.8f, 0.8f);
     auto* h = b->add<knopka2mapLvl>();
     h->lvl = k + 1;
@@ -35,8 +78,10 @@ void buildMap2Page(param*) {
     h->gknop = spr("lvl_won");
     h->bknop = spr("pm2_lvl_pressed");
     h->yknop = spr("lvl_current");
-    h->tknoplvl = label("tknoplvl", n, {20 + kPos[k][0], kPos[k][1] + 0.02f, -0.1f}, 0.3f, kCream,
+    h->tknoplvl = label("tknoplvl", n, {20 + kPos[k][0], y + 0.02f, -0.1f}, 0.3f, kCream,
                         eng::Align::Center, 6, b);
+    h->lockIcon = sprite("lockIcon", "lock", {20 + kPos[k][0] + 0.27f, y - 0.24f, -0.12f}, 1.0f, 7, b);
+    h->note = note;
   }
 }
 

@@ -3,10 +3,13 @@
 
 #include "board/click333.h"
 #include "board/tab3.h"
+#include "progress/param.h"
 #include "scenes/board_ui.h"
 #include "scenes/build.h"
 #include "scenes/chain_tile.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
+#include "screens/feedback.h"
 
 namespace game {
 
@@ -53,7 +56,7 @@ eng::Object* makeBurst() {
 void buildPlay333Scene() {
   auto& e = eng::E();
   camera({0.06f, -0.33f, -10}, 5.15f);
-  sprite("fon", "board_bg", {0.06f, -0.33f, 20}, 1.0f, -100);
+  sprite("fon", "board_bg_plain", {0.06f, -0.33f, 20}, 1.0f, -100);
 
   eng::Object* game_fon = e.create("game_fon");
 
@@ -62,10 +65,24 @@ void buildPlay333Scene() {
 
   eng::Object* dogs = sprite("dogs", "dog0", {0.09f, 3.04f, 0.5f}, 1.0f, 3);
   sprite("dogHpPlate", "dog_hp", {0.09f, 2.12f, 0.5f}, 1.0f, 4);
-  eng::Object* tdogh = label("tdogh", "", {0.09f, 2.12f, 0}, 0.26f, kCream);
+  // The bar in the plate's trough, left edge fixed, drained by the damage.
+  auto* bar = sprite("dogHpBar", "dog_hp_fill", {0.09f, 2.133f, 0.45f}, 1.0f, 5)->add<dogHpBar<tab3>>();
+  bar->left = 0.09f - 0.8f + 0.28f;
+  bar->width = 1.2267f;
+  // The beaten dog, shown in the picture's place after the winning move.
+  eng::Object* beaten = e.create("dogBeaten");
+  auto* bd = beaten->add<beatenDog>();
+  bd->dog = dogs;
+  bd->standIn = sprite("dogBeatenPicture", "dog0", {0.09f, 3.04f, 0.45f}, 1.0f, 3);
+  bd->standIn->setActive(false);
+  for (int i = 0; i < 3; ++i) {
+    bd->stars[i] = sprite("dogBeatenStar", "dizzy_star", {0.09f, 3.6f, 0.4f}, 1.0f, 6);
+    bd->stars[i]->setActive(false);
+  }
+  eng::Object* tdogh = label("tdogh", "", {0.09f, 1.8f, 0}, 0.22f, kCream, eng::Align::Center, 10);  // below the bar
   sprite("dogsLeftIcon", "paw", {0.95f, 3.72f, 0}, 0.7f, 5);
   eng::Object* tdog = label("tdog", "", {1.25f, 3.72f, 0}, 0.26f, kCream, eng::Align::Left);
-  eng::Object* tdogattack = label("tdogattack", "", {0.09f, 1.35f, -2}, 0.44f, kGold, eng::Align::Center, 30);
+  eng::Object* tdogattack = label("tdogattack", "", {0.09f, 0.6f, -2}, 0.4f, kGold, eng::Align::Center, 30);
 
   eng::Object* ctl = e.create("tab3");
   tab3* t = ctl->add<tab3>();
@@ -82,6 +99,17 @@ void buildPlay333Scene() {
   t->loseClip = clip("lose");
   // Result screens, reward and in-level buttons.
   buildCampaignScreens(t);
+
+  // Help, settings and the back action.
+  eng::Object* pausePanel = e.findAny("pausePanel");
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("pauseGear", {kCx + 1.4f, 1.9f, -6.3f}, 0.75f, 305, settingsPanel, pausePanel);
+  guideui::buildChainHelp<tab3>(param::level <= 1, {pausePanel, settingsPanel});
+  guideui::buildBackKey({{"settings", "settingsClose"},
+                         {"pausePanel", "pausePanel/continue333"},
+                         {"gameover", "gameover/exit333"},
+                         {"youwin", "youwin"},
+                         {"", "pause333"}});
 }
 
 }  // namespace game

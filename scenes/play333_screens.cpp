@@ -7,10 +7,11 @@
 #include "progress/prizes.h"
 #include "scenes/board_ui.h"
 #include "scenes/build.h"
-#include "scenes/effects.h"
+#include "progress/effects.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 #include "screens/controls.h"
+#include "screens/feedback.h"
 #include "screens/results.h"
 
 namespace game {
@@ -26,6 +27,23 @@ constexpr eng::Color kInk{0.42f, 0.2f, 0.5f, 1};
 eng::Object* at(eng::Object* o, eng::Vec3 local) {
   o->setLocalPosition(local);
   return o;
+}
+
+// The chest's caption goes as soon as the chest is tapped, so it never shows
+// beside the reward.
+class chestCaption : public eng::Behaviour {
+ public:
+  const priz* chest = nullptr;
+  void update() override {
+    if (chest && chest->opened()) object()->setActive(false);
+  }
+};
+
+void pop(eng::Object* o, int delay, float from = 0.55f) {
+  if (!o) return;
+  auto* p = o->add<popIn>();
+  p->delay = delay;
+  p->from = from;
 }
 
 void buildPause(tab3*) {
@@ -65,11 +83,13 @@ eng::Object* buildChest(eng::Object* screen, eng::Object* hint) {
   pz->prizz = glow;
   pz->clip = "chestOpen";
   pz->box = sprite("box0", "chest", {kCx, -3.15f, -4.4f}, 1.25f, 205, chest);
-  pz->grgr = sprite("grgr", "pusto", {kCx - 0.45f, -3.1f, -4.5f}, 1.25f, 207, chest);
-  pz->nagrada = label("prizAmount", "", {kCx + 0.3f, -3.1f, -4.5f}, 0.44f, kGold, eng::Align::Center, 208, chest);
-  // The caption goes with the chest picture when it opens.
+  // The reward shows below the chest, where its caption was.
+  pz->grgr = sprite("grgr", "pusto", {kCx - 0.6f, -4.0f, -4.5f}, 1.25f, 207, chest);
+  pz->nagrada = label("prizAmount", "", {kCx + 0.4f, -4.0f, -4.5f}, 0.44f, kGold, eng::Align::Center, 208, chest);
   label("prizCaption", "Bonus chest! Tap to open", {kCx, -3.98f, -4.5f}, 0.22f, kCream, eng::Align::Center, 208,
-        pz->box);
+        pz->box)->add<chestCaption>()->chest = pz;
+  // Pops in with the card: it takes taps at once, so it is never unseen.
+  pop(pz->box, 0);
   pz->next = hint;
   hint->setActive(false);
   return chest;
@@ -77,8 +97,14 @@ eng::Object* buildChest(eng::Object* screen, eng::Object* hint) {
 
 void buildVictory(tab3* t) {
   eng::Object* win = overlay("youwin", -4, 200, 0.66f);
-  resultCard(win, "result_win", "ribbon_win", "YOU WIN!");
+  resultCard(win, "result_win_plain", "ribbon_win", "YOU WIN!");
   auto* yw = win->add<youwin333>();
+  // The card pops in, its ribbon a moment later.
+  pop(win->child("youwinCard"), 0);
+  pop(win->child("youwinRibbon"), 5, 0.3f);
+  pop(win->child("youwinText"), 5, 0.3f);
+  sprite("youwinMovesPlate", "moves_plate", {kCx, 0.76f, -4.25f}, 1.0f, 203, win);
+  yw->tmoves = plainLabel("youwinMoves", "", {kCx, 0.76f, -4.3f}, 0.22f, kDark, eng::Align::Center, 204, win);
   // The screen is built for the level being played; winning it raises the
   // record's level by one before the screen shows.
   plainLabel("youwinLevel", "Level " + std::to_string(param::level) + " complete!", {kCx, 0.0f, -4.3f}, 0.26f, kDark,
@@ -97,6 +123,14 @@ void buildVictory(tab3* t) {
     *r.extra = label(std::string("youwinVip_") + r.name, "", {kCx + 0.85f, r.y - 0.02f, -4.35f}, 0.24f, kVipLilac,
                      eng::Align::Left, 205, win);
     (*r.extra)->setActive(false);
+    // The amount counts up from 0 in a stand-in; the label keeps the real text.
+    const int delay = r.y > -1.0f ? 14 : 22;
+    eng::Object* count = label(std::string("youwinCount_") + r.name, "", {kCx - 0.5f, r.y, -4.36f}, 0.44f, kGold,
+                               eng::Align::Left, 206, win);
+    auto* cu = count->add<countUp>();
+    cu->twin = *r.amount;
+    cu->delay = delay;
+    pop(*r.extra, delay + 40, 0.3f);
   }
   eng::Object* hint = label("youwinHint", "Tap to continue", {kCx, -4.75f, -4.3f}, 0.26f, kCream,
                             eng::Align::Center, 205, win);
@@ -109,18 +143,25 @@ void buildVictory(tab3* t) {
 
 void buildDefeat(tab3* t) {
   eng::Object* lose = overlay("gameover", -4, 200, 0.66f);
-  resultCard(lose, "result_lose", "ribbon_lose", "OUT OF MOVES");
+  resultCard(lose, "result_lose_plain", "ribbon_lose", "OUT OF MOVES");
   auto* go = lose->add<gameover333>();
   for (int k = 0; k < 5; ++k) go->cat_sp[k] = spr("cat" + std::to_string(k));
+  // The dog that won: the card takes the board's picture when it shows.
+  go->dogPicture = sprite("gameoverDog", "dog0", {kCx - 0.16f, 1.76f, -4.25f}, 1.07f, 203, lose);
+  go->boardDog = t->dogs;
   plainLabel("gameoverLeft", "Still to do", {kCx, 0.0f, -4.3f}, 0.26f, kDark, eng::Align::Center, 204, lose);
+  // Room for two-digit counts before the next icon.
   const float y = -0.72f;
-  sprite("gameoverDogIcon", "paw", {kCx - 1.4f, y, -4.3f}, 0.85f, 204, lose);
-  go->tdog111 = label("tdog111", "", {kCx - 1.08f, y, -4.35f}, 0.4f, kGold, eng::Align::Left, 205, lose);
-  sprite("cat1morda", "cat0", {kCx - 0.2f, y, -4.3f}, 1.35f, 204, lose);
-  go->tcat111 = label("tcat111", "", {kCx + 0.1f, y, -4.35f}, 0.4f, kGold, eng::Align::Left, 205, lose);
-  sprite("cat2morda", "cat1", {kCx + 0.95f, y, -4.3f}, 1.35f, 204, lose);
-  go->tcat222 = label("tcat222", "", {kCx + 1.25f, y, -4.35f}, 0.4f, kGold, eng::Align::Left, 205, lose);
-  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -1.48f, -4.35f}, 0.24f, kInk,
+  sprite("gameoverDogIcon", "paw", {kCx - 1.5f, y, -4.3f}, 0.8f, 204, lose);
+  go->tdog111 = label("tdog111", "", {kCx - 1.24f, y, -4.35f}, 0.38f, kGold, eng::Align::Left, 205, lose);
+  sprite("cat1morda", "cat0", {kCx - 0.6f, y, -4.3f}, 1.3f, 204, lose);
+  go->tcat111 = label("tcat111", "", {kCx - 0.33f, y, -4.35f}, 0.38f, kGold, eng::Align::Left, 205, lose);
+  sprite("cat2morda", "cat1", {kCx + 0.62f, y, -4.3f}, 1.3f, 204, lose);
+  go->tcat222 = label("tcat222", "", {kCx + 0.89f, y, -4.35f}, 0.38f, kGold, eng::Align::Left, 205, lose);
+  pop(lose->child("gameoverCard"), 0);
+  pop(lose->child("gameoverRibbon"), 5, 0.3f);
+  pop(lose->child("gameoverText"), 5, 0.3f);
+  go->tplusHod = plainLabel("tplusHod", "+1 move on your next try!", {kCx, -1.48f, -4.35f}, 0.21f, kInk,
                             eng::Align::Center, 205, lose);
   go->tplusHod->setActive(false);
   // No button of its own: the in-level restart and exit lead on.
@@ -162,7 +203,10 @@ void buildCatIcons() {
     }
     c->ca_m = at(sprite("ca_m", "cat0", {}, 1.55f, 8, icon), {0, 0, 0});
     c->ca_s = at(sprite("ca_s", "elem0", {}, 0.46f, 9, icon), {-0.23f, 0.19f, -0.05f});
-    c->tca = at(label("tca", "", {}, 0.22f, kCream, eng::Align::Center, 10, icon), {0.24f, -0.2f, -0.06f});
+    // The cat's level on a plum badge: not to be taken for a tile's gold
+    // multiplier.
+    at(sprite("tcaBadge", "level_badge", {}, 1.0f, 10, icon), {0.22f, -0.2f, -0.055f});
+    c->tca = at(plainLabel("tca", "", {}, 0.16f, {1, 0.97f, 1, 1}, eng::Align::Center, 11, icon), {0.22f, -0.19f, -0.06f});
   }
 }
 

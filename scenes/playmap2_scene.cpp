@@ -3,10 +3,13 @@
 
 #include "map2/pm2.h"
 #include "map2/pm2_click.h"
+#include "map2/pm2_hint.h"
 #include "map2/pm2_screens.h"
 #include "progress/param.h"
 #include "scenes/build.h"
+#include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
+#include "screens/results.h"
 
 namespace game {
 
@@ -79,17 +82,52 @@ eng::Object* makeBurst() {
   return o;
 }
 
-eng::Object* button(const char* name, const char* text, eng::Vec3 pos, float scale, int order, eng::Object* parent) {
-  eng::Object* b = sprite(name, "button", pos, scale, order, parent);
+eng::Object* button(const char* name, const char* text, eng::Vec3 pos, float scale, int order, eng::Object* parent,
+                    const char* look = "button") {
+  eng::Object* b = sprite(name, look, pos, scale, order, parent);
   b->setCollider(2.4f, 0.88f);
   label(std::string(name) + "Text", text, {pos.x, pos.y, pos.z - 0.05f}, 0.32f, kCream, eng::Align::Center, order + 1,
         b);
   return b;
 }
 
+// Copies the look of board objects (text and picture) into its card's own
+// objects when the card shows: the defeat card's "still to do" row.
+class copyLook : public eng::Behaviour {
+ public:
+  struct Pair {
+    eng::Object *from, *to;
+  };
+  Pair pairs[8] = {};
+  int count = 0;
+  void start() override {
+    for (int i = 0; i < count; ++i) {
+      eng::Object* f = pairs[i].from;
+      eng::Object* t = pairs[i].to;
+      if (!f || !t) continue;
+      if (t->sprite()) t->setSprite(f->sprite());
+      else t->setText(f->text());
+    }
+  }
+};
+
+// The victory card's line of moves left, written when the card shows.
+class movesLine : public eng::Behaviour {
+ public:
+  void start() override { object()->setText(movesLeftText(pm2::hod)); }
+};
+
 eng::Object* dimLayer(const char* name, float z, int order) {
   eng::Object* d = sprite(name, "pm2_dim", {kCentre.x, kCentre.y, z}, 1.0f, order);
   d->setCollider(5.8f, 10.3f);
+  return d;
+}
+
+// The result screens dim twice as deep: the board's tiles stay in the scene
+// under them and would read as part of the card.
+eng::Object* resultLayer(const char* name, float z, int order) {
+  eng::Object* d = dimLayer(name, z, order);
+  sprite(std::string(name) + "Shade", "pm2_dim", {kCentre.x, kCentre.y, z - 0.01f}, 1.0f, order, d);
   return d;
 }
 
@@ -111,10 +149,10 @@ void buildPlayMap2Scene() {
       sprite("slot" + std::to_string(r * 10 + c), "pm2_tile_bg",
              {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, 5}, 1.0f, -40, game_fon);
 
-  sprite("fishIcon", "fish", {-2.3f, 4.35f, 0}, 0.9f, 5, game_fon);
-  eng::Object* trib = label("trib", "", {-1.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
-  sprite("gemIcon", "gem", {-0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
-  eng::Object* tgem = label("tgem", "", {-0.25f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  sprite("fishIcon", "fish", {-1.3f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* trib = label("trib", "", {-0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  sprite("gemIcon", "gem", {0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* tgem = label("tgem", "", {0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
   eng::Object* tlvl = label("tlvl", "", {0.06f, 3.55f, 0}, 0.36f, kGold, eng::Align::Center, 10, game_fon);
 
   sprite("movesPanel", "panel", {-1.85f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({0.95f, 2.7f, 1});
@@ -136,39 +174,52 @@ void buildPlayMap2Scene() {
 
   // Pause control and its panel.
   eng::Object* www = dimLayer("www", kPanelZ, 150);
-  sprite("pauseCard", "pm2_card", {kCentre.x, -0.2f, kPanelZ - 0.05f}, 1.0f, 151, www);
-  label("pauseText", "PAUSED", {kCentre.x, 1.3f, kPanelZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 153, www);
-  eng::Object* cont = sprite("continue", "play_button", {kCentre.x, 0.25f, kPanelZ - 0.1f}, 1.6f, 153, www);
-  cont->setCollider(0.6f, 0.6f);
+  // The same card, buttons and places as the other boards' pause panels.
+  sprite("pauseCard", "card", {kCentre.x, 0.0f, kPanelZ - 0.05f}, 0.82f, 151, www);
+  label("pauseText", "PAUSED", {kCentre.x, 1.9f, kPanelZ - 0.1f}, 0.4f, kCream, eng::Align::Center, 153, www);
+  eng::Object* cont =
+      button("continue", "CONTINUE", {kCentre.x, 0.75f, kPanelZ - 0.1f}, 0.9f, 153, www, "button_green");
   auto* pc = cont->add<pm2_continue>();
   pc->www = www;
   pc->clip = clip("click");
-  eng::Object* rs = button("restart", "RETRY", {kCentre.x, -0.95f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  eng::Object* rs = button("restart", "RESTART", {kCentre.x, -0.35f, kPanelZ - 0.1f}, 0.9f, 153, www, "button_blue");
   rs->add<pm2_restart>()->clip = clip("click");
-  eng::Object* ex = button("exit", "MAP", {kCentre.x, -1.8f, kPanelZ - 0.1f}, 0.8f, 153, www);
+  eng::Object* ex = button("exit", "MAP", {kCentre.x, -1.45f, kPanelZ - 0.1f}, 0.9f, 153, www);
   ex->add<pm2_exit>()->clip = clip("click");
   www->setActive(false);
 
-  eng::Object* pauseBtn = sprite("pause", "pause", {2.45f, 4.35f, 0}, 1.0f, 6, game_fon);
+  eng::Object* pauseBtn = sprite("pause", "pause", {-2.42f, 4.35f, 0}, 1.0f, 6, game_fon);
   pauseBtn->setCollider(0.6f, 0.6f);
   auto* pp = pauseBtn->add<pm2_pause>();
   pp->www = www;
   pp->clip = clip("click");
 
   // Victory: pays at start, a tap anywhere returns to the map.
-  eng::Object* gameWin = dimLayer("gameWin", kResultZ, 200);
-  sprite("winCard", "result_win", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
-  label("winText", "YOU WIN!", {kCentre.x, -0.45f, kResultZ - 0.1f}, 0.5f, kGold, eng::Align::Center, 203, gameWin);
-  sprite("winGemIcon", "gem", {-0.85f, -1.1f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
-  eng::Object* wgem = label("winGem", "", {-0.5f, -1.1f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
+  eng::Object* gameWin = resultLayer("gameWin", kResultZ, 200);
+  // Laid out as the campaign's victory card: title on the ribbon, the moves
+  // to spare under the cats, the rewards on the plate.
+  sprite("winCard", "result_win_plain", {kCentre.x, 0.55f, kResultZ - 0.05f}, 1.0f, 201, gameWin);
+  sprite("winRibbon", "ribbon_win", {kCentre.x, 3.55f, kResultZ - 0.07f}, 0.95f, 202, gameWin);
+  sprite("winMovesPlate", "moves_plate", {kCentre.x, 0.76f, kResultZ - 0.07f}, 1.0f, 202, gameWin);
+  eng::Object* moves = label("winMoves", "", {kCentre.x, 0.76f, kResultZ - 0.1f}, 0.22f, kDark, eng::Align::Center,
+                             203, gameWin);
+  eng::TextStyle plainMoves = moves->textStyle();
+  plainMoves.outline = false;
+  moves->setTextStyle(plainMoves);
+  moves->add<movesLine>();
+  label("winText", "YOU WIN!", {kCentre.x, 3.6f, kResultZ - 0.12f}, 0.46f, kCream, eng::Align::Center, 203, gameWin);
+  const eng::Color vipLilac{0.86f, 0.72f, 1.0f, 1};
+  const float gy = -0.45f, fy = -1.25f, wz = kResultZ - 0.1f;
+  sprite("winGemIcon", "gem", {kCentre.x - 0.9f, gy, wz}, 1.15f, 203, gameWin);
+  eng::Object* wgem = label("winGem", "", {kCentre.x - 0.5f, gy, wz}, 0.44f, kGold, eng::Align::Left, 203, gameWin);
   eng::Object* wgemVip =
-      label("winGemVip", "", {0.55f, -1.1f, kResultZ - 0.1f}, 0.24f, kGold, eng::Align::Left, 203, gameWin);
-  sprite("winFishIcon", "fish", {-0.85f, -1.7f, kResultZ - 0.1f}, 1.0f, 203, gameWin);
-  eng::Object* wrib = label("winRib", "", {-0.5f, -1.7f, kResultZ - 0.1f}, 0.36f, kDark, eng::Align::Left, 203, gameWin);
+      label("winGemVip", "", {kCentre.x + 0.85f, gy - 0.02f, wz}, 0.24f, vipLilac, eng::Align::Left, 203, gameWin);
+  sprite("winFishIcon", "fish", {kCentre.x - 0.9f, fy, wz}, 1.15f, 203, gameWin);
+  eng::Object* wrib = label("winRib", "", {kCentre.x - 0.5f, fy, wz}, 0.44f, kGold, eng::Align::Left, 203, gameWin);
   eng::Object* wribVip =
-      label("winRibVip", "", {0.55f, -1.7f, kResultZ - 0.1f}, 0.24f, kGold, eng::Align::Left, 203, gameWin);
-  label("winHint", "Tap to continue", {kCentre.x, -3.1f, kResultZ - 0.1f}, 0.26f, kCream, eng::Align::Center, 203,
-        gameWin);
+      label("winRibVip", "", {kCentre.x + 0.85f, fy - 0.02f, wz}, 0.24f, vipLilac, eng::Align::Left, 203, gameWin);
+  // Below the board's tray, where no tile shows through the dim sheet.
+  label("winHint", "Tap to continue", {kCentre.x, -4.8f, wz}, 0.26f, kCream, eng::Align::Center, 203, gameWin);
   auto* yw = gameWin->add<pm2_youwin>();
   yw->tgem = wgem;
   yw->trib = wrib;
@@ -178,13 +229,37 @@ void buildPlayMap2Scene() {
   gameWin->setActive(false);
 
   // Defeat: retry or back to the map.
-  eng::Object* gameOver = dimLayer("gameOver", kResultZ, 200);
-  sprite("loseCard", "result_lose", {kCentre.x, 0.2f, kResultZ - 0.05f}, 1.0f, 201, gameOver);
-  label("loseText", "OUT OF MOVES", {kCentre.x, -0.5f, kResultZ - 0.1f}, 0.42f, kCream, eng::Align::Center, 203,
-        gameOver);
-  eng::Object* lr = button("gameOverRestart", "RETRY", {-0.87f, -1.45f, kResultZ - 0.1f}, 0.72f, 203, gameOver);
+  // Defeat: the same card as the campaign's, with what was still to do, then
+  // retry or back to the map.
+  eng::Object* gameOver = resultLayer("gameOver", kResultZ, 200);
+  const float cz = kResultZ - 0.05f, tz = kResultZ - 0.1f;
+  sprite("loseCard", "result_lose_plain", {kCentre.x, 0.55f, cz}, 1.0f, 201, gameOver);
+  sprite("loseDog", "dog0", {kCentre.x - 0.16f, 1.76f, tz}, 1.07f, 202, gameOver);
+  sprite("loseRibbon", "ribbon_lose", {kCentre.x, 3.55f, tz}, 0.95f, 202, gameOver);
+  label("loseText", "OUT OF MOVES", {kCentre.x, 3.6f, tz - 0.05f}, 0.36f, kCream, eng::Align::Center, 203, gameOver);
+  eng::Object* left = label("loseLeft", "Still to do", {kCentre.x, 0.0f, tz}, 0.26f, kDark, eng::Align::Center, 204,
+                            gameOver);
+  eng::TextStyle plain = left->textStyle();
+  plain.outline = false;
+  left->setTextStyle(plain);
+  auto* row = gameOver->add<copyLook>();
+  // Four goals, each count under its icon as on the board's goals panel:
+  // side by side, two-digit counts would run past the plate.
+  const float rx[4] = {-1.2f, -0.4f, 0.4f, 1.2f};
+  for (int k = 0; k < 4; ++k) {
+    const std::string n = std::to_string(k + 1);
+    const bool dog = k == 3;
+    eng::Object* icon = sprite("loseIcon" + n, dog ? "dog0" : "cat0", {kCentre.x + rx[k], -0.55f, tz},
+                               dog ? 0.38f : 1.35f, 204, gameOver);
+    eng::Object* count = label("loseCount" + n, "", {kCentre.x + rx[k], -1.1f, tz}, 0.32f, kGold,
+                               eng::Align::Center, 205, gameOver);
+    if (!dog) row->pairs[row->count++] = {icons[k], icon};
+    row->pairs[row->count++] = {counts[k], count};
+  }
+  eng::Object* lr = button("gameOverRestart", "RETRY", {kCentre.x - 1.2f, -3.1f, tz}, 0.82f, 206, gameOver,
+                           "button_green");
   lr->add<pm2_restart>()->clip = clip("click");
-  eng::Object* lx = button("gameOverExit", "MAP", {0.99f, -1.45f, kResultZ - 0.1f}, 0.72f, 203, gameOver);
+  eng::Object* lx = button("gameOverExit", "MAP", {kCentre.x + 1.2f, -3.1f, tz}, 0.82f, 206, gameOver);
   lx->add<pm2_exit>()->clip = clip("click");
   gameOver->setActive(false);
 
@@ -218,6 +293,25 @@ void buildPlayMap2Scene() {
   t->udarClip = clip("udar");
   t->winClip = clip("win");
   t->loseClip = clip("lose");
+
+  // Settings, the idle hint, the first-visit note and the back action.
+  eng::Object* settingsPanel = guideui::buildSettingsPanel();
+  guideui::buildGear("pauseGear", {kCentre.x + 1.4f, 1.9f, kPanelZ - 0.15f}, 0.75f, 154, settingsPanel, www);
+  auto* hint = e.create("pm2Hint")->add<pm2Hint>();
+  for (int i = 0; i < pm2Hint::kRings; ++i) {
+    hint->ring[i] = sprite("hintRing" + std::to_string(i), "hint_ring", {0, 0, -1.3f}, 1.0f, guideui::kRingOrder);
+    hint->ring[i]->setActive(false);
+  }
+  hint->cover[0] = www;
+  hint->cover[1] = settingsPanel;
+  guideui::buildNote("map2Note",
+                     "Here you tap, no dragging: tap a group of two or more touching cats of one kind to pop it.",
+                     {0.06f, 0.95f, -1.5f}, 60, "map2NoteShown");
+  guideui::buildBackKey({{"settings", "settingsClose"},
+                         {"www", "continue"},
+                         {"gameWin", "gameWin"},
+                         {"gameOver", "gameOverExit"},
+                         {"", "pause"}});
 }
 
 }  // namespace game

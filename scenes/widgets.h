@@ -25,4 +25,22 @@ class loadButton : public eng::Behaviour {
   void onTap() override;
 };
 
+// The row of five cat portraits at the bottom of a screen. Each opens the cat
+// screen for its cat; its child arrow marks a cat whose next level is
+// affordable. Names are prefix + "CatVibor<k>" / prefix + "StrelkaUp<k>"
+// (plain "catVibor<k>" / "strelkaUp<k>" with no prefix): scripts use them.
+// The defaults are the bar of the maps.
+struct CatBarLayout {
+  std::string prefix;       // "" or e.g. "map2"
+  float firstX = -1.24f;    // the first cat's x
+  float stepX = 0.62f;      // from one cat to the next
+  float y = -4.6f;
+  float catScale = 1.55f;
+  float arrowDx = 0.21f;    // the arrow's x beside its cat
+  float arrowY = -4.36f;
+  float arrowScale = 0.5f;
+  int haloFor = -1;         // a glow behind this cat ("catChosen"), -1 for none
+};
+void buildCatBar(const CatBarLayout& layout);
+
 }  // namespace game

@@ -4,6 +4,7 @@
 
 namespace game {
 
+// In-level button: opens the pause panel www; sp1 normal, sp2 pressed look.
 class pause333 : public eng::Behaviour {
  public:
   eng::Object* www = nullptr;  // the pause panel
@@ -15,6 +16,7 @@ class pause333 : public eng::Behaviour {
   void onTap() override;
 };
 
+// Pause panel button: hides the panel www again.
 class continue333 : public eng::Behaviour {
  public:
   eng::Object* www = nullptr;
@@ -22,12 +24,14 @@ class continue333 : public eng::Behaviour {
   void onTap() override;
 };
 
+// Restart button (pause panel, defeat screen): the same level afresh (reloads "play333"); presses back on.
 class restart333 : public eng::Behaviour {
  public:
   const eng::Clip* clip = nullptr;
   void onTap() override;
 };
 
+// Map button (pause panel, defeat screen): loads "main"; presses back on.
 class exit333 : public eng::Behaviour {
  public:
   const eng::Clip* clip = nullptr;

@@ -28,6 +28,12 @@ int victoryReward(int lo, int hi, double factor, int& extra) {
   return kol;
 }
 
+std::string movesLeftText(int moves) {
+  if (moves <= 0) return "Won on the last move!";
+  if (moves == 1) return "1 move to spare!";
+  return eng::numbered("", moves, " moves to spare!");
+}
+
 // ---------------------------------------------------------------- gameover333
 
 eng::Object* gameover333::morda(const char* name) const {
@@ -46,6 +52,7 @@ void gameover333::cat_fun(int kind) {
 }
 
 void gameover333::start() {
+  if (dogPicture && boardDog && boardDog->sprite()) dogPicture->setSprite(boardDog->sprite());
   if (tdog111) tdog111->setText(tab3::dog1);
   auto portrait = [](int kind, const eng::Sprite* const* sp) { return kind >= 0 && kind < 5 ? sp[kind] : nullptr; };
   if (eng::Object* m = morda("cat1morda"))
@@ -56,6 +63,7 @@ void gameover333::start() {
   cat_fun(tab3::cat2who);
 
   auto& s = eng::store();
+  eng::StoreEvent event;  // the defeat counters together
   param::posledPlusHod = satAdd(param::posledPlusHod, 1);
   param::vipPriProigrish = satAdd(param::vipPriProigrish, 1);
   if (param::vipPriProigrish > 2) {
@@ -80,11 +88,15 @@ void gameover333::start() {
 
 void youwin333::start() {
   auto& s = eng::store();
+  // The reward ends the win the board began: level, experience, gems and
+  // fish reach the save in one transaction.
+  eng::StoreEvent event;
   auto showExtra = [](eng::Object* label, int extra) {
     if (!label) return;
     label->setActive(extra > 0);
     label->setText(eng::numbered("+", extra, " VIP"));
   };
+  if (tmoves) tmoves->setText(movesLeftText(tab3::hod));
   int extra = 0;
   kol = victoryReward(25, 35, 1.2, extra);
   if (tgem) tgem->setText(eng::numbered("+", kol));
@@ -96,6 +108,7 @@ void youwin333::start() {
   showExtra(tribVip, extra);
   param::rib = satAdd(param::rib, static_cast<int64_t>(kol) + extra);
   s.setInt("rib", param::rib);
+  s.endHeldEvent();
 }
 
 void youwin333::onTap() { eng::E().loadScene("main"); }

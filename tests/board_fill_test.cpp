@@ -258,8 +258,10 @@ TEST(BoardFill, MoveCheckRunsOnThe22ndQuietTick) {
 }
 
 TEST(BoardQuiet, ASettledBoardChangesNothingOnScreen) {
-  // The window draws only on change; a quiet board must not cause frames.
+  // The window draws only on change; a quiet board must not cause frames
+  // (the first-time guidance seen, and well before the idle hint is due).
   test::Game g(3);
+  g.store().setInt("guidanceShown", 1);
   load(g, 1);
   settle(g);
   g.run("move Clon44\ntick 2");  // a resting pointer over a tile

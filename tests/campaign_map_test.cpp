@@ -108,10 +108,10 @@ TEST(MapButtons, FirstRunLevelOnePulsesAndStartsTheBoard) {
   // The upgrade arrows read the balances from the store too: 100 fish and 50
   // gems are more than a level-1 cat's 28 and 22.
   EXPECT_EQ(g.engine().findAny("strelkaUp0")->sprite()->name, "arrow_up");
-  // The intro overlay keeps taps off the map for its two seconds.
+  // The intro overlay takes the first tap (it goes); the next one plays.
   g.run("tap knopkaLevel1\ntick 1");
   EXPECT_EQ(g.engine().sceneName(), "main");
-  g.run("tick 120\ntap knopkaLevel1\ntick 1");
+  g.run("tap knopkaLevel1\ntick 1");
   EXPECT_EQ(g.engine().sceneName(), "play333");
 }
 

@@ -23,6 +23,10 @@ TEST(Options, WellFormedAndMalformed) {
       {{"--seed", "18446744073709551616"}, false},
       {{"--scene", ""}, false},
       {{"--script"}, false},
+      {{"--record", "/tmp/replay.txt", "--script", "-"}, true},
+      {{"--record"}, false},
+      {{"--record", ""}, false},
+      {{"--record", "-"}, false},
       {{"--frobnicate"}, false},
       {{"headless"}, false},
   };
@@ -58,6 +62,12 @@ TEST(ScriptParser, CommandsAndBadLines) {
       {"set level", false, eng::Command::None},
       {"field tab3.hod", true, eng::Command::Field},
       {"store", true, eng::Command::Store},
+      {"seed 18446744073709551615", true, eng::Command::Seed},
+      {"seed 18446744073709551616", false, eng::Command::None},
+      {"seed -3", false, eng::Command::None},
+      {"seed", false, eng::Command::None},
+      {"scene play333", true, eng::Command::Scene},
+      {"scene", false, eng::Command::None},
       {"sounds", true, eng::Command::Sounds},
       {"dance", false, eng::Command::None},
   };
@@ -95,7 +105,7 @@ TEST(Binary, BadScriptLineStopsAndKeepsWhatWasWritten) {
                                 "tick 2\nset gem 321\nfield param.gem\nfrobnicate\nset gem 999\n");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("script:4: unknown command \"frobnicate\""), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "field param.gem: 50\n");
+  EXPECT_EQ(r.out, "field param.gem: 321\n") << "set changes the record in memory too";
   test::Run again = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, "store\n");
   EXPECT_NE(again.out.find("store gem=321\n"), std::string::npos) << again.out;
   for (const char* bad : {"tap nowhere\n", "text nothing\n", "field tab3.nope\n", "load nowhere\n"}) {
@@ -114,6 +124,73 @@ TEST(Binary, SavedRecordSurvivesARestart) {
   test::Run second = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"},
                                      "tick 1\nset rib 77\nload main\ntick 2\ntext trib\n");
   EXPECT_EQ(second.out, "text trib: 77\n");
+  std::filesystem::remove_all(dir);
+}
+
+// A script that begins with `seed` has a prelude (seed, first scene, stored
+// values) that runs before the first scene is built.
+TEST(Binary, ReplayPreludeRunsBeforeTheFirstScene) {
+  // Seed and scene: the prelude's win over the command line's.
+  const std::string board = "tick 3\nfield tab3.sss\nfield tab3.hod\nobject dogs\n";
+  test::Run options = test::runBinary({"--headless", "--seed", "8", "--scene", "play333", "--script", "-"}, board);
+  test::Run prelude = test::runBinary({"--headless", "--seed", "99", "--script", "-"},
+                                      "# a replay\nseed 8\nscene play333\n" + board);
+  EXPECT_EQ(prelude.code, 0) << prelude.err;
+  EXPECT_EQ(prelude.out, options.out);
+  EXPECT_NE(prelude.out.find("field tab3.sss: "), std::string::npos);
+  // Stored values in the prelude are there when the map reads the record;
+  // without a prelude the map is built first, and `set` changes the record
+  // it holds as well as the store.
+  const std::string ask = "tick 1\nfield param.level\ntext trib\n";
+  test::Run early = test::runBinary({"--headless", "--script", "-"}, "seed 1\nset level 6\nset rib 321\n" + ask);
+  EXPECT_EQ(early.out, "field param.level: 6\ntext trib: 321\n") << early.err;
+  test::Run late = test::runBinary({"--headless", "--script", "-"}, "set level 6\nset rib 321\n" + ask);
+  EXPECT_EQ(late.out, "field param.level: 6\ntext trib: 321\n") << late.err;
+  // Out of place or wrong: a clear error and exit 2.
+  struct Bad {
+    const char* script;
+    const char* message;
+  } bad[] = {
+      {"tick 1\nseed 3\n", "script:2: seed belongs to the prelude"},
+      {"scene play\n", "script:1: scene belongs to the prelude"},
+      {"seed 3\ntick 1\nscene play\n", "script:3: scene belongs to the prelude"},
+      {"seed 3\nscene nowhere\ntick 1\n", "script:3: no scene named \"nowhere\""},
+      {"seed 3\nscene nowhere\n", "no scene named \"nowhere\""},
+  };
+  for (const Bad& b : bad) {
+    test::Run r = test::runBinary({"--headless", "--script", "-"}, b.script);
+    EXPECT_EQ(r.code, 2) << b.script;
+    EXPECT_NE(r.err.find(b.message), std::string::npos) << b.script << " -> " << r.err;
+  }
+}
+
+TEST(Binary, ReplayFileProblemsAreToldOnStderr) {
+  std::string dir = test::tempDir();
+  std::string script = dir + "/s.txt";
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("tick 5\n", f);
+    std::fclose(f);
+  }
+  test::Run r = test::runBinary({"--headless", "--script", script, "--record", script});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("would overwrite the script"), std::string::npos) << r.err;
+  std::FILE* f = std::fopen(script.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char buf[16] = {};
+  EXPECT_NE(std::fgets(buf, sizeof buf, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(buf, "tick 5\n");
+  test::Run missing = test::runBinary({"--headless", "--record", dir + "/no/such/folder/r.txt", "--script", "-"}, "");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("cannot write the replay"), std::string::npos) << missing.err;
+  // A full disk: the game plays on and says once that the replay is cut short.
+  if (std::filesystem::exists("/dev/full")) {
+    test::Run full = test::runBinary({"--headless", "--record", "/dev/full", "--script", "-"}, "tick 200\n");
+    EXPECT_EQ(full.code, 0);
+    EXPECT_EQ(full.err, "pawchain: writing the replay failed: No space left on device; it ends here\n");
+  }
   std::filesystem::remove_all(dir);
 }
 

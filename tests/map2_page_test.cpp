@@ -11,7 +11,8 @@ using game::knopka2mapLvl;
 namespace {
 struct Page {
   test::Game g;
-  // `stored` < 0: the save has a record but no "levelMap2" key.
+  // `stored` < 0: the save has a record but no "levelMap2" key, which
+  // reads as its first-run value, 1.
   explicit Page(int stored) {
     game::resetMap2Statics();
     game::param::gde = 2;  // the map camera looks at the second map
@@ -36,7 +37,7 @@ TEST(Map2Page, ButtonsShowThePageOfTheStoredLevel) {
     int current;  // button that pulses, 0 for none
     int won;      // buttons 1..won show the won picture
   };
-  const Case cases[] = {{1, 1, 1, 0}, {10, 1, 10, 9}, {11, 11, 1, 0}, {20, 11, 10, 9}, {23, 21, 3, 2}, {-1, 1, 0, 0}};
+  const Case cases[] = {{1, 1, 1, 0}, {10, 1, 10, 9}, {11, 11, 1, 0}, {20, 11, 10, 9}, {23, 21, 3, 2}, {-1, 1, 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     Page p(c.stored);

@@ -112,6 +112,10 @@ class Hand {
       e.loadScene(names[static_cast<size_t>(r_.range(0, static_cast<int>(names.size())))]);
       return;
     }
+    if (roll < 3) {  // the back action (Escape, a phone's back button)
+      e.back();
+      return;
+    }
     if (roll < 120) {  // tap something that takes taps: buttons, cells
       // Mostly board cells, so boards get played through, not only left.
       c_.clear();
@@ -239,7 +243,8 @@ int main(int argc, char** argv) {
   if (!a.badSaves) return run(a, a.ticks, "soak");
 
   const char* keys[] = {"level", "rib", "gem", "cat0lvl", "cat1lvl", "cat2lvl", "cat3lvl", "cat4lvl", "hourPriz",
-                        "levelPlusHod", "plusHod", "posledPlusHod", "vip", "vipXp", "levelMap2", "vipPriProigrish"};
+                        "levelPlusHod", "plusHod", "posledPlusHod", "vip", "vipXp", "levelMap2", "vipPriProigrish",
+                        "sound", "guidanceShown", "map2NoteShown"};
   const int values[] = {INT_MIN, -1, 0, INT_MAX, 1000000};
   for (int v : values) {
     for (const char* k : keys) store.setInt(k, v);

@@ -188,7 +188,7 @@ TEST(PracticeStats, AutoPlayedGameEndsByItselfWithTheLineWhenMovesRunOut) {
     // the game without it.
     EXPECT_EQ(countLog(g, "L21 | H"), won ? 0 : 1);
     EXPECT_EQ(tab::hod == 0, !won);
-    EXPECT_EQ(game::param::level, won ? 22 : 21);
+    EXPECT_EQ(game::param::level, 21) << "practice never moves the campaign on";
     EXPECT_EQ(T().moves, tab::hod000 - tab::hod);
     // Whatever was left shows on the defeat screen after its timer.
     EXPECT_EQ(eng::E().findAny(won ? "youwin" : "gameover")->activeSelf(), true);
@@ -205,7 +205,7 @@ TEST(PracticeStats, WonGameIsNotPlayedOn) {
   tab::pause000 = 100;
   g.run("tick 400");
   EXPECT_EQ(countLog(g, "You Win!"), 1);
-  EXPECT_EQ(game::param::level, 31);
-  EXPECT_EQ(g.store().getInt("level"), 31);
+  EXPECT_EQ(game::param::level, 30);
+  EXPECT_FALSE(g.store().hasKey("level"));
   EXPECT_FALSE(g.store().hasKey("vipXp"));
 }

@@ -121,23 +121,24 @@ TEST(PracticeButtons, PauseContinueRestartExit) {
   EXPECT_EQ(eng::E().sceneName(), "main");
 }
 
-TEST(PracticeVictory, ShownAfterTheTimerPaysAndTapReturnsToTheMap) {
+TEST(PracticeVictory, ShownAfterTheTimerPaysNothingAndTapReturnsToTheMap) {
   test::Game g(1);
   load(g, 4);
   g.run("tick 1");
   tab::cat1 = tab::cat2 = tab::dog1 = 0;
   tab::hod = 5;
   T().next1();
-  EXPECT_EQ(game::param::level, 5);
+  EXPECT_EQ(game::param::level, 4);
   eng::Object* win = eng::E().findAny("youwin");
   // Started outside a tick, the timer needs 151 additions to reach 3.
   g.run("tick 150");
   EXPECT_FALSE(win->activeSelf());
   g.run("tick 1");
   EXPECT_TRUE(win->activeSelf());
-  g.run("tick 1");  // the screen pays when it starts
-  EXPECT_TRUE(g.store().hasKey("gem"));
-  EXPECT_TRUE(g.store().hasKey("rib"));
+  g.run("tick 1");
+  // Practice is practice: no reward, no level, nothing stored.
+  EXPECT_TRUE(g.store().all().empty());
+  EXPECT_EQ(g.run("text youwinMoves"), "text youwinMoves: 4 moves to spare\n");
   g.run("tap youwin\ntick 1");
   EXPECT_EQ(eng::E().sceneName(), "main");
 }

@@ -128,23 +128,26 @@ TEST(MapEntry, SecondRunLoadsTheSavedRecord) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(MapEntry, LoadGroupsFollowTheirLeadingKeys) {
+// Each stored key is read on its own; a missing one reads as its first-run
+// value (a save that began on a board holds only "level").
+TEST(MapEntry, MissingKeysReadAsTheirFirstRunValues) {
   test::Game g;
-  // Without "level" the main group is skipped; without "posledPlusHod" the second.
   g.store().setInt("rib", 999);
   g.store().setInt("vipPriProigrish", 2);
-  param::vipPriProigrish = 1;
   g.engine().loadSceneNow("main");
-  EXPECT_EQ(param::rib, 100);
-  EXPECT_EQ(param::vipPriProigrish, 1);
-  // With "level", a missing key of its group reads as 0.
+  EXPECT_EQ(param::rib, 999);
+  EXPECT_EQ(param::vipPriProigrish, 2);
+  EXPECT_EQ(param::level, 1);
   test::Game h;
   h.store().setInt("level", 4);
   h.store().setInt("posledPlusHod", 2);
   h.engine().loadSceneNow("main");
   EXPECT_EQ(param::level, 4);
-  EXPECT_EQ(param::rib, 0);
-  EXPECT_EQ(param::cat2lvl, 0);
+  EXPECT_EQ(param::rib, 100);
+  EXPECT_EQ(param::gem, 50);
+  EXPECT_EQ(param::cat2lvl, 1);
+  EXPECT_EQ(param::vip, 1);
+  EXPECT_EQ(param::levelMap2, 1);
   EXPECT_EQ(param::posledPlusHod, 2);
   EXPECT_EQ(param::vipPriProigrish, 0);
 }

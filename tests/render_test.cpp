@@ -12,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/render/damage.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
@@ -198,6 +199,12 @@ TEST(TextureCache, CountsBytesInAndOut) {
   EXPECT_FALSE(b->opaque);
   EXPECT_EQ(b->lastUse, 4u) << "a find is a use";
   EXPECT_EQ(f.cache.find("zz", 4), nullptr);
+  f.cache.put("c", 3, 2, 2, false, 4);
+  EXPECT_TRUE(f.cache.erase("c"));
+  EXPECT_FALSE(f.cache.erase("c"));
+  EXPECT_EQ(f.released, (std::vector<int>{3}));
+  EXPECT_EQ(f.cache.bytes(), f.px(10, 20) + f.px(30, 5));
+  f.released.clear();
   f.cache.clear();
   EXPECT_EQ(f.cache.size(), 0u);
   EXPECT_EQ(f.cache.bytes(), 0u);
@@ -475,3 +482,113 @@ TEST_F(DrawScene, TextRasterAndAnchor) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ damage
+
+namespace damage_test {
+
+using eng::render::Drawn;
+
+const Box kPicture{0, 0, 540, 960};
+
+Drawn item(uint64_t key, uint64_t look, Box at) { return Drawn{key, look, at}; }
+
+bool same(const Box& a, const Box& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Area covered by the rectangles (they may overlap; counted per pixel).
+bool covers(const std::vector<Box>& rects, const Box& b) {
+  for (int y = b.y; y < b.y + b.h; ++y)
+    for (int x = b.x; x < b.x + b.w; ++x) {
+      bool in = false;
+      for (const Box& r : rects) in = in || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+      if (!in) return false;
+    }
+  return true;
+}
+
+}  // namespace damage_test
+
+TEST(Damage, RepaintsOnlyWhatChanged) {
+  using namespace damage_test;
+  const Box a{10, 10, 20, 20}, b{200, 300, 40, 40}, c{400, 800, 30, 30}, moved{100, 500, 20, 20};
+  const std::vector<Drawn> base = {item(1, 7, a), item(2, 7, b), item(3, 7, c)};
+  struct Case {
+    const char* what;
+    std::vector<Drawn> next;
+    std::vector<Box> mustCover;  // repainted
+    std::vector<Box> mustSpare;  // left alone
+  };
+  const Case cases[] = {
+      {"nothing changed", base, {}, {a, b, c}},
+      {"one changed look", {item(1, 7, a), item(2, 8, b), item(3, 7, c)}, {b}, {a, c}},
+      {"one moved", {item(1, 7, a), item(2, 7, moved), item(3, 7, c)}, {b, moved}, {a, c}},
+      {"one removed", {item(1, 7, a), item(3, 7, c)}, {b}, {a, c}},
+      {"one added between", {item(1, 7, a), item(9, 7, moved), item(2, 7, b), item(3, 7, c)}, {moved}, {a, b, c}},
+      {"two swapped places", {item(1, 7, a), item(3, 7, c), item(2, 7, b)}, {b, c}, {a}},
+      {"all gone", {}, {a, b, c}, {}},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    eng::render::DamageTracker t;
+    std::vector<Box> out;
+    std::vector<Drawn> first = base;
+    t.damage(first, kPicture, out);
+    ASSERT_EQ(out.size(), 1u) << "the first frame is drawn whole";
+    EXPECT_TRUE(same(out[0], kPicture));
+    std::vector<Drawn> next = cs.next;
+    t.damage(next, kPicture, out);
+    if (cs.mustCover.empty()) {
+      EXPECT_TRUE(out.empty());
+    }
+    for (const Box& m : cs.mustCover) EXPECT_TRUE(covers(out, m));
+    for (const Box& s : cs.mustSpare)
+      for (const Box& r : out) EXPECT_FALSE(eng::render::intersects(r, s));
+    // And the list just given is now the one compared against.
+    std::vector<Drawn> again = cs.next;
+    t.damage(again, kPicture, out);
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+TEST(Damage, WholePictureWhenAskedOrResizedAndClippedToIt) {
+  using namespace damage_test;
+  eng::render::DamageTracker t;
+  std::vector<Box> out;
+  auto frame = [&](std::vector<Drawn> list, Box picture) {
+    t.damage(list, picture, out);
+    return out;
+  };
+  frame({item(1, 1, {10, 10, 5, 5})}, kPicture);
+  EXPECT_TRUE(frame({item(1, 1, {10, 10, 5, 5})}, kPicture).empty());
+  t.invalidate();
+  auto whole = frame({item(1, 1, {10, 10, 5, 5})}, kPicture);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_TRUE(same(whole[0], kPicture));
+  const Box bigger{0, 0, 1080, 1920};
+  auto resized = frame({item(1, 1, {10, 10, 5, 5})}, bigger);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_TRUE(same(resized[0], bigger));
+  // Damage off the picture is cut to it.
+  frame({item(1, 1, {-50, -50, 60, 60})}, kPicture);
+  auto cut = frame({item(1, 2, {-50, -50, 60, 60})}, kPicture);
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_TRUE(same(cut[0], Box{0, 0, 10, 10}));
+}
+
+TEST(Damage, ManySmallChangesBecomeFewRectangles) {
+  using namespace damage_test;
+  eng::render::DamageTracker t;
+  std::vector<Box> out;
+  std::vector<Drawn> a, b;
+  // A board's worth of tiles all pulsing: many changes, few rectangles.
+  for (int i = 0; i < 49; ++i) {
+    Box at{20 + (i % 7) * 70, 300 + (i / 7) * 70, 60, 60};
+    a.push_back(item(static_cast<uint64_t>(i), 1, at));
+    b.push_back(item(static_cast<uint64_t>(i), 2, at));
+  }
+  std::vector<Drawn> first = a;
+  t.damage(first, kPicture, out);
+  t.damage(b, kPicture, out);
+  EXPECT_LE(out.size(), 12u);
+  for (int i = 0; i < 49; ++i) EXPECT_TRUE(covers(out, a[static_cast<size_t>(i)].bounds)) << i;
+}

@@ -188,6 +188,39 @@ TEST_F(SdlWindow, DrawOrderColourAndBars) {
   EXPECT_LT(got[3].r + got[3].g + got[3].b, 120);
 }
 
+// Frames drawn in part (only where something changed) must equal whole
+// redraws: things moving, turning, fading, appearing and going away.
+TEST_F(SdlWindow, PartlyDrawnFramesMatchWholeOnes) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  setenv("PAWCHAIN_CHECK_DAMAGE", "1", 1);
+  std::vector<eng::Object*> o;
+  e.registerScene("t", [&] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5);
+    cam->setPosition({0, 0, -10});
+    o.push_back(square("still", {-1.5f, 2, 0}, {1, 1, 1, 1}, 0));
+    o.push_back(square("mover", {-2, 0, 0}, {1, 0, 0, 1}, 1));
+    o.push_back(square("turner", {1, -1, 0}, {0, 1, 0, 1}, 2));
+    o.push_back(square("fader", {0, -3, 0}, {0, 0, 1, 1}, 3));
+    o.push_back(square("blinker", {1.5f, 3, 0}, {1, 1, 0, 1}, 4));
+    o.push_back(square("over", {-0.5f, 0, -1}, {1, 0, 1, 1}, 0));
+  });
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  b->present(e, true);
+  for (int f = 1; f <= 40; ++f) {
+    o[1]->setPosition({-2 + 0.1f * static_cast<float>(f), 0.05f * static_cast<float>(f), 0});
+    o[2]->setRotation(9.0f * static_cast<float>(f));
+    o[3]->setColor({1, 1, 1, 1.0f - 0.02f * static_cast<float>(f)});
+    o[4]->setActive(f % 3 != 0);
+    if (f == 20) o[5]->setOrder(9);  // passes in front of what it overlaps
+    if (f == 30) o[0]->setText("\xE2\x97\x8F");
+    b->present(e);
+  }
+  EXPECT_EQ(b->damageFaults(), 0);
+  unsetenv("PAWCHAIN_CHECK_DAMAGE");
+}
+
 TEST_F(SdlWindow, PointerEventsReachTheEngineOnce) {
   e.registerScene("t", [] {
     auto* cam = eng::E().create("cam");
@@ -300,3 +333,31 @@ TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
 }
 
 }  // namespace
+
+TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
+  static int backs = 0;
+  backs = 0;
+  e.registerScene("t", [] {});
+  e.setBackHandler([] { ++backs; });
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  auto key = [](SDL_Keycode k, Uint8 repeat) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = k;
+    ev.key.repeat = repeat;
+    SDL_PushEvent(&ev);
+  };
+  key(SDLK_ESCAPE, 0);
+  key(SDLK_ESCAPE, 1);  // a held key repeats: one back only
+  key(SDLK_a, 0);
+  ASSERT_TRUE(b->pump(e));
+  EXPECT_EQ(backs, 0) << "dispatched in the tick, not in the pump";
+  e.tick();
+  EXPECT_EQ(backs, 1);
+  key(SDLK_AC_BACK, 0);
+  b->pump(e);
+  e.tick();
+  EXPECT_EQ(backs, 2);
+  e.setBackHandler(nullptr);
+}

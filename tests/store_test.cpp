@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
+
 #include "platform/random.h"
 #include "platform/store.h"
 #include "tests/harness.h"
@@ -174,6 +176,190 @@ TEST(Store, SurvivesSigkillAtRandomMoments) {
     EXPECT_EQ(s.getInt("counter"), s.getInt("pair")) << "a group of writes lands whole or not at all";
   }
   fs::remove_all(dir);
+}
+
+// Another connection on the same file, as another program would have.
+struct OtherProgram {
+  sqlite3* db = nullptr;
+  explicit OtherProgram(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~OtherProgram() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The stored value of `key`, or -1 when it is not there.
+  int value(const char* key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT v FROM kv WHERE k = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    return v;
+  }
+};
+
+// An event's writes reach the file together, and once they have, the
+// database file alone (without its log) holds them: a backup of that one
+// file is a whole save.
+TEST(Store, AnEventLandsWholeAndTheFileAloneHoldsIt) {
+  std::string dir = test::tempDir();
+  eng::Store s;
+  ASSERT_TRUE(s.openDir(dir));
+  eng::setStore(&s);
+  s.setInt("level", 1);
+  OtherProgram other(dir + "/progress.db");
+  {
+    eng::StoreEvent event;
+    s.setInt("cat0lvl", 2);
+    s.setInt("rib", 72);
+    EXPECT_EQ(s.getInt("rib"), 72) << "the game reads its own change at once";
+    EXPECT_EQ(other.value("cat0lvl"), -1);
+    EXPECT_EQ(other.value("rib"), -1) << "nothing of the event is in the file before it ends";
+  }
+  EXPECT_EQ(other.value("cat0lvl"), 2);
+  EXPECT_EQ(other.value("rib"), 72);
+  std::string copy = test::tempDir();
+  fs::copy_file(dir + "/progress.db", copy + "/progress.db");
+  OtherProgram backup(copy + "/progress.db");
+  EXPECT_EQ(backup.value("rib"), 72) << "progress.db alone is complete at rest";
+  eng::setStore(nullptr);
+  fs::remove_all(dir);
+  fs::remove_all(copy);
+}
+
+// A win is held from the board to its reward; a scene change ends it.
+TEST(Store, AHeldEventEndsWithItsScene) {
+  std::string dir = test::tempDir();
+  test::Game g(1, dir);
+  g.store().holdEvent();
+  g.store().setInt("level", 2);
+  OtherProgram other(dir + "/progress.db");
+  EXPECT_EQ(other.value("level"), -1);
+  g.engine().loadSceneNow("main");
+  EXPECT_FALSE(g.store().eventHeld());
+  EXPECT_EQ(other.value("level"), 2);
+  fs::remove_all(dir);
+}
+
+// Another program holding the write lock: the write gives up after a short
+// wait, the change stays pending (and is what the game reads), the status
+// says so, and a later retry writes it.
+TEST(Store, ChangesThatCannotBeWrittenStayPendingAndAreRetried) {
+  std::string dir = test::tempDir();
+  eng::Store s;
+  ASSERT_TRUE(s.openDir(dir));
+  s.setInt("level", 4);
+  OtherProgram other(dir + "/progress.db");
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  uint64_t v0 = s.statusVersion();
+  testing::internal::CaptureStderr();
+  s.setInt("level", 5);
+  s.setInt("gem", 70);
+  EXPECT_TRUE(s.writesFailing());
+  EXPECT_NE(s.statusVersion(), v0);
+  EXPECT_TRUE(s.hasPending());
+  EXPECT_EQ(s.getInt("level"), 5) << "never read over by the stale file";
+  s.retryDue(0);
+  EXPECT_TRUE(s.writesFailing()) << "still held";
+  ASSERT_TRUE(other.exec("ROLLBACK"));
+  s.retryDue(1);
+  EXPECT_TRUE(s.writesFailing()) << "retries are spaced out";
+  s.retryDue(1000);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(s.writesFailing());
+  EXPECT_FALSE(s.hasPending());
+  EXPECT_EQ(other.value("level"), 5);
+  EXPECT_EQ(other.value("gem"), 70);
+  EXPECT_NE(err.find("could not write progress"), std::string::npos) << err;
+  EXPECT_NE(err.find("written again"), std::string::npos) << err;
+  fs::remove_all(dir);
+}
+
+TEST(Store, UserDataFolderFollowsTheXdgRules) {
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* home;
+    const char* want;
+  } cases[] = {
+      {"/data", "/home/p", "/data/pawchain/pawchain/"},
+      {"/data/", "/home/p", "/data/pawchain/pawchain/"},
+      {"", "/home/p", "/home/p/.local/share/pawchain/pawchain/"},          // empty: ignored
+      {"rel/dir", "/home/p", "/home/p/.local/share/pawchain/pawchain/"},   // relative: ignored
+      {nullptr, "/home/p", "/home/p/.local/share/pawchain/pawchain/"},
+      {"", "", ""},
+      {nullptr, "relative-home", ""},
+  };
+  std::string keepXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+  std::string keepHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    if (c.xdg) setenv("XDG_DATA_HOME", c.xdg, 1);
+    else unsetenv("XDG_DATA_HOME");
+    setenv("HOME", c.home, 1);
+    EXPECT_EQ(eng::userDataFolder("pawchain", "pawchain"), c.want);
+  }
+  if (hadXdg) setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+  setenv("HOME", keepHome.c_str(), 1);
+}
+
+// One game per save folder: a second lock on it is refused until the first
+// is released (a killed game releases it too).
+TEST(Store, OneSessionLockPerSaveFolder) {
+  std::string dir = test::tempDir();
+  eng::SaveLock a, b;
+  EXPECT_EQ(a.acquire(dir), eng::SaveLock::Held);
+  EXPECT_EQ(b.acquire(dir), eng::SaveLock::HeldElsewhere);
+  a.release();
+  EXPECT_EQ(b.acquire(dir), eng::SaveLock::Held);
+  fs::remove_all(dir);
+}
+
+// Damage anywhere in a save and its log (flipped bytes, a cut log): the game
+// always gets a working store, and never crashes reading the damage.
+TEST(Store, RandomDamageToASaveAndItsLogNeverStopsTheGame) {
+  std::string src = test::tempDir();
+  OtherProgram writer(src + "/progress.db");  // never checkpoints: the newest values stay in the log
+  ASSERT_TRUE(writer.exec("PRAGMA journal_mode=WAL"));
+  ASSERT_TRUE(writer.exec("PRAGMA wal_autocheckpoint=0"));
+  ASSERT_TRUE(writer.exec("CREATE TABLE kv (k TEXT PRIMARY KEY NOT NULL, v INTEGER NOT NULL)"));
+  for (int i = 0; i < 6; ++i) {
+    std::string sql = "INSERT INTO kv VALUES ('level', " + std::to_string(17 + 1000 * i) +
+                      "), ('rib', " + std::to_string(100 + i) + ") ON CONFLICT(k) DO UPDATE SET v = excluded.v";
+    ASSERT_TRUE(writer.exec(sql.c_str()));
+  }
+  auto slurp = [](const std::string& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+  };
+  const std::string db = slurp(src + "/progress.db"), wal = slurp(src + "/progress.db-wal");
+  ASSERT_GT(wal.size(), 32u);
+  eng::Random r(7);
+  int salvaged = 0;
+  for (int round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    std::string d = db, w = wal;
+    std::string& victim = r.range(0, 3) == 0 ? d : w;
+    for (int n = r.range(1, 9); n > 0; --n)
+      victim[static_cast<size_t>(r.range(0, static_cast<int>(victim.size())))] ^= static_cast<char>(r.range(1, 256));
+    if (r.range(0, 4) == 0) w.resize(static_cast<size_t>(r.range(0, static_cast<int>(w.size()))));
+    std::string dir = test::tempDir();
+    writeFile(dir + "/progress.db", d);
+    writeFile(dir + "/progress.db-wal", w);
+    testing::internal::CaptureStderr();
+    {
+      eng::Store s;
+      EXPECT_TRUE(s.openDir(dir));
+      s.setInt("round", round);
+      EXPECT_EQ(s.getInt("round"), round);
+      salvaged += s.salvaged() ? 1 : 0;
+    }
+    testing::internal::GetCapturedStderr();
+    eng::Store again;
+    EXPECT_TRUE(again.openDir(dir));
+    EXPECT_EQ(again.getInt("round"), round) << "the repaired save keeps what is written next";
+    fs::remove_all(dir);
+  }
+  EXPECT_GT(salvaged, 0);
+  fs::remove_all(src);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ DIRS = [-1, 1, -10, 10, -9, 9, -11, 11]
 
 
 class Planner:
-    def __init__(self, binary, seed):
-        self.p = subprocess.Popen([binary, '--headless', '--seed', str(seed), '--scene', 'play333', '--script', '-'],
+    def __init__(self, binary, seed, scene='play333'):
+        self.p = subprocess.Popen([binary, '--headless', '--seed', str(seed), '--scene', scene, '--script', '-'],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.script = []
 
@@ -159,9 +159,13 @@ def plan(binary, seed, mode):
         if pl.field('tab3.cat1') != '0' or pl.field('tab3.cat2') != '0':
             raise RuntimeError('the level was lost; try another seed')
     pl.close()
+    return squash(pl.script)
+
+
+def squash(lines):
     # Runs of ticks in one line.
     out, acc = [], 0
-    for line in pl.script:
+    for line in lines:
         if line.startswith('tick '):
             acc += int(line.split()[1])
             continue

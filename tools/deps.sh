@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages pawchain needs, only those missing.
-# usage: tools/deps.sh play|test
+# usage: tools/deps.sh play|test|web
 set -euo pipefail
 what=${1:-play}
 pkgs=(build-essential cmake pkg-config libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
       libsdl2-mixer-dev fonts-dejavu-core)
 if [ "$what" = test ]; then
-  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth valgrind clang python3)
+  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind clang python3 librsvg2-bin desktop-file-utils appstream strace)
+fi
+# The browser build (emscripten, npm for the pinned SQLite source) and its
+# tests (Debian's Chromium; the test driver comes from npm, never a browser).
+if [ "$what" = web ] || [ "$what" = test ]; then
+  pkgs+=(emscripten ninja-build python3 fonts-dejavu-core)
+  # node and npm may come from elsewhere (nodesource bundles npm with node).
+  command -v node >/dev/null || pkgs+=(nodejs)
+  command -v npm >/dev/null || pkgs+=(npm)
+fi
+if [ "$what" = test ]; then
+  pkgs+=(chromium)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

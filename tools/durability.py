@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from save_rows import checked_rows  # noqa: E402
+
 monkey = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 200
 rnd = random.Random(20261223)
@@ -50,12 +53,9 @@ with tempfile.TemporaryDirectory() as d:
                 written.setdefault(k, set()).add(int(v))
         if any(n.startswith("progress.db.bad") for n in os.listdir(d)):
             sys.exit(f"round {r}: the save was moved aside as damaged")
-        con = sqlite3.connect(db)
-        ok = con.execute("PRAGMA quick_check").fetchone()[0]
+        ok, rows = checked_rows(db)
         if ok != "ok":
             sys.exit(f"round {r}: quick_check says {ok}")
-        rows = dict(con.execute("SELECT k, v FROM kv").fetchall())
-        con.close()
         lost = keys_seen - set(rows)
         if lost:
             sys.exit(f"round {r}: keys lost: {sorted(lost)}")

@@ -22,8 +22,6 @@ import gen_art as G  # noqa: E402
 from gen_art import (Doc, circle, ellipse, f, group, mix, path, poly, rect, shade,  # noqa: E402
                      smooth_open, star_pts, tint)
 
-OUT = os.path.join(os.path.dirname(HERE), "art")
-
 
 # ---------------------------------------------------------------- overlays and panels
 
@@ -61,16 +59,7 @@ def row_plate(doc):
 
 def hud_bar(doc):
     # The strip behind the counters; drawn upside down for the bottom of the map.
-    w, h = 580, 100
-    o = []
-    o.append(path("M 0 0 L %s 0 L %s %s Q %s %s %s %s L 40 %s Q 0 %s 0 %s Z"
-                  % (w, w, h - 40, w, h - 2, w - 40, h - 2, h - 2, h - 2, h - 40),
-                  fill=doc.lin([(0, "#5A3626", 0.97), (100, "#3E2418", 0.95)]), stroke="#A8764E",
-                  stroke_width=3))
-    o.append(rect(14, 8, w - 28, 28, 14, fill="#FFFFFF", fill_opacity=0.08))
-    o.append(path("M 30 %s L %s %s" % (h - 10, w - 30, h - 10), stroke="#FFD89A", stroke_width=2,
-                  stroke_opacity=0.25, stroke_linecap="round"))
-    return "".join(o)
+    return G.hud_strip(doc, doc.lin([(0, "#5A3626", 0.97), (100, "#3E2418", 0.95)]))
 
 
 def halo(doc):
@@ -282,11 +271,7 @@ def pinwheel_stick(doc):
 # ---------------------------------------------------------------- main
 
 def main():
-    global OUT
-    if len(sys.argv) > 1:
-        OUT = sys.argv[1]
-    os.makedirs(OUT, exist_ok=True)
-    G.OUT = OUT
+    G.use_output(sys.argv)
     G.make("dim.svg", 10, 10, dim)
     G.make("card.svg", 440, 560, card)
     G.make("row_plate.svg", 400, 60, row_plate)

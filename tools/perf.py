@@ -17,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 BIN = sys.argv[1] if len(sys.argv) > 1 else "B/pawchain"
@@ -97,22 +98,49 @@ def run_seconds(pid):
     return total / 1e9
 
 
-def wakeups(pid):
-    """Context switches of every thread so far: each is a wake-up (or a preemption)."""
-    n = 0
+def switches(pid):
+    """Context switches so far of each thread: each is a wake-up (or a preemption)."""
+    out = {}
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
-        return 0
+        return out
     for t in tasks:
         try:
             with open(f"/proc/{pid}/task/{t}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
-                        n += int(line.split()[1])
+                out[t] = sum(int(line.split()[1]) for line in f
+                             if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
         except OSError:
             pass
-    return n
+    return out
+
+
+class WakeCounter:
+    """Wake-ups of a process over a stretch of time, sampled every 0.2 s so
+    that threads ending on the way (the audio device's, closed in silence)
+    keep the wake-ups they had and take none away."""
+
+    def __init__(self, pid):
+        self.pid, self.total, self.last = pid, 0, switches(pid)
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _sample(self):
+        now = switches(self.pid)
+        for t, n in now.items():
+            self.total += n - self.last.get(t, 0)
+        self.last = now
+
+    def _run(self):
+        while not self.stop.wait(0.2):
+            self._sample()
+
+    def finish(self):
+        self.stop.set()
+        self.thread.join()
+        self._sample()
+        return self.total
 
 
 def window_of(pid, timeout=10.0):
@@ -204,13 +232,13 @@ def run_window(cmd, settle, window, play=None, seed=1):
     try:
         geo = window_of(p.pid) if play else None
         time.sleep(settle)
-        c0, w0, t0 = run_seconds(p.pid), wakeups(p.pid), time.monotonic()
+        c0, wakes, t0 = run_seconds(p.pid), WakeCounter(p.pid), time.monotonic()
         if play and geo:
             play(geo, window, random.Random(seed))
             time.sleep(max(0.0, t0 + window - time.monotonic()))  # at least `window`
         else:
             time.sleep(window)
-        c1, w1, t1 = run_seconds(p.pid), wakeups(p.pid), time.monotonic()
+        c1, woken, t1 = run_seconds(p.pid), wakes.finish(), time.monotonic()
         peak = rss_kb(p.pid)
     finally:
         p.send_signal(signal.SIGTERM)
@@ -219,7 +247,7 @@ def run_window(cmd, settle, window, play=None, seed=1):
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()
-    return 100.0 * (c1 - c0) / (t1 - t0), (w1 - w0) / (t1 - t0), peak
+    return 100.0 * (c1 - c0) / (t1 - t0), woken / (t1 - t0), peak
 
 
 def spread(values, fmt):
@@ -235,7 +263,10 @@ def window_rows():
     builds = [("now", BIN)] + ([("before", BASE)] if BASE else [])
     cases = [
         ("map scene animating", lambda b, d: [b, "--save-dir", d], 3.0, 10.0, None),
-        ("quiet campaign board", lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 8.0, 10.0,
+        # A save that has seen the first-time guidance (its hand animates
+        # until the first press); measured once the idle hint, due after 8 s
+        # without a touch, has done its 5 s of breathing and rests.
+        ("quiet campaign board", lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 16.0, 10.0,
          None),
         ("campaign board played (15 chain moves in about 25 s)",
          lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 4.0, 25.0, play_board),
@@ -249,6 +280,8 @@ def window_rows():
         for i in range(RUNS):
             for label, b in builds:  # alternating, so both see the same machine
                 with tempfile.TemporaryDirectory() as d:
+                    subprocess.run([b, "--headless", "--save-dir", d, "--script", "-"], input=b"set guidanceShown 1\n",
+                                   env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     got[label].append(run_window(cmd(b, d), settle, window, play, seed=i + 1))
         for label, _ in builds:
             runs = got[label]

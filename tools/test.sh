@@ -20,6 +20,13 @@ export DISPLAY=":$disp"
 
 (cd B && ctest --output-on-failure -j"$(nproc)" --timeout 900)
 
+# The browser build: the same scripts natively and as wasm under node, then
+# the page in Debian's headless Chromium (phone with touch, desktop mouse).
+tools/web.sh --build-only
+tests/web/parity.sh B/pawchain Bweb/pawchain.js
+tools/web/install.sh
+node --test-reporter=spec tools/web/browser_test.js Bweb/site B/pawchain
+
 # The same random play under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF -DPAWCHAIN_WERROR=ON >/dev/null
 cmake --build Bsan -j"$(nproc)" --target pawmonkey pawchain

@@ -70,7 +70,8 @@ void DamageTracker::damage(std::vector<Drawn>& now, const Box& picture, std::vec
     size_t i = 0, j = 0;
     while (i < prev_.size() || j < now.size()) {
       if (i < prev_.size() && j < now.size() && prev_[i].key == now[j].key) {
-        if (prev_[i].look != now[j].look) {
+        const Box &pb = prev_[i].bounds, &nb = now[j].bounds;
+        if (prev_[i].look != now[j].look || pb.x != nb.x || pb.y != nb.y || pb.w != nb.w || pb.h != nb.h) {
           add(prev_[i].bounds);
           add(now[j].bounds);
         }

@@ -67,6 +67,14 @@ class TextureCache {
     return &e;
   }
 
+  // Frees the texture under `k` now; false if there was none.
+  bool erase(const K& k) {
+    auto it = map_.find(k);
+    if (it == map_.end()) return false;
+    drop(it);
+    return true;
+  }
+
   void clear() {
     for (auto& kv : map_) release_(kv.second.tex);
     map_.clear();

@@ -1,6 +1,9 @@
 // Entry point of the window backend when it is loaded as a module, so that
 // headless runs never map the SDL libraries.
+#include "platform/module_stamp.h"
 #include "platform/sdl/sdl_backend.h"
+
+extern "C" __attribute__((visibility("default"), used)) const char pawchain_window_stamp[] = PAWCHAIN_WINDOW_STAMP;
 
 extern "C" __attribute__((visibility("default"))) eng::Backend* pawchain_create_window_backend() {
   return new eng::SdlBackend();

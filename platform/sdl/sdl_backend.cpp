@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -26,10 +27,14 @@
 
 #include "audio/synth.h"
 #include "platform/engine.h"
+#include "platform/png_file.h"
 #include "platform/render/damage.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
+#include "platform/sdl/png_save.h"
+#include "platform/sdl/video_driver.h"
+#include "platform/store.h"
 
 namespace eng {
 
@@ -44,9 +49,11 @@ using render::View;
 // Texture budgets. Scenes use far less; the caps only matter when sizes keep
 // changing (resizes, long animations).
 constexpr size_t kSpriteEntries = 256;
-constexpr size_t kSpriteBytes = 10u << 20;
+constexpr size_t kSpriteBytes = 8u << 20;
 constexpr size_t kTextEntries = 256;
 constexpr size_t kTextBytes = 2u << 20;
+// Rasters this big are freed once copied at their drawn size (software).
+constexpr size_t kDropRasterBytes = 256u << 10;
 
 constexpr int kAudioRate = 44100;
 // Frames per audio buffer: 512 is 11.6 ms, short enough that a sound starts
@@ -130,6 +137,24 @@ bool surfaceOpaque(SDL_Surface* s) {
       if ((row[x] & am) != am) return false;
   }
   return true;
+}
+
+// A picture of one flat colour (the dimming veil behind cards) stretched
+// is that colour at any size, so a few pixels of it stand for a raster of
+// millions. Takes `s`; returns it or its small stand-in.
+SDL_Surface* shrinkIfFlat(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || s->w * s->h <= 64) return s;
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != first) return s;
+  }
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, s->format->format);
+  if (!small) return s;
+  SDL_FillRect(small, nullptr, first);
+  SDL_FreeSurface(s);
+  return small;
 }
 }  // namespace
 
@@ -251,10 +276,14 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   }
   sdlUp = true;
 
+  // Without a display SDL quietly picks a driver that shows nothing.
+  const char* drv = SDL_GetCurrentVideoDriver();
+  if (!sdlfit::windowVisible(drv, SDL_GetHint(SDL_HINT_VIDEODRIVER), std::getenv("DISPLAY"),
+                             std::getenv("WAYLAND_DISPLAY"), err))
+    return false;
   // On a desktop whose screen is shorter than the window, shrink it to fit
   // (keeping 9:16). Not with the dummy driver: its fixed size would change
   // reference screenshots.
-  const char* drv = SDL_GetCurrentVideoDriver();
   bool realDisplay = drv && std::strcmp(drv, "dummy") != 0 && std::strcmp(drv, "offscreen") != 0;
   SDL_Rect usable;
   if (realDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h - 40) {
@@ -516,6 +545,18 @@ bool SdlBackend::Impl::pump(Engine& e) {
         sendPointer(e, a, vx, vy);
         break;
       }
+      case SDL_KEYDOWN:
+        // Escape and a phone's back button are the game's back action; F11
+        // switches the desktop window between full screen and a window.
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+          e.back();
+        } else if (ev.key.keysym.sym == SDLK_F11) {
+          const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          dirty = true;
+        }
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND:
         // Phones may kill a backgrounded app without another word: save now,
@@ -558,9 +599,11 @@ namespace {
 // Big detailed pictures (the map) take tens of milliseconds to rasterise;
 // their pixels are kept in the user's cache folder, keyed by the picture's
 // bytes and size, so later starts only decode a PNG. cacheDir "": no cache.
-SDL_Surface* rasteriseSvg(std::string_view data, int height, const std::string& cacheDir) {
+// knownWidth: the raster's width when the picture's proportions are known
+// (0 otherwise), so a cached file of another size is not trusted.
+SDL_Surface* rasteriseSvg(std::string_view data, int height, int knownWidth, const std::string& cacheDir) {
   bool big = height >= 256 && data.size() > 16384;
-  std::string cached;
+  std::string cached, stamp;
   if (big && !cacheDir.empty()) {
     uint64_t h = 1469598103934665603ULL;  // FNV-1a
     for (unsigned char ch : data) h = (h ^ ch) * 1099511628211ULL;
@@ -568,14 +611,33 @@ SDL_Surface* rasteriseSvg(std::string_view data, int height, const std::string& 
     char name[40];
     std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(h));
     cached = cacheDir + name;
-    if (SDL_Surface* c = IMG_Load(cached.c_str())) return c;
+    // The file is trusted only when it is what this picture at this size
+    // would give; on any doubt the picture is rasterised (and kept) again.
+    stamp = std::string(name, 16) + " bytes=" + std::to_string(data.size()) + " h=" + std::to_string(height);
+    RasterWant want;
+    want.height = height;
+    want.width = knownWidth;
+    want.maxWidth = 4 * render::kMaxRaster;
+    want.stamp = stamp;
+    std::string png, why;
+    if (readCachedRaster(cached, want, png, why)) {
+      SDL_RWops* in = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+      SDL_Surface* c = in ? IMG_LoadPNG_RW(in) : nullptr;
+      if (in) SDL_RWclose(in);
+      if (c && c->h == height) return c;
+      if (c) SDL_FreeSurface(c);
+    }
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, 0, height) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (surf && !cached.empty()) {
-    std::string tmp = cached + ".tmp";
-    if (IMG_SavePNG(surf, tmp.c_str()) == 0) std::rename(tmp.c_str(), cached.c_str());
+    std::string tmp = cached + ".tmp" + std::to_string(getpid()), png, err;
+    unlink(tmp.c_str());  // never write through whatever sits there
+    if (encodePng(surf, png, err) && writeFileChecked(tmp, pngWithStamp(png, stamp), err))
+      std::rename(tmp.c_str(), cached.c_str());
+    else
+      unlink(tmp.c_str());
   }
   return surf;
 }
@@ -613,7 +675,11 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     spriteBad[id] = 1;
     return nullptr;
   }
-  SDL_Surface* surf = rasteriseSvg(data, bh, cacheDir);
+  // Width the raster will have, when the proportions were known on entry.
+  auto widthAt = [&](int height) {
+    return known ? static_cast<int>(std::lround(svgRatio[id] * static_cast<float>(height))) : 0;
+  };
+  SDL_Surface* surf = rasteriseSvg(data, bh, widthAt(bh), cacheDir);
   if (surf && !known && surf->h > 0) {
     svgRatio[id] = static_cast<float>(surf->w) / static_cast<float>(surf->h);
     int bh2 = render::spriteRasterHeight(s, needW, needH, svgRatio[id]);
@@ -622,7 +688,7 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
       bh = bh2;
       k = spriteKey(s.id, bh);
       if (CachedTex* c = sprites.find(k, frame)) return c;
-      surf = rasteriseSvg(data, bh, cacheDir);
+      surf = rasteriseSvg(data, bh, widthAt(bh), cacheDir);
     }
   }
   if (!surf) {
@@ -631,6 +697,7 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     spriteBad[id] = 1;
     return nullptr;
   }
+  surf = shrinkIfFlat(surf);
   int tw = surf->w, th = surf->h;
   bool opaque = surfaceOpaque(surf);
   SDL_Texture* t = upload(surf);
@@ -697,20 +764,33 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   if (!src || !fits || (w == src->w && h == src->h)) return src;
   const uint64_t k = exactKey(srcKey);
   if (CachedTex* c = sprites.find(k, frame)) return c;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(src->tex, nullptr, &pixels, &pitch) != 0) return src;
-  SDL_Surface* from =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels, src->w, src->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-  SDL_UnlockTexture(src->tex);
-  if (from) SDL_FreeSurface(from);
-  SDL_Texture* t = ok ? upload(to) : nullptr;
-  if (to) SDL_FreeSurface(to);
+  // Stretched straight from the raster's pixels into the copy's: no scratch
+  // surface, so a big picture costs two buffers at most, briefly.
+  SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return src;
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  bool ok = SDL_LockTexture(src->tex, nullptr, &from, &fromPitch) == 0;
+  ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+  SDL_Surface* a = ok ? SDL_CreateRGBSurfaceWithFormatFrom(from, src->w, src->h, 32, fromPitch, SDL_PIXELFORMAT_ARGB8888)
+                      : nullptr;
+  SDL_Surface* b = ok ? SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  ok = a && b && SDL_SoftStretchLinear(a, nullptr, b, nullptr) == 0;
+  if (a) SDL_FreeSurface(a);
+  if (b) SDL_FreeSurface(b);
+  if (to) SDL_UnlockTexture(t);
+  if (from) SDL_UnlockTexture(src->tex);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return src;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   bool opaque = src->opaque;
-  // `src` may be evicted by this put; it is not used after it.
+  // A big picture (a backdrop, a map band) is drawn at one size: its raster
+  // would only double the memory it takes, so it goes now (drawn at another
+  // size later, it is rasterised again, from the disk cache for big ones).
+  if (src->bytes >= kDropRasterBytes) sprites.erase(srcKey);
   return sprites.put(k, t, w, h, opaque, frame);
 }
 
@@ -1005,21 +1085,15 @@ bool SdlBackend::screenshot(Engine& e, const std::string& file, std::string& err
     err = std::string("cannot read the frame: ") + SDL_GetError();
     ok = false;
   }
-  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
-    err = "cannot write " + file + ": " + IMG_GetError();
-    ok = false;
-  }
+  if (ok && !savePng(s, file, err)) ok = false;
   if (s) SDL_FreeSurface(s);
   SDL_RenderPresent(m.ren);
   return ok;
 }
 
 std::string SdlBackend::saveFolder() {
-  char* p = SDL_GetPrefPath("pawchain", "pawchain");
-  if (!p) return "";
-  std::string s(p);
-  SDL_free(p);
-  return s;
+  // Not SDL_GetPrefPath: it takes an empty or relative XDG_DATA_HOME as given.
+  return eng::userDataFolder("pawchain", "pawchain");
 }
 
 double SdlBackend::nowMs() {
@@ -1044,6 +1118,8 @@ void SdlBackend::textureUse(size_t& count, size_t& bytes) const {
   count = impl_->sprites.size() + impl_->texts.size();
   bytes = impl_->sprites.bytes() + impl_->texts.bytes();
 }
+
+long SdlBackend::damageFaults() const { return impl_->damageFaults; }
 
 void SdlBackend::shutdown() {
   if (impl_) impl_->shutdown();

@@ -25,6 +25,9 @@ class SdlBackend : public Backend {
   void shutdown() override;
   // Textures held for pictures and labels, and their bytes (benchmarks).
   void textureUse(size_t& count, size_t& bytes) const;
+  // With PAWCHAIN_CHECK_DAMAGE set: partly drawn frames that differed from
+  // a whole redraw.
+  long damageFaults() const;
 
   struct Impl;
 

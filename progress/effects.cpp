@@ -1,6 +1,6 @@
-#include "scenes/effects.h"
+#include "progress/effects.h"
 
-#include "scenes/build.h"
+#include "platform/sprites.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void fxBurst::update() {
 
 eng::Object* makeBurst() {
   eng::Object* o = eng::E().create("effect");
-  o->setSprite(build::spr("burst"));
+  o->setSprite(eng::findSprite("burst"));
   o->setOrder(40);
   o->add<fxBurst>();
   return o;

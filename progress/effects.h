@@ -1,5 +1,6 @@
 #pragma once
-// Small visual effects shared by the screens around the board.
+// Small visual effects shared by the screens around the board. They live in
+// the lowest folder that plays them (the prize chest opens with a clip).
 #include <string_view>
 
 #include "platform/engine.h"

@@ -1,0 +1,98 @@
+#include "platform/module_check.h"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace eng {
+
+namespace {
+constexpr long long kMaxModuleBytes = 256LL << 20;
+
+bool readAll(int fd, std::string& out, size_t size) {
+  out.resize(size);
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, out.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The ELF header of this very program: the module must be of the same kind.
+bool ownHeader(Elf64_Ehdr& h) {
+  int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h);
+  close(fd);
+  return ok;
+}
+
+bool inside(uint64_t off, uint64_t len, uint64_t size) { return off <= size && len <= size - off; }
+}  // namespace
+
+bool checkModuleFile(const std::string& path, std::string_view stamp, std::string& why) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  std::string bytes;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxModuleBytes &&
+            readAll(fd, bytes, static_cast<size_t>(st.st_size));
+  close(fd);
+  if (!ok) {
+    why = "not a readable regular file";
+    return false;
+  }
+  const uint64_t size = bytes.size();
+  Elf64_Ehdr h;
+  if (size < sizeof h) {
+    why = "cut short (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  std::memcpy(&h, bytes.data(), sizeof h);
+  Elf64_Ehdr own;
+  if (std::memcmp(h.e_ident, ELFMAG, SELFMAG) != 0 || h.e_ident[EI_CLASS] != ELFCLASS64 || h.e_type != ET_DYN) {
+    why = "not a shared module";
+    return false;
+  }
+  if (ownHeader(own) && (h.e_machine != own.e_machine || h.e_ident[EI_DATA] != own.e_ident[EI_DATA])) {
+    why = "built for another kind of machine";
+    return false;
+  }
+  if (h.e_phentsize != sizeof(Elf64_Phdr) || h.e_phnum == 0 ||
+      !inside(h.e_phoff, uint64_t{h.e_phnum} * sizeof(Elf64_Phdr), size)) {
+    why = "cut short (program headers missing)";
+    return false;
+  }
+  for (int i = 0; i < h.e_phnum; ++i) {
+    Elf64_Phdr p;
+    std::memcpy(&p, bytes.data() + h.e_phoff + uint64_t(i) * sizeof p, sizeof p);
+    if (p.p_type == PT_LOAD && !inside(p.p_offset, p.p_filesz, size)) {
+      why = "cut short (" + std::to_string(size) + " bytes, a segment ends at " +
+            std::to_string(p.p_offset + p.p_filesz) + ")";
+      return false;
+    }
+  }
+  if (h.e_shoff != 0 && !inside(h.e_shoff, uint64_t{h.e_shnum} * h.e_shentsize, size)) {
+    why = "cut short (" + std::to_string(size) + " bytes, its section table ends at " +
+          std::to_string(h.e_shoff + uint64_t{h.e_shnum} * h.e_shentsize) + ")";
+    return false;
+  }
+  if (!stamp.empty() && std::string_view(bytes).find(stamp) == std::string_view::npos) {
+    why = "from another build of the game";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,358 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/synth.h"
+#include "platform/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/screen_fit.h"
+#include "platform/render/texture_cache.h"
+#include "platform/sprites.h"
+
+// The page side (library.js).
+extern "C" {
+int pw_canvas_width();
+int pw_canvas_height();
+void pw_begin_frame(int outW, int outH, int boxX, int boxY, int boxW, int boxH, int barRgb, int backdropRgb);
+void pw_draw_quads(const float* quads, int count);
+void pw_end_frame();
+int pw_sprite_texture(const char* svg, int svgLen, int width, int height);
+int pw_text_texture(const char* text, int textLen, int px, int outline, int outlineGrey, int wrapPx, int align, int* w,
+                    int* h);
+void pw_free_texture(int handle);
+void pw_play_pcm(const char* key, const int16_t* pcm, int samples, int rate);
+int pw_audio_ready();
+}
+
+namespace eng {
+
+namespace {
+
+using render::Box;
+using render::PointerGate;
+using render::View;
+
+constexpr size_t kSpriteEntries = 256;
+constexpr size_t kSpriteBytes = 24u << 20;
+constexpr size_t kTextEntries = 256;
+constexpr size_t kTextBytes = 6u << 20;
+constexpr int kAudioRate = 44100;
+// Floats per quad handed to the page: texture, four corners, tint.
+constexpr int kQuadFloats = 13;
+
+// Width and height of an SVG's root element, in its own units.
+bool svgSize(std::string_view svg, float& w, float& h) {
+  size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return false;
+  size_t close = svg.find('>', open);
+  std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+  auto attr = [&](const char* name, float& out) {
+    std::string key = std::string(" ") + name + "=\"";
+    size_t at = tag.find(key);
+    if (at == std::string_view::npos) return false;
+    out = std::strtof(std::string(tag.substr(at + key.size(), 16)).c_str(), nullptr);
+    return out > 0;
+  };
+  return attr("width", w) && attr("height", h);
+}
+
+int rgb(render::Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
+
+struct Sound {
+  bool made = false;
+  std::vector<int16_t> pcm;
+};
+
+}  // namespace
+
+struct WebBackend::Impl {
+  Engine* engine = nullptr;
+  uint64_t lastVersion = 0;
+  bool dirty = true;
+  bool hidden = false;
+  bool backgroundSaved = false;
+  uint64_t frame = 0;
+  Box box;
+  View view;
+  std::vector<render::DrawItem> items;
+  std::vector<float> quads;
+
+  render::TextureCache<uint64_t, int> sprites{kSpriteEntries, kSpriteBytes, [](int& t) { pw_free_texture(t); }};
+  render::TextureCache<std::string, int> texts{kTextEntries, kTextBytes, [](int& t) { pw_free_texture(t); }};
+  std::vector<float> svgRatio;       // by sprite id; 0 = not read yet, < 0 = not drawable
+  std::vector<std::string> svgText;  // by sprite id: the picture (or its window)
+  std::string key;
+
+  PointerGate gate;
+  float lastVx = 0, lastVy = 0;
+
+  std::unordered_map<std::string, Sound> sounds;
+  audio::ChainPitch chainPitch;
+  std::string soundKey;
+
+  void drawFrame(Engine& e);
+  void addSprite(const render::DrawItem& it);
+  void addText(const render::DrawItem& it);
+  void addQuad(int tex, float x, float y, float w, float h, float pivotX, float pivotY, float rotation, bool flipX,
+               bool flipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+  const std::string* svgOf(const Sprite& s);
+  void play(const Clip& c);
+  void send(Engine& e, PointerGate::Act a, float vx, float vy);
+};
+
+// ---------------------------------------------------------------- drawing
+
+const std::string* WebBackend::Impl::svgOf(const Sprite& s) {
+  size_t id = static_cast<size_t>(s.id);
+  if (id >= svgText.size()) {
+    svgText.resize(id + 1);
+    svgRatio.resize(id + 1, 0.0f);
+  }
+  if (svgRatio[id] == 0) {
+    std::string_view data = assetData(s.file);
+    float w = 0, h = 0;
+    if (data.empty()) {
+      std::fprintf(stderr, "pawchain: picture %s (%s) is not in the build; it is not drawn\n", s.name.c_str(),
+                   s.file.c_str());
+      svgRatio[id] = -1;
+      return nullptr;
+    }
+    svgText[id] = s.cropW > 0 ? svgWindow(data, s) : std::string(data);
+    if (!svgSize(svgText[id], w, h)) {
+      std::fprintf(stderr, "pawchain: picture %s (%s) has no size; it is not drawn\n", s.name.c_str(),
+                   s.file.c_str());
+      svgRatio[id] = -1;
+      return nullptr;
+    }
+    svgRatio[id] = w / h;
+  }
+  return svgRatio[id] > 0 ? &svgText[id] : nullptr;
+}
+
+// The four corners of the rectangle (x, y, w, h) turned `rotation` degrees
+// counter-clockwise about (x + pivotX, y + pivotY), in the order of the
+// texture's corners (0,0) (1,0) (1,1) (0,1); a mirrored picture swaps them.
+void WebBackend::Impl::addQuad(int tex, float x, float y, float w, float h, float pivotX, float pivotY,
+                               float rotation, bool flipX, bool flipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  float cx = x + pivotX, cy = y + pivotY;
+  float l = -pivotX, t = -pivotY, rr = w - pivotX, bb = h - pivotY;
+  if (flipX) std::swap(l, rr);
+  if (flipY) std::swap(t, bb);
+  const float dx[4] = {l, rr, rr, l}, dy[4] = {t, t, bb, bb};
+  float c = 1, s = 0;
+  if (std::fmod(rotation, 360.0f) != 0.0f) {
+    c = std::cos(rotation * 0.017453292f);
+    s = std::sin(rotation * 0.017453292f);
+  }
+  quads.push_back(static_cast<float>(tex));
+  for (int i = 0; i < 4; ++i) {
+    // Counter-clockwise on a screen whose y grows downwards.
+    quads.push_back(cx + dx[i] * c + dy[i] * s);
+    quads.push_back(cy - dx[i] * s + dy[i] * c);
+  }
+  quads.push_back(r / 255.0f);
+  quads.push_back(g / 255.0f);
+  quads.push_back(b / 255.0f);
+  quads.push_back(a / 255.0f);
+}
+
+void WebBackend::Impl::addSprite(const render::DrawItem& it) {
+  const Sprite& s = *it.obj->sprite();
+  render::SpriteDraw d;
+  if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
+  const std::string* svg = svgOf(s);
+  if (!svg) return;
+  float ratio = svgRatio[static_cast<size_t>(s.id)];
+  int bh = render::spriteRasterHeight(s, d.rasterW, d.rasterH, ratio);
+  uint64_t k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
+  auto* t = sprites.find(k, frame);
+  if (!t) {
+    int bw = std::max(1, static_cast<int>(static_cast<float>(bh) * ratio));
+    // The page rasterises in the background; the quad is skipped until then.
+    int h = pw_sprite_texture(svg->data(), static_cast<int>(svg->size()), bw, bh);
+    if (h <= 0) return;
+    t = sprites.put(k, h, bw, bh, false, frame);
+  }
+  addQuad(t->tex, d.x, d.y, d.w, d.h, d.w * 0.5f, d.h * 0.5f, d.rotation, d.flipX, d.flipY, d.r, d.g, d.b, d.a);
+}
+
+void WebBackend::Impl::addText(const render::DrawItem& it) {
+  render::TextRaster tr;
+  if (!render::textRaster(*it.obj, view, tr)) return;
+  const std::string& text = it.obj->text();
+  key.assign(text);
+  char tail[48];
+  int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", tr.px, tr.outline, tr.wrapPx, static_cast<int>(tr.align));
+  key.append(tail, static_cast<size_t>(n));
+  auto* t = texts.find(key, frame);
+  if (!t) {
+    int w = 0, h = 0;
+    int handle = pw_text_texture(text.data(), static_cast<int>(text.size()), tr.px, tr.outline, render::kOutlineGrey, tr.wrapPx,
+                                 static_cast<int>(tr.align), &w, &h);
+    if (handle <= 0) return;
+    t = texts.put(key, handle, w, h, false, frame);
+  }
+  render::TextDraw d;
+  if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
+  addQuad(t->tex, d.x, d.y, d.w, d.h, d.pivotX, d.pivotY, d.rotation, d.flipX, d.flipY, tr.r, tr.g, tr.b, tr.a);
+}
+
+void WebBackend::Impl::drawFrame(Engine& e) {
+  ++frame;
+  int outW = pw_canvas_width(), outH = pw_canvas_height();
+  view = render::frameView(e, outW, outH, box);
+  pw_begin_frame(outW, outH, box.x, box.y, box.w, box.h, rgb(render::kBarColour), rgb(render::kBackdropColour));
+  render::collectDrawList(e, items);
+  quads.clear();
+  for (const render::DrawItem& it : items) {
+    if (it.sprite) addSprite(it);
+    if (it.label) addText(it);
+  }
+  pw_draw_quads(quads.data(), static_cast<int>(quads.size() / kQuadFloats));
+  pw_end_frame();
+  lastVersion = e.visualVersion();
+  dirty = false;
+}
+
+// ---------------------------------------------------------------- sound
+
+void WebBackend::Impl::play(const Clip& c) {
+  if (!pw_audio_ready()) return;  // no gesture yet: phones keep the page silent
+  int step = chainPitch.onClip(c.name, emscripten_get_now());
+  soundKey.assign(c.name);
+  if (step > 0) {
+    soundKey += '#';
+    soundKey += static_cast<char>('0' + step);
+  }
+  Sound& s = sounds[soundKey];
+  if (!s.made) {
+    s.pcm = audio::synthClip(c.name, kAudioRate, audio::ChainPitch::factor(step));
+    s.made = true;
+  }
+  if (!s.pcm.empty()) pw_play_pcm(soundKey.c_str(), s.pcm.data(), static_cast<int>(s.pcm.size()), kAudioRate);
+}
+
+// ---------------------------------------------------------------- input
+
+void WebBackend::Impl::send(Engine& e, PointerGate::Act a, float vx, float vy) {
+  switch (a) {
+    case PointerGate::Act::None:
+      return;
+    case PointerGate::Act::Move:
+      e.pointerMove(vx, vy);
+      break;
+    case PointerGate::Act::Down:
+      e.pointerDown(vx, vy);
+      break;
+    case PointerGate::Act::Up:
+      e.pointerUp(vx, vy);
+      break;
+  }
+  lastVx = vx;
+  lastVy = vy;
+}
+
+void WebBackend::pointer(Engine& e, int kind, int id, bool mouse, float x, float y) {
+  Impl& m = *impl_;
+  float vx = 0, vy = 0;
+  render::outputToVirtual(render::letterbox(pw_canvas_width(), pw_canvas_height()), x, y, vx, vy);
+  PointerGate::Act a = PointerGate::Act::None;
+  switch (kind) {
+    case 0:
+      a = mouse ? m.gate.mouseMove() : m.gate.fingerMove(id);
+      break;
+    case 1:
+      a = mouse ? m.gate.mouseDown() : m.gate.fingerDown(id);
+      break;
+    case 2:
+      a = mouse ? m.gate.mouseUp() : m.gate.fingerUp(id);
+      break;
+    default:
+      // The browser took the pointer (a system gesture): end the press where it was.
+      if (mouse ? m.gate.mouseUp() != PointerGate::Act::None : m.gate.fingerUp(id) != PointerGate::Act::None)
+        a = PointerGate::Act::Up;
+      vx = m.lastVx;
+      vy = m.lastVy;
+      break;
+  }
+  m.send(e, a, vx, vy);
+}
+
+void WebBackend::pageHidden(Engine& e) {
+  Impl& m = *impl_;
+  // A hidden page may be discarded without another event: end a held press
+  // and save now, once per trip to the background.
+  m.send(e, m.gate.cancel(), m.lastVx, m.lastVy);
+  if (!m.backgroundSaved) e.applicationQuit();
+  m.backgroundSaved = true;
+  m.hidden = true;
+}
+
+void WebBackend::pageShown() {
+  impl_->backgroundSaved = false;
+  impl_->hidden = false;
+  impl_->dirty = true;
+}
+
+void WebBackend::contextRestored() {
+  // The old textures died with the context; drawing brings them back.
+  impl_->sprites.clear();
+  impl_->texts.clear();
+  impl_->dirty = true;
+}
+
+void WebBackend::invalidate() { impl_->dirty = true; }
+
+void WebBackend::virtualToCanvas(float vx, float vy, float& px, float& py) const {
+  render::virtualToOutput(render::letterbox(pw_canvas_width(), pw_canvas_height()), vx, vy, px, py);
+}
+
+// ---------------------------------------------------------------- backend
+
+WebBackend::WebBackend(bool manualClock) : impl_(std::make_unique<Impl>()), manual_(manualClock) {}
+WebBackend::~WebBackend() { shutdown(); }
+
+bool WebBackend::init(Engine& e, std::string&) {
+  impl_->engine = &e;
+  e.setSoundSink([this](const Clip& c) { impl_->play(c); });
+  impl_->items.reserve(512);
+  impl_->quads.reserve(512 * kQuadFloats);
+  return true;
+}
+
+bool WebBackend::pump(Engine& e) { return !e.quitRequested(); }
+
+void WebBackend::present(Engine&, bool force) {
+  if (force) impl_->dirty = true;
+}
+
+bool WebBackend::drawIfChanged(Engine& e, bool force) {
+  Impl& m = *impl_;
+  if (!force && (m.hidden || (!m.dirty && e.visualVersion() == m.lastVersion))) return false;
+  m.drawFrame(e);
+  return true;
+}
+
+bool WebBackend::screenshot(Engine&, const std::string&, std::string& err) {
+  err = "screenshots in the browser are taken by the browser (the page's canvas), not by the script";
+  return false;
+}
+
+double WebBackend::nowMs() { return emscripten_get_now(); }
+
+void WebBackend::shutdown() {
+  if (impl_ && impl_->engine) {
+    impl_->engine->setSoundSink(nullptr);
+    impl_->engine = nullptr;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+// One game event on a real save folder, then a clean quit: the subject of
+// tools/event_kills.py, which kills it at every write the event makes.
+// usage: pawsaveevent --save-dir DIR --event none|upgrade|win|map2win|defeat
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "board/tab3.h"
+#include "map2/pm2.h"
+#include "tests/harness.h"
+
+namespace {
+
+template <class B>
+B* board(eng::Engine& e) {
+  for (auto& o : e.objects())
+    if (!o->destroyed())
+      if (auto* b = o->get<B>()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dir, event;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--save-dir") == 0) dir = argv[i + 1];
+    else if (std::strcmp(argv[i], "--event") == 0) event = argv[i + 1];
+  }
+  if (dir.empty() || event.empty()) {
+    std::fprintf(stderr, "usage: pawsaveevent --save-dir DIR --event none|upgrade|win|map2win|defeat\n");
+    return 2;
+  }
+  test::Game g(1, dir);
+  eng::Engine& e = g.engine();
+  // The map loads the record first, as in play.
+  e.loadSceneNow("main");
+  g.run("tick 2");
+  if (event == "none") {
+    // The save as the map leaves it: the state before any event.
+  } else if (event == "upgrade") {
+    g.run("load level\ntick 2\ntap levelup\ntick 2");
+  } else if (event == "win" || event == "defeat") {
+    g.run("load play333\ntick 2");
+    auto* b = board<game::tab3>(e);
+    if (!b) return 3;
+    if (event == "win") {
+      game::tab3::cat1 = game::tab3::cat2 = game::tab3::dog1 = 0;
+    } else {
+      game::tab3::hod = 1;
+    }
+    b->next1();
+    g.run("tick 240");  // the result screen shows three seconds later
+  } else if (event == "map2win") {
+    g.run("load playMap2\ntick 2");
+    auto* b = board<game::pm2>(e);
+    if (!b) return 3;
+    game::pm2::pm2cat1 = game::pm2::pm2cat2 = game::pm2::pm2cat3 = game::pm2::pm2dog1 = 0;
+    b->next1();
+    g.run("tick 240");
+  } else {
+    std::fprintf(stderr, "pawsaveevent: unknown event %s\n", event.c_str());
+    return 2;
+  }
+  e.applicationQuit();
+  std::fprintf(stdout, "%s\n", g.run("store").c_str());
+  return 0;
+}

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Check that the source folders include one way: down the layers.
+
+Layers, lowest first (docs/engine.md explains them):
+
+    audio/ platform/ progress/ levels/ board/ screens/ maps/ map2/
+    practice/ scenes/ devtools/ app/
+
+A file may include its own folder and the folders below it, never one above.
+Inside platform/, the backends (platform/sdl/, platform/headless/,
+platform/web/) are leaves: no other code includes a backend except app/,
+which picks one, and no backend includes another (code two backends share
+lives beside them). SDL and browser headers are included by backends only.
+Tests, benchmarks, fuzzers and tools may include anything.
+
+Usage:  python3 tools/check_layers.py [--root DIR]     exit 1 on a violation
+        python3 tools/check_layers.py --self-test      checks the checker
+"""
+
+import os
+import re
+import sys
+import tempfile
+
+LAYERS = ["audio", "platform", "progress", "levels", "board", "screens", "maps", "map2",
+          "practice", "scenes", "devtools", "app"]
+BACKENDS = ["sdl", "headless", "web"]
+# Top-level folders outside the layers that may hold C++ and include anything.
+FREE = {"tests", "bench", "fuzz", "tools", "cmake", "docs", "art"}
+SOURCE = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
+QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
+# Window-system and browser headers: backends only.
+BACKEND_ONLY = re.compile(r'^(SDL2?/|SDL[_.]|emscripten)')
+
+
+def backend_of(rel):
+    """The backend folder a path is in ("sdl", ...), or None."""
+    parts = rel.split("/")
+    if len(parts) > 2 and parts[0] == "platform" and parts[1] in BACKENDS:
+        return parts[1]
+    return None
+
+
+def check_file(rel, text):
+    """Problems of one source file, as "file:line: message" strings."""
+    out = []
+    top = rel.split("/")[0]
+    level = LAYERS.index(top)
+    own_backend = backend_of(rel)
+    for n, line in enumerate(text.splitlines(), 1):
+        m = QUOTED.match(line)
+        if m:
+            inc = m.group(1)
+            if "/" not in inc:
+                out.append("%s:%d: includes \"%s\" without its folder" % (rel, n, inc))
+                continue
+            itop = inc.split("/")[0]
+            if itop in LAYERS:
+                if LAYERS.index(itop) > level:
+                    out.append("%s:%d: includes %s, but %s/ is above %s/" % (rel, n, inc, itop, top))
+                    continue
+                ib = backend_of(inc)
+                if ib and ib != own_backend and top != "app":
+                    who = "the %s backend" % own_backend if own_backend else "%s/ code" % top
+                    out.append("%s:%d: includes %s: %s may not use the %s backend" % (rel, n, inc, who, ib))
+            elif itop in FREE:
+                out.append("%s:%d: includes %s from %s/, which game code may not use" % (rel, n, inc, itop))
+            continue
+        m = SYSTEM.match(line)
+        if m and BACKEND_ONLY.match(m.group(1)) and not own_backend:
+            out.append("%s:%d: includes <%s>, which only the backends may" % (rel, n, m.group(1)))
+    return out
+
+
+def sources(root):
+    """Repository-relative paths of the layer folders' source files."""
+    for top in LAYERS:
+        base = os.path.join(root, top)
+        for d, _, files in os.walk(base):
+            for name in sorted(files):
+                if name.endswith(SOURCE):
+                    full = os.path.join(d, name)
+                    yield os.path.relpath(full, root).replace(os.sep, "/")
+
+
+def unlisted_folders(root):
+    """Top-level folders with C++ that are neither a layer nor free to use."""
+    out = []
+    for top in sorted(os.listdir(root)):
+        full = os.path.join(root, top)
+        if top.startswith(".") or top in LAYERS or top in FREE or not os.path.isdir(full):
+            continue
+        if os.path.exists(os.path.join(full, "CMakeCache.txt")):
+            continue  # a build folder
+        for d, _, files in os.walk(full):
+            if any(f.endswith(SOURCE) for f in files):
+                out.append("%s/: holds C++ but is not in the layer list (tools/check_layers.py)" % top)
+                break
+    return out
+
+
+def check(root):
+    problems = []
+    for rel in sources(root):
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as fh:
+            problems += check_file(rel, fh.read())
+    return problems + unlisted_folders(root)
+
+
+def self_test():
+    """Plants each kind of fault in a small tree and expects it to be caught."""
+    cases = [
+        # (file, contents, expected fragment or None for clean)
+        ("board/a.cpp", '#include "progress/param.h"\n#include "board/b.h"\n', None),
+        ("progress/a.cpp", '#include "board/tab3.h"\n', "board/ is above progress/"),
+        ("practice/a.cpp", '#include "scenes/game.h"\n', "scenes/ is above practice/"),
+        ("board/c.cpp", '#include "tab3.h"\n', "without its folder"),
+        ("maps/a.cpp", '#include <SDL2/SDL.h>\n', "only the backends"),
+        ("platform/sdl/a.cpp", '#include <SDL.h>\n#include "audio/synth.h"\n', None),
+        ("platform/web/a.cpp", '#include "platform/sdl/screen_fit.h"\n', "may not use the sdl backend"),
+        ("platform/engine.cpp", '#include "platform/headless/h.h"\n', "may not use the headless backend"),
+        ("app/main.cpp", '#include "platform/headless/h.h"\n#include "scenes/game.h"\n', None),
+        ("scenes/a.cpp", '#include "tests/harness.h"\n', "game code may not use"),
+        ("oddity/a.cpp", '', "not in the layer list"),
+    ]
+    failed = 0
+    for rel, text, want in cases:
+        with tempfile.TemporaryDirectory() as root:
+            full = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(full))
+            with open(full, "w") as fh:
+                fh.write(text)
+            got = check(root)
+        ok = (not got) if want is None else (len(got) == 1 and want in got[0])
+        if not ok:
+            failed += 1
+            print("self-test %s: expected %s, got %s" % (rel, want or "no problem", got))
+    print("self-test: %d of %d cases as expected" % (len(cases) - failed, len(cases)))
+    return failed == 0
+
+
+def main():
+    args = sys.argv[1:]
+    if args == ["--self-test"]:
+        return 0 if self_test() else 1
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if len(args) == 2 and args[0] == "--root":
+        root = args[1]
+    elif args:
+        print("usage: check_layers.py [--root DIR | --self-test]", file=sys.stderr)
+        return 2
+    problems = check(root)
+    for p in problems:
+        print(p)
+    if problems:
+        print("%d include(s) against the layers (lowest first: %s)" % (len(problems), ", ".join(LAYERS)))
+        return 1
+    print("layers: every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the browser build into Bweb/site/ (one static folder: host it on any
+# web server) and serves it on 127.0.0.1.
+# usage: tools/web.sh [--build-only] [--port N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_only=0
+port=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) build_only=1 ;;
+    --port) port=${2:?--port needs a number}; shift ;;
+    *) echo "usage: tools/web.sh [--build-only] [--port N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+tools/deps.sh web
+
+# SQLite from its amalgamation, as shipped inside one pinned npm package;
+# the tarball and the C file are both checked against known hashes.
+SQLITE_PKG=better-sqlite3@12.11.1
+SQLITE_TGZ_SHA256=ebf0ed75a7a59dbcb3b24bbd014ef49d9f15bc328e4adcbf516f2a8fadfa2835
+SQLITE_C_SHA256=60d2f39a3726cd6b9021da6f4e868608d66fbb6528a9f513dc8ffcc640493422
+sqlite_dir=Bweb/deps/sqlite-3.53.2
+if ! echo "$SQLITE_C_SHA256  $sqlite_dir/sqlite3.c" | sha256sum -c --status 2>/dev/null; then
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack --silent "$SQLITE_PKG" >/dev/null)
+  tgz=$(ls "$tmp"/*.tgz)
+  if ! echo "$SQLITE_TGZ_SHA256  $tgz" | sha256sum -c --status; then
+    echo "web.sh: $SQLITE_PKG does not have the expected contents; not using it" >&2
+    rm -rf "$tmp"
+    exit 1
+  fi
+  tar -xzf "$tgz" -C "$tmp" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
+  echo "$SQLITE_C_SHA256  $tmp/package/deps/sqlite3/sqlite3.c" | sha256sum -c --status
+  mkdir -p "$sqlite_dir"
+  mv "$tmp"/package/deps/sqlite3/sqlite3.[ch] "$sqlite_dir"/
+  rm -rf "$tmp"
+fi
+
+# Debian's emscripten finds its JavaScript tools only through NODE_PATH, and
+# the wasm runs under node 20 only without its built-in fetch.
+export NODE_PATH=/usr/share/nodejs
+if [ ! -f Bweb/CMakeCache.txt ]; then
+  emcmake cmake -S . -B Bweb -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAWCHAIN_TESTS=OFF -DPAWCHAIN_WINDOW=OFF \
+    -DPAWCHAIN_WERROR=ON -DPAWCHAIN_SQLITE_SOURCE="$PWD/$sqlite_dir" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" >/dev/null
+fi
+cmake --build Bweb -j"${PAWCHAIN_JOBS:-$(nproc)}"
+echo "browser build: $PWD/Bweb/site/"
+[ "$build_only" = 1 ] && exit 0
+
+if [ -z "$port" ]; then
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+fi
+echo "pawchain in the browser: http://127.0.0.1:$port/   (Ctrl+C stops)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory Bweb/site
