@@ -131,7 +131,8 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null; then
   "$bin" --seed 21 --save-dir "$out/real" --record "$out/real.txt" >"$out/real-log.txt" 2>/dev/null &
   pid=$!
   win=""
-  for _ in $(seq 50); do
+  # A loaded 2-core machine can take several seconds to open the window.
+  for _ in $(seq 300); do
     win=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.1
