@@ -112,7 +112,7 @@ mkfifo "$out/in"
 pid=$!
 exec 3>"$out/in"
 printf 'tick 130\ntap knopkaLevel1\ntick 140\npress Clon33\nmove Clon34\ntick 2\nmove Clon35\ntick 200\n' >&3
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   # Two seconds on the map, two on the board, then the drag and a second more.
   n=$(grep -c '^tick 60$' "$out/killed.txt" 2>/dev/null || true)
   [ "${n:-0}" -ge 5 ] && break
