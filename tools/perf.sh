@@ -32,12 +32,8 @@ if [ "${1:-}" = --against ]; then
   base=("$old/B/pawchain" "$old/B/bench/hour_bench")
   echo "before: $rev ($(git rev-parse --short "$rev"))"
 fi
-display=${PAWCHAIN_PERF_DISPLAY:-91}  # a free X display number
-Xvfb :$display -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-sleep 0.5
-export DISPLAY=:$display
+. tools/xvfb.sh
+start_xvfb 91 140
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p')"
 python3 tools/perf.py B/pawchain "${base[@]}"
 tools/perf_headless.sh "${PAWCHAIN_HEADLESS_BASELINE:-main}"  # headless speed against a baseline build

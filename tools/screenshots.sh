@@ -7,11 +7,8 @@ cd "$(dirname "$0")/.."
 [ -x B/pawchain ] || { cmake -S . -B B -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build B -j"$(nproc)"; }
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :93 -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null || true' EXIT
-  sleep 0.5
-  export DISPLAY=:93
+  . tools/xvfb.sh
+  start_xvfb 93 140
 fi
 for s in tools/shots/*.txt; do
   save=$(mktemp -d)

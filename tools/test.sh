@@ -8,15 +8,8 @@ cmake -S . -B B -DCMAKE_BUILD_TYPE=Release -DPAWCHAIN_TESTS=ON -DPAWCHAIN_WERROR
 cmake --build B -j"$(nproc)"
 
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy
-disp=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
-done
-Xvfb ":$disp" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
-export DISPLAY=":$disp"
+. tools/xvfb.sh
+start_xvfb 90 140
 
 (cd B && ctest --output-on-failure -j"$(nproc)" --timeout 900)
 
@@ -25,7 +18,7 @@ export DISPLAY=":$disp"
 tools/web.sh --build-only
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
-node --test-reporter=spec tools/web/browser_test.js Bweb/site B/pawchain
+node tools/web/browser_test.js Bweb/site B/pawchain
 
 # The same random play under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF -DPAWCHAIN_WERROR=ON >/dev/null

@@ -30,6 +30,7 @@
 #include "platform/png_file.h"
 #include "platform/render/damage.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/pointer.h"
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
 #include "platform/sdl/png_save.h"
@@ -467,21 +468,9 @@ void SdlBackend::Impl::toVirtual(float wx, float wy, float& vx, float& vy) {
 }
 
 void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, float vy) {
-  switch (a) {
-    case PointerGate::Act::None:
-      return;
-    case PointerGate::Act::Move:
-      e.pointerMove(vx, vy);
-      break;
-    case PointerGate::Act::Down:
-      e.pointerDown(vx, vy);
-      // Sounds follow presses: have the device ready before the first one.
-      if (audioAvailable && !audioOpen) openAudioDevice();
-      break;
-    case PointerGate::Act::Up:
-      e.pointerUp(vx, vy);
-      break;
-  }
+  if (!render::sendPointer(e, a, vx, vy)) return;
+  // Sounds follow presses: have the device ready before the first one.
+  if (a == PointerGate::Act::Down && audioAvailable && !audioOpen) openAudioDevice();
   lastVx = vx;
   lastVy = vy;
 }

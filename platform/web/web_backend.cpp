@@ -13,6 +13,7 @@
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/pointer.h"
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
 #include "platform/sprites.h"
@@ -243,19 +244,7 @@ void WebBackend::Impl::play(const Clip& c) {
 // ---------------------------------------------------------------- input
 
 void WebBackend::Impl::send(Engine& e, PointerGate::Act a, float vx, float vy) {
-  switch (a) {
-    case PointerGate::Act::None:
-      return;
-    case PointerGate::Act::Move:
-      e.pointerMove(vx, vy);
-      break;
-    case PointerGate::Act::Down:
-      e.pointerDown(vx, vy);
-      break;
-    case PointerGate::Act::Up:
-      e.pointerUp(vx, vy);
-      break;
-  }
+  if (!render::sendPointer(e, a, vx, vy)) return;
   lastVx = vx;
   lastVy = vy;
 }
