@@ -18,8 +18,6 @@
 namespace eng {
 
 namespace {
-Store* g_store = nullptr;
-std::function<void(std::string_view, int)> g_setHook;
 namespace fs = std::filesystem;
 
 // Damaged saves kept aside, newest first; older ones are removed.
@@ -28,8 +26,6 @@ constexpr int kKeepDamaged = 5;
 constexpr int kOpenBusyMs = 250;
 // Waiting for it at the quit, the last chance to write what is pending.
 constexpr int kQuitBusyMs = 1000;
-// Ticks between two attempts to write pending changes (half a second).
-constexpr uint64_t kRetryTicks = 30;
 
 bool execOk(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -363,24 +359,6 @@ std::string moveAside(const std::string& path) {
 }
 }  // namespace
 
-Store& store() {
-  if (!g_store) {
-    static Store fallback;
-    fallback.openMemory();
-    g_store = &fallback;
-  }
-  return *g_store;
-}
-void setStore(Store* s) { g_store = s; }
-Store* storeOrNull() { return g_store; }
-
-void setStoreSetHook(std::function<void(std::string_view, int)> f) { g_setHook = std::move(f); }
-void storeSetByScript(std::string_view key, int value) {
-  if (g_setHook) g_setHook(key, value);
-}
-
-StoreEvent::StoreEvent() { store().begin(); }
-StoreEvent::~StoreEvent() { store().commit(); }
 
 Store::Store() = default;
 Store::~Store() { close(); }
@@ -558,26 +536,6 @@ void Store::setFailing(bool failing, const char* what) {
     std::fprintf(stderr, "pawchain: progress is being written again\n");
 }
 
-bool Store::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-int Store::getInt(std::string_view key, int fallback) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? fallback : it->second;
-}
-
-void Store::setInt(std::string_view key, int value) {
-  if (observer_) observer_(key, value);
-  auto put = [&](std::map<std::string, int, std::less<>>& m) {
-    auto it = m.find(key);
-    if (it == m.end()) m.emplace(std::string(key), value);
-    else it->second = value;
-  };
-  put(values_);
-  put(pending_);
-  if (depth_ == 0) flush();
-}
-
-std::vector<std::pair<std::string, int>> Store::all() const { return {values_.begin(), values_.end()}; }
 
 bool Store::writePending() {
   if (!db_ || !set_) {
@@ -620,30 +578,6 @@ bool Store::flush() {
   return false;
 }
 
-void Store::retryDue(uint64_t tick) {
-  if (tick < nextRetry_) return;
-  nextRetry_ = tick + kRetryTicks;
-  flush();
-}
-
-void Store::begin() { ++depth_; }
-
-void Store::commit() {
-  if (depth_ == 0) return;
-  if (--depth_ == 0) flush();
-}
-
-void Store::holdEvent() {
-  if (held_) return;
-  held_ = true;
-  ++depth_;
-}
-
-void Store::endHeldEvent() {
-  if (!held_) return;
-  held_ = false;
-  commit();
-}
 
 // ---------------------------------------------------------------- save folder and lock
 
