@@ -64,90 +64,9 @@
   Module.paw = paw;
 
   // ------------------------------------------------------------ saves
-  // The save folder /save lives in IndexedDB. SQLite writes to memory; a
-  // sync copies the changed files to IndexedDB. A write is safe once the
-  // sync that follows it has finished.
-  var storage = {
-    mounted: false,
-    persistent: false,
-    syncing: false,
-    again: false,
-    queued: false,
-    syncs: 0,
-    failures: 0,
-    result: function (persistent) {
-      storage.persistent = persistent;
-      if (!persistent) {
-        var n = document.getElementById('notice');
-        n.textContent = 'This browser is not keeping data for this page (private window or storage full): ' +
-          'you can play, but progress is lost when the page closes.';
-        n.hidden = false;
-      }
-    },
-    // After each write, coalesced: writes of one step make one sync, and a
-    // write during a sync makes one more when it ends.
-    schedule: function () {
-      if (!storage.mounted) return;
-      if (storage.syncing) { storage.again = true; return; }
-      if (storage.queued) return;
-      storage.queued = true;
-      setTimeout(storage.syncNow, 0);
-    },
-    syncNow: function () {
-      storage.queued = false;
-      if (!storage.mounted) return;
-      if (storage.syncing) { storage.again = true; return; }
-      storage.syncing = true;
-      FS.syncfs(false, function (err) {
-        storage.syncing = false;
-        if (err) {
-          storage.failures++;
-          console.warn('pawchain: progress could not be written to the browser storage: ' + err);
-          // Storage full or taken away: the game goes on, and says so.
-          var n = document.getElementById('notice');
-          n.textContent = 'The browser refused to keep your progress (storage full or switched off): ' +
-            'you can play on, but what you do now may be lost when the page closes.';
-          n.hidden = false;
-        } else {
-          storage.syncs++;
-        }
-        if (storage.again) { storage.again = false; storage.syncNow(); }
-      });
-    },
-  };
+  // IndexedDB, one transaction per game event: storage.js.
+  var storage = Module.pawStorage;
   paw.storage = storage;
-
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    FS.mkdir('/save');
-    var db = null;
-    try { db = window.indexedDB; } catch (e) { db = null; }
-    if (!db) return;
-    FS.mount(IDBFS, {}, '/save');
-    addRunDependency('pawchain-save');
-    var done = false;
-    function finish(ok, why) {
-      if (done) return;
-      done = true;
-      storage.mounted = ok;
-      if (!ok) {
-        console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
-        try { FS.unmount('/save'); } catch (e) { /* already gone */ }
-      }
-      removeRunDependency('pawchain-save');
-    }
-    // Some private modes never answer: do not wait for ever.
-    var timer = setTimeout(function () { finish(false, 'no answer'); }, 4000);
-    try {
-      FS.syncfs(true, function (err) {
-        clearTimeout(timer);
-        finish(!err, err && String(err));
-      });
-    } catch (e) {
-      clearTimeout(timer);
-      finish(false, String(e));
-    }
-  });
 
   // The game's font, the one the desktop uses.
   Module.preRun.push(function () {

@@ -26,7 +26,6 @@ char* pw_page_arguments();
 int pw_manual_clock();
 int pw_storage_available();
 void pw_storage_result(int persistent);
-void pw_schedule_sync();
 void pw_fatal(const char* message);
 void pw_started();
 void pw_sleep_until(double ms);
@@ -176,9 +175,6 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
   bool persistent = pw_storage_available() && g.store.openDir(g.backend.saveFolder());
   if (!persistent) g.store.openMemory();
   pw_storage_result(persistent ? 1 : 0);
-  // Every write reaches the page's storage by a sync, started after the
-  // current step (so a group of writes makes one sync).
-  if (persistent) g.store.setWriteObserver([](std::string_view, int) { pw_schedule_sync(); });
 
   registerGame(g.engine, opt);
   if (!g.engine.hasScene(opt.scene)) {

@@ -137,7 +137,7 @@ describe('phone', { concurrency: 1 }, () => {
     assert.equal(await g.value(page, 'text tlevel'), '3');
   });
 
-  it('copies writes to the browser storage once per step, one copy at a time', async () => {
+  it('writes the events of one step in one IndexedDB transaction, and a later step\'s at once', async () => {
     await g.synced(page);
     const r = await page.evaluate(async () => {
       const syncs = () => pawchain.stats().syncs;
@@ -145,16 +145,22 @@ describe('phone', { concurrency: 1 }, () => {
       for (let i = 0; i < 20; i++) pawchain.script(`set webTest ${i}`);
       while (pawchain.stats().syncing) await new Promise((ok) => setTimeout(ok, 5));
       const afterBurst = syncs();
-      // Writes while a copy runs make exactly one more copy after it.
+      // A step that writes while a transaction runs does not wait for it.
       pawchain.script('set webTest 100');
-      while (syncs() === afterBurst && !pawchain.stats().copying) await new Promise((ok) => setTimeout(ok, 0));
+      await Promise.resolve();
+      const first = Module.pawStorage.inFlight;
+      await new Promise((ok) => setTimeout(ok, 0));
       pawchain.script('set webTest 101');
       pawchain.script('set webTest 102');
+      await Promise.resolve();
+      const both = Module.pawStorage.inFlight;
       while (pawchain.stats().syncing) await new Promise((ok) => setTimeout(ok, 5));
-      return { burst: afterBurst - before, more: syncs() - afterBurst };
+      return { burst: afterBurst - before, more: syncs() - afterBurst, first, both };
     });
-    assert.equal(r.burst, 1, 'twenty writes in one step, one copy');
-    assert.equal(r.more, 2, 'a write, then two during its copy: two copies');
+    assert.equal(r.burst, 1, 'twenty writes in one step, one transaction');
+    assert.equal(r.more, 2, 'two steps, two transactions');
+    assert.equal(r.first, 1, 'started at the end of its step');
+    assert.ok(r.both >= 1 && r.both <= 2, JSON.stringify(r));
     assert.match((await g.script(page, 'store')).join(' '), /store webTest=102/);
   });
 
