@@ -30,6 +30,7 @@
     lost: 0,      // of those, values with no sound copy left
     rewrites: 0,  // whole saves written again from memory (storage cleared under the page)
     imported: 0,  // values taken over from the save of the SQLite build
+    openMs: 0,    // from holding the lock to the save read
     persisted: null,
     stopped: false,  // the save was handed to another tab
     values: new Map(),   // everything stored, as the game holds it
@@ -557,10 +558,11 @@
       var style = document.createElement('style');
       style.textContent =
         '#tabcard { position: fixed; inset: 0; z-index: 10; display: flex; align-items: center; justify-content: center;' +
-        ' background: #16100df0; }' +
+        ' background: #16100dcc; }' +
         '#tabcard > div { width: min(80vw, 24em); padding: 1.4em 1.4em 1.2em; border-radius: 14px; background: #2c201a;' +
         ' box-shadow: 0 4px 24px #0008; text-align: center; }' +
-        '#tabcard p { margin: 0 0 1em; font-size: 17px; }' +
+        '#tabcard p { margin: 0 0 .4em; font: 700 18px/1.3 PawSans, "DejaVu Sans", system-ui, sans-serif; text-wrap: balance; }' +
+        '#tabcard p + p { margin-bottom: 1.1em; font: 14px/1.4 system-ui, sans-serif; color: #cdb9a6; }' +
         '#tabcard button { font: 700 17px/1 system-ui, sans-serif; color: #2c201a; background: #f2b84b; border: 0;' +
         ' border-radius: 999px; padding: .8em 1.8em; min-height: 48px; box-shadow: 0 3px 0 #a8732a; cursor: pointer; }' +
         '#tabcard button:active { transform: scale(.96); background: #d9a03c; }' +
@@ -569,7 +571,8 @@
       c = document.createElement('div');
       c.id = 'tabcard';
       c.setAttribute('role', 'dialog');
-      c.innerHTML = '<div><p></p><button type="button"></button></div>';
+      c.innerHTML = '<div><p></p><p>Playing here stops the game there. Your progress comes along.</p>' +
+        '<button type="button"></button></div>';
       document.body.appendChild(c);
     }
     c.querySelector('p').textContent = text;
@@ -677,6 +680,9 @@
       if (done) return;
       done = true;
       clearTimeout(timer);
+      storage.openMs = performance.now() - openStart;
+      // Handed to another tab while still opening: this one never starts.
+      if (storage.stopped) return;
       storage.mounted = ok;
       if (ok) {
         var lines = [];
@@ -688,7 +694,9 @@
       }
       removeRunDependency('pawchain-save');
     }
+    var openStart = 0;
     holdSave(function () {
+      openStart = performance.now();
       // Some private modes never answer: do not wait for ever.
       timer = setTimeout(function () { finish(false, 'no answer'); }, 4000);
       openDb(function (db, why) {

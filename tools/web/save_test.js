@@ -60,7 +60,6 @@ describe('two tabs', { concurrency: 1 }, () => {
     await g.until(b, async () => (await card(b)) === 'pawchain is open in another tab.', 'the card in the second tab');
     assert.equal(await running(b), false, 'the second tab waits');
     assert.equal(await running(a), true, 'the first plays on');
-    if (process.env.SHOTS) await b.screenshot({ path: path.join(process.env.SHOTS, 'web-another-tab.png') });
 
     await pressCard(b);
     await g.ready(b);
@@ -68,6 +67,10 @@ describe('two tabs', { concurrency: 1 }, () => {
     assert.equal((await stored(b)).cat0lvl, 4, 'the first tab\'s upgrade reached the second');
     await g.until(a, async () => (await card(a)) === 'pawchain is open in another tab.', 'the card in the first tab');
     assert.equal(await running(a), false, 'the first tab stopped');
+    if (process.env.SHOTS) {
+      await a.bringToFront();
+      await a.screenshot({ path: path.join(process.env.SHOTS, 'web-another-tab.png') });
+    }
     await g.script(b, 'set cat1lvl 5');
 
     // Back to the first tab: it reloads and takes the save again.
@@ -301,4 +304,26 @@ else:
       await context.close();
     });
   }
+});
+
+describe('persistent storage', () => {
+  it('is asked for at the first win, not at load', async () => {
+    const browser = await launch();
+    try {
+      const page = await g.open(browser, `${server.url}?seed=3`, g.PHONE, {
+        beforeLoad: () => {
+          window.persistAsked = 0;
+          navigator.storage.persist = () => { window.persistAsked++; return Promise.resolve(true); };
+        },
+      });
+      await g.script(page, 'set rib 500');
+      assert.equal(await page.evaluate(() => window.persistAsked), 0, 'not at load, nor at another write');
+      const level = Number(await g.value(page, 'text tlevel'));
+      await g.script(page, `set level ${level + 1}`);
+      await g.script(page, `set level ${level + 2}`);
+      assert.equal(await page.evaluate(() => window.persistAsked), 1, 'once, at the first win');
+    } finally {
+      await browser.close();
+    }
+  });
 });
