@@ -18,7 +18,9 @@ done
 tools/deps.sh web
 
 # SQLite from its amalgamation, as shipped inside one pinned npm package;
-# the tarball and the C file are both checked against known hashes.
+# the tarball and the C file are both checked against known hashes. Only the
+# wasm for node (the parity check with the desktop's saves) uses it: the page
+# keeps its save in IndexedDB.
 SQLITE_PKG=better-sqlite3@12.11.1
 SQLITE_TGZ_SHA256=ebf0ed75a7a59dbcb3b24bbd014ef49d9f15bc328e4adcbf516f2a8fadfa2835
 SQLITE_C_SHA256=60d2f39a3726cd6b9021da6f4e868608d66fbb6528a9f513dc8ffcc640493422

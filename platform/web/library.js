@@ -5,7 +5,6 @@ mergeInto(LibraryManager.library, {
   pw_manual_clock: function () { return Module.paw.manual ? 1 : 0; },
   pw_storage_available: function () { return Module.paw.storage.mounted ? 1 : 0; },
   pw_storage_result: function (persistent) { Module.paw.storage.result(persistent !== 0); },
-  pw_schedule_sync: function () { Module.paw.storage.schedule(); },
   pw_fatal: function (msg) { Module.paw.fatal(UTF8ToString(msg)); },
   pw_started: function () { Module.paw.started(); },
   pw_sleep_until: function (ms) { Module.paw.sleepUntil(ms); },
