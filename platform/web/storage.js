@@ -166,9 +166,11 @@
     if (!all) {
       // Fewer records than were written: the store was cleared or cut under
       // the page. Everything held in memory goes in again, in this transaction.
+      var rewrote = false;
       stores.forEach(function (s) {
         s.count().onsuccess = function (e) {
-          if (e.target.result < storage.known.size) {
+          if (e.target.result < storage.known.size && !rewrote) {
+            rewrote = true;
             storage.rewrites++;
             put(storage.values);
           }
@@ -304,7 +306,7 @@
           });
         };
       };
-      kr.onerror = function (e) { e.preventDefault(); };
+      kr.onerror = function (e) { e.preventDefault(); got.unread = true; };
     });
     t.oncomplete = function () { done(got); };
     t.onabort = function () { done(null, String(t.error)); };
@@ -705,7 +707,8 @@
         readAll(db, function (got, err) {
           if (!got) { finish(false, err); return; }
           repair(db, got, function () {
-            if (got.kv.size || got.copy.size) { finish(true); return; }
+            // Only into a save known to be empty: never over one that did not read.
+            if (got.kv.size || got.copy.size || got.unread) { finish(true); return; }
             importOld(db, function () { finish(true); });
           });
         });
