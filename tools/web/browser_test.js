@@ -286,6 +286,48 @@ describe('scripts in the browser', { concurrency: 1 }, () => {
     await page.close();
   });
 
+  it('runs any length through scriptAsync in slices, keeping the page answering, with the desktop\'s output', async () => {
+    const page = await g.open(browser, `${server.url}?manual&seed=2`, g.PHONE);
+    // Not text: the same message from both entries.
+    for (const v of [null, undefined, 42, ['tick 1']]) {
+      await assert.rejects(page.evaluate((x) => { pawchain.script(x); }, v), /script:1: expected text/);
+      await assert.rejects(page.evaluate((x) => pawchain.scriptAsync(x), v), /script:1: expected text/);
+    }
+    // One tick line too long for the synchronous entry is refused before it runs.
+    await assert.rejects(g.script(page, 'tick 1000001'),
+      { message: /^script:\d+: tick 1000001 is more than 1000000 at once here \(use pawchain.scriptAsync\)$/ });
+    // The same session as the desktop's, with a long wait in it; timers keep
+    // firing and frames keep coming while it runs.
+    const text = 'tick 3\ntext tlevel\ntick 150000\nobject knopkaLevel1\nstore\nmove 1,x';
+    const want = nativeRun(['--seed', '2'], text);
+    const r = await page.evaluate(async (t) => {
+      const gaps = [];
+      let last = performance.now(), frames = 0, syncRefused = '';
+      const timer = setInterval(() => { const n = performance.now(); gaps.push(n - last); last = n; }, 5);
+      const frame = () => { frames++; if (timer) requestAnimationFrame(frame); };
+      requestAnimationFrame(frame);
+      const run = pawchain.scriptAsync(t);
+      try { pawchain.script('text tlevel'); } catch (e) { syncRefused = e.message; }
+      let err = null, out = null;
+      const t0 = performance.now();
+      try { out = await run; } catch (e) { err = e.message; out = e.output; }
+      const ms = performance.now() - t0;
+      clearInterval(timer);
+      return { err, out, ms, frames, maxGap: Math.max(...gaps), syncRefused };
+    }, text);
+    // Lines count on from the refused one, as they count on in a desktop script.
+    assert.equal(r.err, want.err.trim().replace(/^script:(\d+)/, (m, n) => `script:${Number(n) + 1}`));
+    assert.equal(r.out.join('\n') + '\n', want.out);
+    assert.match(r.syncRefused, /scriptAsync run is still going/);
+    assert.ok(r.maxGap < 200, `the page stalled ${r.maxGap.toFixed(0)} ms (run took ${r.ms.toFixed(0)} ms)`);
+    assert.ok(r.frames > 2, `${r.frames} frames in ${r.ms.toFixed(0)} ms`);
+    // Runs queue behind each other and line numbers go on across calls.
+    const both = await page.evaluate(() => Promise.all([pawchain.scriptAsync('tick 2\ntext tlevel'),
+      pawchain.scriptAsync('text tlevel')]));
+    assert.deepEqual(both, [['text tlevel: 1'], ['text tlevel: 1']]);
+    await page.close();
+  });
+
   it('reads seed, scene and developer mode from the address, and says so when an option is bad', async () => {
     const page = await g.open(browser, `${server.url}?manual&seed=9&scene=play&dev`, g.PHONE);
     assert.ok((await g.objectInfo(page, 'devTools')).active);
