@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/announce.h"
 #include "platform/cli.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
@@ -30,6 +31,8 @@ void pw_schedule_sync();
 void pw_fatal(const char* message);
 void pw_started();
 void pw_sleep_until(double ms);
+void pw_announce(const char* line, int len);
+void pw_scene(const char* name);
 }
 
 namespace {
@@ -52,12 +55,18 @@ struct Game {
   std::string asyncText;
   size_t asyncAt = 0;
   long long asyncTicksLeft = 0;
+  std::string shownScene;  // the scene the page was last told about
   explicit Game(bool m) : backend(m), manual(m) {}
 };
 Game* g_game = nullptr;
 
 void step(void*) {
   Game& g = *g_game;
+  // The page names the scene for screen readers.
+  if (g.engine.sceneName() != g.shownScene) {
+    g.shownScene = g.engine.sceneName();
+    pw_scene(g.shownScene.c_str());
+  }
   if (g.first) {
     g.first = false;
     g.backend.drawIfChanged(g.engine, true);
@@ -255,6 +264,7 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
   g_game = new Game(pw_manual_clock() != 0);
   Game& g = *g_game;
   eng::setEngine(&g.engine);
+  eng::setAnnouncer([](std::string_view line) { pw_announce(line.data(), static_cast<int>(line.size())); });
   eng::rng().seed(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (!g.backend.init(g.engine, err)) {
     pw_fatal(("The game cannot start: " + err).c_str());

@@ -328,6 +328,35 @@ describe('scripts in the browser', { concurrency: 1 }, () => {
     await page.close();
   });
 
+  it('tells a screen reader the scene and the key moments, in a main landmark', async () => {
+    const page = await g.open(browser, `${server.url}?manual&seed=6`, g.PHONE);
+    const marks = await page.evaluate(() => {
+      const c = document.getElementById('game');
+      return { inMain: !!c.closest('main'), role: c.getAttribute('role'), label: c.getAttribute('aria-label'),
+        live: document.getElementById('announce').getAttribute('aria-live'),
+        liveInMain: !!document.getElementById('announce').closest('main') };
+    });
+    assert.deepEqual(marks, { inMain: true, role: 'img', label: 'pawchain: The map: tap the level to play', live: 'polite',
+      liveInMain: true });
+    await g.until(page, async () => /The map/.test(await page.$eval('#announce', (a) => a.textContent)), 'the scene said');
+    // Taps about the second map's board until its moves run out: the last
+    // three moves are counted down, then the loss is said.
+    await g.script(page, 'load playMap2\ntick 60');
+    await page.evaluate(() => { Module.paw.announced.length = 0; });
+    let seed = 7;
+    const rnd = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 1 + (seed >> 16) % n; };
+    for (let i = 0; i < 400 && (await g.value(page, 'field pm2.hod')) !== '0'; i++) {
+      const r = rnd(7), c = rnd(7);
+      await g.script(page, `tap ${(0.64 * c - 2.5).toFixed(2)},${(0.5 - 0.7 * r).toFixed(2)}\ntick 25`);
+    }
+    await g.script(page, 'tick 200');
+    const said = await page.evaluate(() => Module.paw.announced.slice());
+    assert.deepEqual(said.filter((l) => !/^The /.test(l)), ['3 moves left', '2 moves left', '1 move left', 'Level lost: out of moves']);
+    await g.until(page, async () => (await page.$eval('#announce', (a) => a.textContent)).includes('Level lost'), 'the loss said');
+    assert.match(await page.$eval('#game', (c) => c.getAttribute('aria-label')), /second map's board/);
+    await page.close();
+  });
+
   it('reads seed, scene and developer mode from the address, and says so when an option is bad', async () => {
     const page = await g.open(browser, `${server.url}?manual&seed=9&scene=play&dev`, g.PHONE);
     assert.ok((await g.objectInfo(page, 'devTools')).active);
@@ -375,8 +404,28 @@ describe('desktop', { concurrency: 1 }, () => {
   });
 });
 
-describe('no WebGL', () => {
-  it('says so on the page instead of showing an empty canvas', async () => {
+// axe-core's findings on the page as it is now. A game board under a
+// dragging finger must not zoom, so the viewport's zoom lock stays.
+async function axeViolations(page) {
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  return page.evaluate(async () => (await axe.run(document, { rules: { 'meta-viewport': { enabled: false } } }))
+    .violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+}
+
+describe('accessibility', { concurrency: 1 }, () => {
+  it('finds nothing to fix with axe-core on the map, the board and a panel', async () => {
+    const browser = await launch();
+    try {
+      const page = await g.open(browser, `${server.url}?seed=3&manual`, g.PHONE);
+      assert.deepEqual(await axeViolations(page), []);
+      await g.script(page, 'load play333\ntick 120\ntap pause333\ntick 30');
+      assert.deepEqual(await axeViolations(page), []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('says when the browser has no WebGL, and hides the empty canvas', async () => {
     const browser = await launch(['--disable-webgl', '--disable-3d-apis']);
     try {
       const page = await browser.newPage();
@@ -384,6 +433,31 @@ describe('no WebGL', () => {
       await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
       assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL/);
       assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+      assert.equal(await page.$eval('#stage', (s) => s.hidden), true);
+      assert.deepEqual(await axeViolations(page), []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('says when JavaScript is off, with nothing else on the page', async () => {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setJavaScriptEnabled(false);
+      await page.goto(server.url, { waitUntil: 'load' });
+      // The page's heading (for screen readers) and the message; no "Loading…".
+      const seen = await page.evaluate(() => document.body.innerText.trim());
+      assert.equal(seen, 'pawchain\npawchain is a game that runs in the browser: switch JavaScript on for this page to play.');
+      // The same page as a browser without JavaScript builds it, for axe
+      // (which needs JavaScript itself): no scripts, the noscript parts in.
+      const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+        .replace(/<script[\s\S]*?<\/script>/g, '').replace(/<\/?noscript>/g, '');
+      await page.setJavaScriptEnabled(true);
+      await page.setContent(html);
+      const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((e) => e.id));
+      assert.deepEqual(ids, [...new Set(ids)], 'every id once');
+      assert.deepEqual(await axeViolations(page), []);
     } finally {
       await browser.close();
     }
