@@ -404,6 +404,77 @@ describe('desktop', { concurrency: 1 }, () => {
   });
 });
 
+describe('updates', { concurrency: 1 }, () => {
+  // Two builds served in turn: this one, then a copy that differs as a new
+  // deploy does (another version, another page).
+  let browser, profile, next;
+  before(async () => {
+    next = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-next-build-'));
+    fs.cpSync(site, next, { recursive: true });
+    const sw = path.join(next, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'"));
+    const html = path.join(next, 'index.html');
+    fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<html lang="en"', '<html lang="en" data-build="next"'));
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
+    browser = await launch([`--user-data-dir=${profile}`]);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    server.serve(site);
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(next, { recursive: true, force: true });
+  });
+
+  it('says on the map that a new build is ready, never on a board, and a tap restarts into it with progress kept', async () => {
+    const build = (p) => p.evaluate(() => document.documentElement.dataset.build || 'first');
+    const notice = (p) => p.$eval('#update', (b) => (b.hidden ? '' : b.textContent));
+    let page = await g.open(browser, `${server.url}?seed=3`, g.PHONE);
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
+      { timeout: 15000 });
+    // The look for a new build waits for the first complete frame.
+    const t = await page.evaluate(() => Module.paw.timing);
+    assert.ok(t.updateCheck >= t.firstCompleteFrame && t.firstCompleteFrame > 0, JSON.stringify(t));
+    await g.script(page, 'set level 4\nload main\ntick 1');
+    await g.synced(page);
+    assert.equal(await notice(page), '');
+
+    server.serve(next);
+    await page.reload({ waitUntil: 'load' });
+    await g.ready(page);
+    assert.equal(await build(page), 'first', 'the start is the offline copy\'s');
+    await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 20000, polling: 100 });
+    assert.equal(await notice(page), 'A new version is ready: tap to restart');
+    assert.ok((await page.evaluate(() => Module.paw.announced)).includes('A new version is ready: tap to restart'));
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-update.png') });
+
+    // On a board the notice goes, and the page stays as it is.
+    await page.evaluate(() => { window.stillHere = true; });
+    await g.tap(page, 'knopkaLevel4');
+    await g.until(page, async () => (await g.objectInfo(page, 'tab3')) !== null, 'the board');
+    await g.boardReady(page);
+    assert.equal(await notice(page), '');
+    await g.sleep(1500);
+    assert.equal(await page.evaluate(() => window.stillHere), true, 'no restart on a board');
+    await g.tap(page, 'pause333');
+    await g.until(page, async () => (await g.objectInfo(page, 'pausePanel')).active, 'the pause panel');
+    await g.tap(page, 'exit333');
+    await g.until(page, async () => (await notice(page)) !== '', 'the notice back on the map');
+
+    // The tap: saved, switched, restarted into the new build.
+    const box = await page.$eval('#update', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 20000 }), page.touchscreen.tap(box.x, box.y)]);
+    await g.ready(page);
+    assert.equal(await build(page), 'next');
+    assert.equal(await g.value(page, 'text tlevel'), '4');
+    assert.equal(await notice(page), '');
+    assert.deepEqual(page.errors, []);
+    // The old build's copy is gone; the new one starts offline too.
+    const caches = await page.evaluate(() => caches.keys());
+    assert.deepEqual(caches, ['pawchain-next-build']);
+    await page.close();
+  });
+});
+
 // axe-core's findings on the page as it is now. A game board under a
 // dragging finger must not zoom, so the viewport's zoom lock stays.
 async function axeViolations(page) {
