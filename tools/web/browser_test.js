@@ -425,6 +425,33 @@ describe('updates', { concurrency: 1 }, () => {
     fs.rmSync(next, { recursive: true, force: true });
   });
 
+  it('installs with an id, phone-size screenshots, a theme colour and an opaque icon for iOS', async () => {
+    const page = await g.open(browser, `${server.url}?seed=3&nosw`, g.PHONE);
+    const r = await page.evaluate(async () => {
+      const m = await fetch('manifest.webmanifest').then((x) => x.json());
+      const size = async (src) => {
+        const b = await createImageBitmap(await fetch(src).then((x) => x.blob()));
+        const c = new OffscreenCanvas(b.width, b.height).getContext('2d');
+        c.drawImage(b, 0, 0);
+        const d = c.getImageData(0, 0, b.width, b.height).data;
+        let clear = 0;
+        for (let i = 3; i < d.length; i += 4) if (d[i] !== 255) clear++;
+        return { size: `${b.width}x${b.height}`, clear };
+      };
+      const shots = [];
+      for (const s of m.screenshots) shots.push({ ...(await size(s.src)), sizes: s.sizes, form: s.form_factor, label: !!s.label });
+      const apple = document.querySelector('link[rel="apple-touch-icon"]').getAttribute('href');
+      return { id: m.id, theme: m.theme_color, meta: document.querySelector('meta[name="theme-color"]').content,
+        shots, apple: await size(apple) };
+    });
+    assert.equal(r.id, './');
+    assert.equal(r.theme, r.meta);
+    assert.ok(r.shots.length >= 2);
+    for (const s of r.shots) assert.deepEqual(s, { size: s.sizes, clear: s.clear, sizes: s.sizes, form: 'narrow', label: true });
+    assert.deepEqual(r.apple, { size: '180x180', clear: 0 }, 'no transparent pixel: iOS would show it black');
+    await page.close();
+  });
+
   it('says on the map that a new build is ready, never on a board, and a tap restarts into it with progress kept', async () => {
     const build = (p) => p.evaluate(() => document.documentElement.dataset.build || 'first');
     const notice = (p) => p.$eval('#update', (b) => (b.hidden ? '' : b.textContent));
