@@ -7,6 +7,7 @@
 #include "board/click333.h"
 #include "board/tab3.h"
 #include "board/twin.h"
+#include "platform/announce.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
@@ -202,6 +203,7 @@ void tab3::fun_dog() {
 void tab3::next1() {
   hod = hod > 0 ? hod - 1 : 0;
   setLabel(thod, hod);
+  eng::announceMovesLeft(hod);
   fun_bomb();
   twin::decideLevel(*this);
 }
@@ -225,6 +227,7 @@ void tab3::stepTimers() {
       if (game_fon) game_fon->setActive(false);
       ClickTable = true;
       eng::E().playSound(winClip);
+      eng::announce("Level won");
     }
   }
   if (key_stop_end >= 0) {
@@ -234,6 +237,7 @@ void tab3::stepTimers() {
       if (gameover) gameover->setActive(true);
       if (game_fon) game_fon->setActive(false);
       eng::E().playSound(loseClip);
+      eng::announce("Level lost: out of moves");
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/announce.h"
 #include "platform/inspect.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -225,6 +226,7 @@ void pm2::update() {
       if (game_fon) game_fon->setActive(false);
       pm2ClickTable = true;
       eng::E().playSound(winClip);
+      eng::announce("Level won");
     }
   }
   // 3. Defeat timer.
@@ -235,6 +237,7 @@ void pm2::update() {
       if (gameOver) gameOver->setActive(true);
       if (game_fon) game_fon->setActive(false);
       eng::E().playSound(loseClip);
+      eng::announce("Level lost: out of moves");
     }
   }
 }
@@ -313,6 +316,7 @@ void pm2::next1() {
 void pm2::pm2Hod() {
   hod = satAdd(hod, -1);
   if (thod) thod->setText(hod);
+  eng::announceMovesLeft(hod);
   if (hod > 0) {
     creatTab1();
   } else if (!levelEnd) {

@@ -5,6 +5,7 @@
 
 #include "board/twin.h"
 #include "levels/catalog.h"
+#include "platform/announce.h"
 #include "platform/inspect.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -358,6 +359,7 @@ void tab::next1() {
     eng::log(statsLine());
   }
   setLabel(thod, hod);
+  eng::announceMovesLeft(hod);
   fun_bomb();
   twin::decideLevel(*this);
 }
@@ -373,6 +375,7 @@ void tab::stepTimers() {
       if (youwin) youwin->setActive(true);
       if (game_fon) game_fon->setActive(false);
       ClickTable = true;
+      eng::announce("Practice won");
     }
   }
   if (key_stop_end >= 0) {
@@ -381,6 +384,7 @@ void tab::stepTimers() {
       key_stop_end = -1;
       if (gameover) gameover->setActive(true);
       if (game_fon) game_fon->setActive(false);
+      eng::announce("Practice lost: out of moves");
     }
   }
 }

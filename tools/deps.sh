@@ -16,8 +16,10 @@ if [ "$what" = web ] || [ "$what" = test ]; then
   command -v node >/dev/null || pkgs+=(nodejs)
   command -v npm >/dev/null || pkgs+=(npm)
 fi
+# The browser tests' three engines: Chromium, Firefox ESR and WebKitGTK
+# (whose WebDriver starts its MiniBrowser).
 if [ "$what" = test ]; then
-  pkgs+=(chromium)
+  pkgs+=(chromium firefox-esr webkit2gtk-driver)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -15,12 +15,14 @@ start_xvfb 90 140
 
 # The browser build: the same scripts natively and as wasm under node, then
 # the page in Debian's headless Chromium (phone with touch, desktop mouse)
-# and its save (two tabs, kills, storage cleared, damaged records).
+# and its save (two tabs, kills, storage cleared, damaged records), and its
+# core cases in Firefox ESR and WebKitGTK on the private display.
 tools/web.sh --build-only
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 node tools/web/browser_test.js Bweb/site B/pawchain
 node tools/web/save_test.js Bweb/site
+node tools/web/engines_test.js Bweb/site
 
 # The same random play under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF -DPAWCHAIN_WERROR=ON >/dev/null

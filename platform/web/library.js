@@ -8,6 +8,8 @@ mergeInto(LibraryManager.library, {
   pw_fatal: function (msg) { Module.paw.fatal(UTF8ToString(msg)); },
   pw_started: function () { Module.paw.started(); },
   pw_sleep_until: function (ms) { Module.paw.sleepUntil(ms); },
+  pw_announce: function (line, len) { Module.paw.announce(UTF8ToString(line, len)); },
+  pw_scene: function (name) { Module.paw.scene(UTF8ToString(name)); },
 
   pw_canvas_width: function () { return Module.paw.gfx.canvas.width; },
   pw_canvas_height: function () { return Module.paw.gfx.canvas.height; },

@@ -549,33 +549,9 @@
   });
 
   // ------------------------------------------------------------ scripts
-  // pawchain.script(lines) runs script lines as --script does and returns
-  // their output lines; a bad line throws an Error whose message is what the
-  // desktop prints for it.
+  // pawchain.script and pawchain.scriptAsync come from script_entry.js.
   window.pawchain = {
     ready: new Promise(function (resolve) { paw.resolveReady = resolve; }),
-    script: function (text) {
-      if (!paw.running) throw new Error('pawchain: the game is not running');
-      var len = lengthBytesUTF8(text);
-      var buf = _malloc(len + 1);
-      stringToUTF8(text, buf, len + 1);
-      var lines = [];
-      paw.capture = lines;
-      var msg;
-      try {
-        msg = UTF8ToString(Module._pawweb_script(buf, len));
-      } finally {
-        paw.capture = null;
-        _free(buf);
-        paw.wake();  // what the lines changed gets drawn
-      }
-      if (msg) {
-        var e = new Error(msg);
-        e.output = lines;
-        throw e;
-      }
-      return lines;
-    },
     stats: function () {
       return {
         frames: gfx.frames, drawCalls: gfx.drawCalls, lastFrameMs: gfx.lastFrameMs, loading: gfx.loading,

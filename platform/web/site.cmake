@@ -2,6 +2,9 @@
 # worker with the list of files and a version taken from their contents.
 file(COPY ${SRC}/index.html ${SRC}/manifest.webmanifest ${SRC}/icon-192.png ${SRC}/icon-512.png
      ${SRC}/icon-maskable-512.png ${ART}/paw.svg ${FONT} DESTINATION ${SITE})
+# Read only when the game is added to a home screen (the iOS icon, the
+# install dialog's pictures): served, but not part of the offline copy.
+file(COPY ${SRC}/apple-touch-icon.png ${SRC}/screenshot-map.webp ${SRC}/screenshot-board.webp DESTINATION ${SITE})
 set(files index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png paw.svg
     DejaVuSans-Bold.ttf pawchain.js pawchain.wasm)
 set(all "")

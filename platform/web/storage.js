@@ -22,7 +22,7 @@
     persistent: false,
     syncing: false,  // a transaction is running
     queued: false,   // writes wait for the end of the current step
-    again: false,
+    again: false,    // a failed transaction's changes wait for the retry
     syncs: 0,
     failures: 0,
     failing: false,
@@ -138,6 +138,7 @@
     if (!storage.unsaved.size && !storage.needAll && !storage.check) return;
     if (!storage.db) { reopen(); return; }
     var batch = storage.unsaved, all = storage.needAll;
+    storage.again = false;
     storage.unsaved = new Map();
     storage.needAll = storage.check = false;
     var n = ++storage.seq, t;
@@ -199,6 +200,7 @@
   // are the newest held, so a later transaction that did commit is never undone.
   function failed(batch, all, why) {
     storage.failures++;
+    storage.again = true;  // for pawchain.stats().syncing: something is not written yet
     batch.forEach(function (v, k) { if (!storage.unsaved.has(k)) storage.unsaved.set(k, storage.values.get(k)); });
     if (all) storage.needAll = true;
     setFailing(true, String(why && why.name ? why.name + ': ' + why.message : why));

@@ -8,20 +8,24 @@ add_executable(pawweb ${WEB_SRC})
 target_link_libraries(pawweb PRIVATE pawgame)
 target_include_directories(pawweb PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(pawweb PROPERTIES OUTPUT_NAME pawchain RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-                      LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js;${WEB_DIR}/storage.js;${WEB_DIR}/store_library.js")
+                      LINK_DEPENDS "${WEB_DIR}/storage.js;${WEB_DIR}/store_library.js;${WEB_DIR}/pre.js;${WEB_DIR}/script_entry.js;${WEB_DIR}/a11y.js;${WEB_DIR}/update.js;${WEB_DIR}/library.js")
 target_link_options(pawweb PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFILESYSTEM=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,allocateUTF8
   -sMIN_WEBGL_VERSION=1
-  # The save first: pre.js finds it as Module.pawStorage. (SHELL: keeps
-  # CMake from merging the repeated flags.)
+  # The save first: pre.js finds it as Module.pawStorage.
   "SHELL:--pre-js ${WEB_DIR}/storage.js" "SHELL:--js-library ${WEB_DIR}/store_library.js"
-  --pre-js ${WEB_DIR}/pre.js --js-library ${WEB_DIR}/library.js)
+  "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/script_entry.js"
+  "SHELL:--pre-js ${WEB_DIR}/a11y.js" "SHELL:--pre-js ${WEB_DIR}/update.js"
+  --js-library ${WEB_DIR}/library.js)
 
 find_file(PAWCHAIN_WEB_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF
           /usr/share/fonts/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-add_custom_command(TARGET pawweb POST_BUILD
+# Runs at every build (it copies only what changed), so an edited page file
+# reaches the site without relinking the game.
+add_custom_target(pawsite ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE_DIR} -DSRC=${WEB_DIR}/site -DART=${CMAKE_SOURCE_DIR}/art
           -DFONT=${PAWCHAIN_WEB_FONT} -P ${WEB_DIR}/site.cmake
   COMMENT "Assembling the site")
+add_dependencies(pawsite pawweb)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/announce.h"
 #include "platform/cli.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
@@ -29,6 +30,8 @@ void pw_storage_result(int persistent);
 void pw_fatal(const char* message);
 void pw_started();
 void pw_sleep_until(double ms);
+void pw_announce(const char* line, int len);
+void pw_scene(const char* name);
 }
 
 namespace {
@@ -45,18 +48,30 @@ struct Game {
   bool first = true;
   long scriptLines = 0;
   std::string scriptReply;
+  // A scriptAsync run: its text, where the next line starts, and the ticks
+  // still owed by the tick line it is in. The real-time clock waits meanwhile.
+  bool asyncActive = false;
+  std::string asyncText;
+  size_t asyncAt = 0;
+  long long asyncTicksLeft = 0;
+  std::string shownScene;  // the scene the page was last told about
   explicit Game(bool m) : backend(m), manual(m) {}
 };
 Game* g_game = nullptr;
 
 void step(void*) {
   Game& g = *g_game;
+  // The page names the scene for screen readers.
+  if (g.engine.sceneName() != g.shownScene) {
+    g.shownScene = g.engine.sceneName();
+    pw_scene(g.shownScene.c_str());
+  }
   if (g.first) {
     g.first = false;
     g.backend.drawIfChanged(g.engine, true);
     return;
   }
-  if (g.manual) {
+  if (g.manual || g.asyncActive) {
     // Ticks come from the script entry; frames show what they did.
     g.backend.drawIfChanged(g.engine, false);
     return;
@@ -66,6 +81,26 @@ void step(void*) {
   // Nothing moves: no animation frames until input (or anything else that
   // changes the picture) wakes the loop, or until the clock has work.
   if (s.waitForInput) pw_sleep_until(s.wakeAtMs);
+}
+
+// The most ticks one line may ask of the synchronous entry: a page frozen
+// for minutes is never what a caller meant (scriptAsync takes any count).
+constexpr long long kMaxSyncTicks = 1000000;
+
+std::string numberedError(long line, const std::string& err) {
+  char head[32];
+  std::snprintf(head, sizeof head, "script:%ld: ", line);
+  return head + err;
+}
+
+// The next line of `all` from `at` (moving `at` past it); false at the end.
+// A trailing newline ends the last line; it does not start another.
+bool nextLine(std::string_view all, size_t& at, std::string_view& line) {
+  if (at == std::string_view::npos || (at >= all.size() && at > 0)) return false;
+  size_t nl = all.find('\n', at);
+  line = all.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+  at = nl == std::string_view::npos ? std::string_view::npos : nl + 1;
+  return true;
 }
 
 }  // namespace
@@ -119,26 +154,89 @@ EMSCRIPTEN_KEEPALIVE const char* pawweb_script(const char* text, int len) {
   Game& g = *g_game;
   g.scriptReply.clear();
   std::string_view all(text, static_cast<size_t>(len > 0 ? len : 0));
-  std::string err;
+  std::string_view line;
   size_t at = 0;
-  for (;;) {
-    size_t nl = all.find('\n', at);
-    std::string_view line = all.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
-    // A trailing newline ends the last line; it does not start another.
-    if (nl == std::string_view::npos && line.empty() && at > 0) break;
+  std::string err;
+  while (nextLine(all, at, line)) {
     ++g.scriptLines;
-    if (!g.runner.runLine(line, err)) {
-      char head[32];
-      std::snprintf(head, sizeof head, "script:%ld: ", g.scriptLines);
-      g.scriptReply = head + err;
+    eng::Command c;
+    if (eng::parseCommand(line, c, err) && c.kind == eng::Command::Tick && c.n > kMaxSyncTicks) {
+      g.scriptReply = numberedError(g.scriptLines, "tick " + std::to_string(c.n) + " is more than " +
+                                                       std::to_string(kMaxSyncTicks) +
+                                                       " at once here (use pawchain.scriptAsync)");
       break;
     }
-    if (nl == std::string_view::npos) break;
-    at = nl + 1;
+    if (!g.runner.runLine(line, err)) {
+      g.scriptReply = numberedError(g.scriptLines, err);
+      break;
+    }
   }
   std::fflush(stdout);
   return g.scriptReply.c_str();
 }
+
+// scriptAsync: the same lines run in slices of about `budgetMs` of work, so
+// the page keeps drawing and taking input between them. A long tick line is
+// cut into as many slices as it needs; the output is that of one run.
+EMSCRIPTEN_KEEPALIVE void pawweb_script_async_begin(const char* text, int len) {
+  Game& g = *g_game;
+  g.asyncText.assign(text, static_cast<size_t>(len > 0 ? len : 0));
+  g.asyncAt = 0;
+  g.asyncTicksLeft = 0;
+  g.asyncActive = true;
+  g.scriptReply.clear();
+}
+
+// 1: more to run, 0: finished, -1: a bad line (pawweb_script_error says which).
+EMSCRIPTEN_KEEPALIVE int pawweb_script_async_step(double budgetMs) {
+  Game& g = *g_game;
+  if (!g.asyncActive) return 0;
+  const double end = emscripten_get_now() + budgetMs;
+  std::string_view all(g.asyncText);
+  std::string err;
+  int status = 1;
+  while (status == 1 && emscripten_get_now() < end) {
+    if (g.asyncTicksLeft > 0) {
+      eng::Command c;
+      c.kind = eng::Command::Tick;
+      c.n = 1;
+      g.runner.execute(c, err);
+      --g.asyncTicksLeft;
+      continue;
+    }
+    std::string_view line;
+    if (!nextLine(all, g.asyncAt, line)) {
+      status = 0;
+      break;
+    }
+    ++g.scriptLines;
+    eng::Command c;
+    bool ok = eng::parseCommand(line, c, err);
+    if (ok && c.kind == eng::Command::Tick) {
+      // "tick 0" starts the script as the tick would; the ticks follow one by one.
+      ok = g.runner.runLine("tick 0", err);
+      g.asyncTicksLeft = c.n;
+    } else if (ok) {
+      ok = g.runner.runLine(line, err);
+    }
+    if (!ok) {
+      g.scriptReply = numberedError(g.scriptLines, err);
+      status = -1;
+    }
+  }
+  std::fflush(stdout);
+  if (status != 1) {
+    g.asyncActive = false;
+    g.asyncText.clear();
+    g.asyncText.shrink_to_fit();
+    g.asyncTicksLeft = 0;
+    // The real-time clock picks up from now, not from before the run.
+    g.clock.start(g.backend.nowMs());
+  }
+  return status;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pawweb_script_error() { return g_game ? g_game->scriptReply.c_str() : ""; }
 
 }  // extern "C"
 
@@ -165,6 +263,7 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
   g_game = new Game(pw_manual_clock() != 0);
   Game& g = *g_game;
   eng::setEngine(&g.engine);
+  eng::setAnnouncer([](std::string_view line) { pw_announce(line.data(), static_cast<int>(line.size())); });
   eng::rng().seed(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (!g.backend.init(g.engine, err)) {
     pw_fatal(("The game cannot start: " + err).c_str());

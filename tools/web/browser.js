@@ -16,4 +16,16 @@ async function launch(extraArgs = []) {
   return puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, protocolTimeout: 120000 });
 }
 
-module.exports = { launch };
+// Debian's Firefox ESR through WebDriver BiDi. Headless Firefox has no WebGL
+// on these machines, so it runs in a window: DISPLAY must be set (the test
+// command's private Xvfb).
+const FIREFOX = ['/usr/bin/firefox-esr', '/usr/lib/firefox-esr/firefox-esr'].find((p) => fs.existsSync(p));
+
+async function launchFirefox() {
+  if (!FIREFOX) throw new Error('Firefox is not installed (apt-get install firefox-esr)');
+  if (!process.env.DISPLAY) throw new Error('Firefox needs a display (DISPLAY is not set)');
+  return puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: false, protocolTimeout: 120000,
+    env: { ...process.env } });
+}
+
+module.exports = { launch, launchFirefox };

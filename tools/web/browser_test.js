@@ -292,6 +292,77 @@ describe('scripts in the browser', { concurrency: 1 }, () => {
     await page.close();
   });
 
+  it('runs any length through scriptAsync in slices, keeping the page answering, with the desktop\'s output', async () => {
+    const page = await g.open(browser, `${server.url}?manual&seed=2`, g.PHONE);
+    // Not text: the same message from both entries.
+    for (const v of [null, undefined, 42, ['tick 1']]) {
+      await assert.rejects(page.evaluate((x) => { pawchain.script(x); }, v), /script:1: expected text/);
+      await assert.rejects(page.evaluate((x) => pawchain.scriptAsync(x), v), /script:1: expected text/);
+    }
+    // One tick line too long for the synchronous entry is refused before it runs.
+    await assert.rejects(g.script(page, 'tick 1000001'),
+      { message: /^script:\d+: tick 1000001 is more than 1000000 at once here \(use pawchain.scriptAsync\)$/ });
+    // The same session as the desktop's, with a long wait in it; timers keep
+    // firing and frames keep coming while it runs.
+    const text = 'tick 3\ntext tlevel\ntick 150000\nobject knopkaLevel1\nstore\nmove 1,x';
+    const want = nativeRun(['--seed', '2'], text);
+    const r = await page.evaluate(async (t) => {
+      const gaps = [];
+      let last = performance.now(), frames = 0, syncRefused = '';
+      const timer = setInterval(() => { const n = performance.now(); gaps.push(n - last); last = n; }, 5);
+      const frame = () => { frames++; if (timer) requestAnimationFrame(frame); };
+      requestAnimationFrame(frame);
+      const run = pawchain.scriptAsync(t);
+      try { pawchain.script('text tlevel'); } catch (e) { syncRefused = e.message; }
+      let err = null, out = null;
+      const t0 = performance.now();
+      try { out = await run; } catch (e) { err = e.message; out = e.output; }
+      const ms = performance.now() - t0;
+      clearInterval(timer);
+      return { err, out, ms, frames, maxGap: Math.max(...gaps), syncRefused };
+    }, text);
+    // Lines count on from the refused one, as they count on in a desktop script.
+    assert.equal(r.err, want.err.trim().replace(/^script:(\d+)/, (m, n) => `script:${Number(n) + 1}`));
+    assert.equal(r.out.join('\n') + '\n', want.out);
+    assert.match(r.syncRefused, /scriptAsync run is still going/);
+    assert.ok(r.maxGap < 200, `the page stalled ${r.maxGap.toFixed(0)} ms (run took ${r.ms.toFixed(0)} ms)`);
+    assert.ok(r.frames > 2, `${r.frames} frames in ${r.ms.toFixed(0)} ms`);
+    // Runs queue behind each other and line numbers go on across calls.
+    const both = await page.evaluate(() => Promise.all([pawchain.scriptAsync('tick 2\ntext tlevel'),
+      pawchain.scriptAsync('text tlevel')]));
+    assert.deepEqual(both, [['text tlevel: 1'], ['text tlevel: 1']]);
+    await page.close();
+  });
+
+  it('tells a screen reader the scene and the key moments, in a main landmark', async () => {
+    const page = await g.open(browser, `${server.url}?manual&seed=6`, g.PHONE);
+    const marks = await page.evaluate(() => {
+      const c = document.getElementById('game');
+      return { inMain: !!c.closest('main'), role: c.getAttribute('role'), label: c.getAttribute('aria-label'),
+        live: document.getElementById('announce').getAttribute('aria-live'),
+        liveInMain: !!document.getElementById('announce').closest('main') };
+    });
+    assert.deepEqual(marks, { inMain: true, role: 'img', label: 'pawchain: The map: tap the level to play', live: 'polite',
+      liveInMain: true });
+    await g.until(page, async () => /The map/.test(await page.$eval('#announce', (a) => a.textContent)), 'the scene said');
+    // Taps about the second map's board until its moves run out: the last
+    // three moves are counted down, then the loss is said.
+    await g.script(page, 'load playMap2\ntick 60');
+    await page.evaluate(() => { Module.paw.announced.length = 0; });
+    let seed = 7;
+    const rnd = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return 1 + (seed >> 16) % n; };
+    for (let i = 0; i < 400 && (await g.value(page, 'field pm2.hod')) !== '0'; i++) {
+      const r = rnd(7), c = rnd(7);
+      await g.script(page, `tap ${(0.64 * c - 2.5).toFixed(2)},${(0.5 - 0.7 * r).toFixed(2)}\ntick 25`);
+    }
+    await g.script(page, 'tick 200');
+    const said = await page.evaluate(() => Module.paw.announced.slice());
+    assert.deepEqual(said.filter((l) => !/^The /.test(l)), ['3 moves left', '2 moves left', '1 move left', 'Level lost: out of moves']);
+    await g.until(page, async () => (await page.$eval('#announce', (a) => a.textContent)).includes('Level lost'), 'the loss said');
+    assert.match(await page.$eval('#game', (c) => c.getAttribute('aria-label')), /second map's board/);
+    await page.close();
+  });
+
   it('reads seed, scene and developer mode from the address, and says so when an option is bad', async () => {
     const page = await g.open(browser, `${server.url}?manual&seed=9&scene=play&dev`, g.PHONE);
     assert.ok((await g.objectInfo(page, 'devTools')).active);
@@ -339,8 +410,126 @@ describe('desktop', { concurrency: 1 }, () => {
   });
 });
 
-describe('no WebGL', () => {
-  it('says so on the page instead of showing an empty canvas', async () => {
+describe('updates', { concurrency: 1 }, () => {
+  // Two builds served in turn: this one, then a copy that differs as a new
+  // deploy does (another version, another page).
+  let browser, profile, next;
+  before(async () => {
+    next = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-next-build-'));
+    fs.cpSync(site, next, { recursive: true });
+    const sw = path.join(next, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'"));
+    const html = path.join(next, 'index.html');
+    fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<html lang="en"', '<html lang="en" data-build="next"'));
+    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
+    browser = await launch([`--user-data-dir=${profile}`]);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    server.serve(site);
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(next, { recursive: true, force: true });
+  });
+
+  it('installs with an id, phone-size screenshots, a theme colour and an opaque icon for iOS', async () => {
+    const page = await g.open(browser, `${server.url}?seed=3&nosw`, g.PHONE);
+    const r = await page.evaluate(async () => {
+      const m = await fetch('manifest.webmanifest').then((x) => x.json());
+      const size = async (src) => {
+        const b = await createImageBitmap(await fetch(src).then((x) => x.blob()));
+        const c = new OffscreenCanvas(b.width, b.height).getContext('2d');
+        c.drawImage(b, 0, 0);
+        const d = c.getImageData(0, 0, b.width, b.height).data;
+        let clear = 0;
+        for (let i = 3; i < d.length; i += 4) if (d[i] !== 255) clear++;
+        return { size: `${b.width}x${b.height}`, clear };
+      };
+      const shots = [];
+      for (const s of m.screenshots) shots.push({ ...(await size(s.src)), sizes: s.sizes, form: s.form_factor, label: !!s.label });
+      const apple = document.querySelector('link[rel="apple-touch-icon"]').getAttribute('href');
+      return { id: m.id, theme: m.theme_color, meta: document.querySelector('meta[name="theme-color"]').content,
+        shots, apple: await size(apple) };
+    });
+    assert.equal(r.id, './');
+    assert.equal(r.theme, r.meta);
+    assert.ok(r.shots.length >= 2);
+    for (const s of r.shots) assert.deepEqual(s, { size: s.sizes, clear: s.clear, sizes: s.sizes, form: 'narrow', label: true });
+    assert.deepEqual(r.apple, { size: '180x180', clear: 0 }, 'no transparent pixel: iOS would show it black');
+    await page.close();
+  });
+
+  it('says on the map that a new build is ready, never on a board, and a tap restarts into it with progress kept', async () => {
+    const build = (p) => p.evaluate(() => document.documentElement.dataset.build || 'first');
+    const notice = (p) => p.$eval('#update', (b) => (b.hidden ? '' : b.textContent));
+    let page = await g.open(browser, `${server.url}?seed=3`, g.PHONE);
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
+      { timeout: 15000 });
+    // The look for a new build waits for the first complete frame.
+    const t = await page.evaluate(() => Module.paw.timing);
+    assert.ok(t.updateCheck >= t.firstCompleteFrame && t.firstCompleteFrame > 0, JSON.stringify(t));
+    await g.script(page, 'set level 4\nload main\ntick 1');
+    await g.synced(page);
+    assert.equal(await notice(page), '');
+
+    server.serve(next);
+    await page.reload({ waitUntil: 'load' });
+    await g.ready(page);
+    assert.equal(await build(page), 'first', 'the start is the offline copy\'s');
+    await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 20000, polling: 100 });
+    assert.equal(await notice(page), 'A new version is ready: tap to restart');
+    assert.ok((await page.evaluate(() => Module.paw.announced)).includes('A new version is ready: tap to restart'));
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-update.png') });
+
+    // On a board the notice goes, and the page stays as it is.
+    await page.evaluate(() => { window.stillHere = true; });
+    await g.tap(page, 'knopkaLevel4');
+    await g.until(page, async () => (await g.objectInfo(page, 'tab3')) !== null, 'the board');
+    await g.boardReady(page);
+    assert.equal(await notice(page), '');
+    await g.sleep(1500);
+    assert.equal(await page.evaluate(() => window.stillHere), true, 'no restart on a board');
+    await g.tap(page, 'pause333');
+    await g.until(page, async () => (await g.objectInfo(page, 'pausePanel')).active, 'the pause panel');
+    await g.tap(page, 'exit333');
+    await g.until(page, async () => (await notice(page)) !== '', 'the notice back on the map');
+
+    // The tap: saved, switched, restarted into the new build.
+    const box = await page.$eval('#update', (b) => { const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 20000 }), page.touchscreen.tap(box.x, box.y)]);
+    await g.ready(page);
+    assert.equal(await build(page), 'next');
+    assert.equal(await g.value(page, 'text tlevel'), '4');
+    assert.equal(await notice(page), '');
+    assert.deepEqual(page.errors, []);
+    // The old build's copy is gone; the new one starts offline too.
+    const caches = await page.evaluate(() => caches.keys());
+    assert.deepEqual(caches, ['pawchain-next-build']);
+    await page.close();
+  });
+});
+
+// axe-core's findings on the page as it is now. A game board under a
+// dragging finger must not zoom, so the viewport's zoom lock stays.
+async function axeViolations(page) {
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  return page.evaluate(async () => (await axe.run(document, { rules: { 'meta-viewport': { enabled: false } } }))
+    .violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+}
+
+describe('accessibility', { concurrency: 1 }, () => {
+  it('finds nothing to fix with axe-core on the map, the board and a panel', async () => {
+    const browser = await launch();
+    try {
+      const page = await g.open(browser, `${server.url}?seed=3&manual`, g.PHONE);
+      assert.deepEqual(await axeViolations(page), []);
+      await g.script(page, 'load play333\ntick 120\ntap pause333\ntick 30');
+      assert.deepEqual(await axeViolations(page), []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('says when the browser has no WebGL, and hides the empty canvas', async () => {
     const browser = await launch(['--disable-webgl', '--disable-3d-apis']);
     try {
       const page = await browser.newPage();
@@ -348,6 +537,31 @@ describe('no WebGL', () => {
       await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
       assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL/);
       assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+      assert.equal(await page.$eval('#stage', (s) => s.hidden), true);
+      assert.deepEqual(await axeViolations(page), []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  it('says when JavaScript is off, with nothing else on the page', async () => {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setJavaScriptEnabled(false);
+      await page.goto(server.url, { waitUntil: 'load' });
+      // The page's heading (for screen readers) and the message; no "Loading…".
+      const seen = await page.evaluate(() => document.body.innerText.trim());
+      assert.equal(seen, 'pawchain\npawchain is a game that runs in the browser: switch JavaScript on for this page to play.');
+      // The same page as a browser without JavaScript builds it, for axe
+      // (which needs JavaScript itself): no scripts, the noscript parts in.
+      const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+        .replace(/<script[\s\S]*?<\/script>/g, '').replace(/<\/?noscript>/g, '');
+      await page.setJavaScriptEnabled(true);
+      await page.setContent(html);
+      const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((e) => e.id));
+      assert.deepEqual(ids, [...new Set(ids)], 'every id once');
+      assert.deepEqual(await axeViolations(page), []);
     } finally {
       await browser.close();
     }

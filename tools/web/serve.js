@@ -1,6 +1,8 @@
 // A small static server for the tests and measurements: 127.0.0.1, a free
 // port, the browser build's folder, gzip when the browser asks for it (as
-// static hosts do), and a count of the bytes each path sent.
+// static hosts do), and a count of the bytes each path sent. `offline(true)`
+// cuts the network: every request then fails as a dropped connection;
+// `serve(dir)` switches to another folder (a new build deployed).
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -13,11 +15,17 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 
 function start(root) {
   const sent = [];
+  let cut = false;
+  let dir = root;
   const server = http.createServer((req, res) => {
+    if (cut) {
+      req.socket.destroy();
+      return;
+    }
     let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(root, path.normalize(p).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = path.join(dir, path.normalize(p).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       res.end();
       return;
@@ -43,7 +51,8 @@ function start(root) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => server.close() });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, sent, close: () => server.close(),
+        offline: (on) => { cut = on; }, serve: (d) => { dir = d; } });
     });
   });
 }

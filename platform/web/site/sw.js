@@ -1,13 +1,19 @@
 // Offline copy of one build: every file of the site, cached under the build's
 // version. A new build has a new version: its files are fetched once (asking
 // the server, so no stale copy from the HTTP cache mixes two builds), and the
-// old copy is dropped when the new one takes over.
+// old copy is dropped when the new one takes over. A new build waits until
+// the page asks for it (the player tapped the update notice) or until every
+// page of the old one has closed, so a running game never mixes two builds.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'pawchain-' + VERSION;
 
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })))));
+});
+
+self.addEventListener('message', (e) => {
+  if (e.data === 'pawchain-update') self.skipWaiting();
 });
 
 self.addEventListener('activate', (e) => {
