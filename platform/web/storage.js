@@ -570,12 +570,15 @@
         '#tabcard button { font: 700 17px/1 system-ui, sans-serif; color: #2c201a; background: #f2b84b; border: 0;' +
         ' border-radius: 999px; padding: .8em 1.8em; min-height: 48px; box-shadow: 0 3px 0 #a8732a; cursor: pointer; }' +
         '#tabcard button:active { transform: scale(.96); background: #d9a03c; }' +
+        '#tabcard button:focus-visible { outline: 3px solid #f3e6d8aa; outline-offset: 3px; }' +
         '#tabcard button:disabled { opacity: .6; }';
       document.head.appendChild(style);
       c = document.createElement('div');
       c.id = 'tabcard';
       c.setAttribute('role', 'dialog');
-      c.innerHTML = '<div><p></p><p>Playing here stops the game there. Your progress comes along.</p>' +
+      c.setAttribute('aria-modal', 'true');
+      c.setAttribute('aria-labelledby', 'tabcard-title');
+      c.innerHTML = '<div><p id="tabcard-title"></p><p>Playing here stops the game there. Your progress comes along.</p>' +
         '<button type="button"></button></div>';
       document.body.appendChild(c);
     }
@@ -585,6 +588,7 @@
     b.disabled = false;
     b.onclick = function () { b.disabled = true; onPress(); };
     c.hidden = false;
+    try { b.focus({ preventScroll: true }); } catch (e) { /* not focusable yet */ }
     var l = document.getElementById('loading');
     if (l) l.hidden = true;
   }

@@ -60,6 +60,10 @@ describe('two tabs', { concurrency: 1 }, () => {
     await g.until(b, async () => (await card(b)) === 'pawchain is open in another tab.', 'the card in the second tab');
     assert.equal(await running(b), false, 'the second tab waits');
     assert.equal(await running(a), true, 'the first plays on');
+    // The card is a named dialog, its button focused, nothing for axe-core to fix.
+    await b.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    assert.deepEqual(await b.evaluate(async () => (await axe.run('#tabcard')).violations.map((v) => v.id)), []);
+    assert.equal(await b.evaluate(() => document.activeElement.textContent), 'Play here');
 
     await pressCard(b);
     await g.ready(b);
