@@ -1,7 +1,7 @@
 #pragma once
 // The browser backend: WebGL drawing, canvas 2D text, Web Audio, Pointer
-// Events and IDBFS saves. The page side lives in library.js and pre.js; this
-// class is the C++ half the engine talks to.
+// Events (the save is web_store.cpp and storage.js). The page side lives in
+// library.js and pre.js; this class is the C++ half the engine talks to.
 #include <memory>
 #include <string>
 
