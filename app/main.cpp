@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pawchain: cannot start: %s\n", err.c_str());
     return 1;
   }
+  engine.setBackend(backend.get());
 
   // A file size limit makes a write fail (and the store keep it pending)
   // instead of killing the game.
