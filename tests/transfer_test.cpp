@@ -1,6 +1,8 @@
 // Transfer codes and progress files: round trips, refusals, sizes, import.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -8,15 +10,17 @@
 #include "harness.h"
 #include "progress/param.h"
 #include "progress/transfer.h"
+#include "scenes/transfer_ui.h"
 
 namespace {
 
 using game::transfer::Keys;
 
-// A player at level 100 after ordinary play (rewards spent on the cats).
+// A player at level 100 after ordinary play (rewards spent on the cats; the
+// map sets the extra moves' level to the level on every visit).
 const Keys kTypical = {{"cat0lvl", 14}, {"cat1lvl", 12}, {"cat2lvl", 13}, {"cat3lvl", 11}, {"cat4lvl", 12},
                        {"gem", 2345},   {"guidanceShown", 1},  {"hourPriz", 7},  {"level", 100},
-                       {"levelMap2", 8}, {"levelPlusHod", 97}, {"map2NoteShown", 1}, {"plusHod", 1},
+                       {"levelMap2", 8}, {"levelPlusHod", 100}, {"map2NoteShown", 1}, {"plusHod", 1},
                        {"posledPlusHod", 2}, {"rib", 3456}, {"vip", 6}, {"vipPriProigrish", 1}, {"vipXp", 60}};
 
 // The most a save can hold: both levels, the currencies and the experience
@@ -28,6 +32,10 @@ const Keys kLargest = {{"cat0lvl", 4000}, {"cat1lvl", 4000}, {"cat2lvl", 4000}, 
                        {"level", INT_MAX}, {"levelMap2", INT_MAX}, {"levelPlusHod", 1}, {"map2NoteShown", 1},
                        {"plusHod", 100000}, {"posledPlusHod", 2}, {"rib", INT_MAX}, {"sound", 1},
                        {"vip", 10}, {"vipPriProigrish", 2}, {"vipXp", INT_MAX}};
+
+bool active(test::Game& g, const std::string& name) {
+  return g.run("object " + name + "\n").find(" active=1 ") != std::string::npos;
+}
 
 Keys sorted(Keys k) {
   std::sort(k.begin(), k.end());
@@ -251,6 +259,265 @@ TEST(TransferApply, OneEventThatTheRecordFollows) {
   EXPECT_TRUE(has("vipXp", 60));
   EXPECT_TRUE(has("music", 1));
   EXPECT_TRUE(has("guidanceShown", 1));
+}
+
+}  // namespace
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A save folder with this progress, made by the game itself.
+std::string saveWith(const std::string& sets) {
+  std::string dir = test::tempDir();
+  test::Run r = test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, sets);
+  EXPECT_EQ(r.code, 0) << r.err;
+  return dir;
+}
+
+std::string storeOf(const std::string& dir) {
+  return test::runBinary({"--headless", "--save-dir", dir, "--script", "-"}, "store\n").out;
+}
+
+TEST(TransferCommandLine, ExportThenImportMovesEveryKey) {
+  std::string from = saveWith("set level 100\nset rib 3456\nset guidanceShown 1\nset music 0\n");
+  std::string file = test::tempDir() + "/moved.txt";
+  test::Run r = test::runBinary({"--save-dir", from, "--export", file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Level 100"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("transfer code: 1"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(file).rfind("pawchain progress 1\n", 0), 0u);
+
+  std::string to = saveWith("tick 3\n");  // a first run on the other device
+  r = test::runBinary({"--save-dir", to, "--import", file});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(storeOf(to), storeOf(from));
+
+  // Through standard output and standard input too.
+  std::string third = saveWith("tick 3\n");
+  test::Run out = test::runBinary({"--save-dir", from, "--export", "-"});
+  ASSERT_EQ(out.code, 0) << out.err;
+  r = test::runBinary({"--save-dir", third, "--import", "-"}, out.out);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(storeOf(third), storeOf(from));
+}
+
+TEST(TransferCommandLine, AsksBeforeLoweringProgressAndRefusesBadFiles) {
+  std::string dir = saveWith("set level 37\nset rib 1200\n");
+  const std::string before = storeOf(dir);
+  std::string files = test::tempDir();
+  spit(files + "/low.txt", game::transfer::makeFile({{"level", 12}, {"rib", 80}}));
+  test::Run r = test::runBinary({"--save-dir", dir, "--import", files + "/low.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("further on: level 37 \xe2\x86\x92 12, fish 1200 \xe2\x86\x92 80"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--yes"), std::string::npos) << r.err;
+  EXPECT_EQ(storeOf(dir), before);
+
+  std::string good = game::transfer::makeFile({{"level", 50}});
+  std::string damaged = good;
+  damaged[damaged.find("50")] = '9';
+  const std::pair<const char*, std::string> bad[] = {
+      {"damaged", damaged},
+      {"foreign", "<html>not a save</html>\n"},
+      {"newer", "pawchain progress 9\nlevel 500\n"},
+      {"a mistyped code", "1R00-0GY4-Q0TA-Z\n"},
+  };
+  for (auto& [what, text] : bad) {
+    spit(files + "/bad.txt", text);
+    r = test::runBinary({"--save-dir", dir, "--import", files + "/bad.txt", "--yes"});
+    EXPECT_EQ(r.code, 1) << what;
+    EXPECT_NE(r.err.find("Nothing was changed"), std::string::npos) << what << ": " << r.err;
+    EXPECT_EQ(storeOf(dir), before) << what;
+  }
+  r = test::runBinary({"--save-dir", dir, "--import", files + "/missing.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+
+  r = test::runBinary({"--save-dir", dir, "--import", files + "/low.txt", "--yes"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(storeOf(dir).find("store level=12\n"), std::string::npos);
+}
+
+TEST(TransferCommandLine, NeverTouchesTheSavesOwnFilesOrARunningGame) {
+  std::string dir = saveWith("set level 37\n");
+  const std::string before = storeOf(dir);
+  const std::string db = dir + "/progress.db";
+  std::string other = test::tempDir();
+  ASSERT_EQ(symlink(db.c_str(), (other + "/soft").c_str()), 0);
+  ASSERT_EQ(link(db.c_str(), (other + "/hard").c_str()), 0);
+  for (const std::string& target : {db, db + "-wal", dir + "/progress.db.lock", other + "/soft", other + "/hard"}) {
+    for (const char* opt : {"--export", "--import"}) {
+      test::Run r = test::runBinary({"--save-dir", dir, opt, target});
+      EXPECT_EQ(r.code, 1) << opt << " " << target;
+      EXPECT_NE(r.err.find("the save's own file"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(storeOf(dir), before);
+
+  // A game running on the save keeps it to itself.
+  eng::SaveLock lock;
+  ASSERT_EQ(lock.acquire(dir), eng::SaveLock::Held);
+  spit(other + "/up.txt", game::transfer::makeFile({{"level", 90}}));
+  test::Run r = test::runBinary({"--save-dir", dir, "--import", other + "/up.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("close it first"), std::string::npos) << r.err;
+  lock.release();
+  EXPECT_EQ(storeOf(dir), before);
+
+  // Nothing to export from a folder without a save.
+  r = test::runBinary({"--save-dir", test::tempDir(), "--export", other + "/none.txt"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no saved progress"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The platform's keyboard, as the panel asks for it; and files offered.
+class FakePlatform : public eng::HeadlessBackend {
+ public:
+  bool keyboard = false;
+  bool files = false;
+  std::string saved;
+  int picks = 0;
+  void textInput(bool on) override { keyboard = on; }
+  bool offersFiles() const override { return files; }
+  bool saveFile(const std::string&, const std::string& text) override {
+    saved = text;
+    return files;
+  }
+  bool pickFile() override {
+    ++picks;
+    return files;
+  }
+};
+
+std::string spacedCode(const Keys& keys) {
+  std::string s;
+  for (char c : game::transfer::makeCode(keys))
+    if (c != '-') s += (s.size() + 1) % 5 == 0 ? std::string(" ") + c : std::string(1, c);
+  return s;
+}
+
+TEST(TransferPanel, TypedCodeReplacesProgressAfterShowingIt) {
+  test::Game g;
+  FakePlatform platform;
+  g.engine().setBackend(&platform);
+  g.run("load main\ntick 130\nset level 3\ntap settingsGear\ntick 2\ntap settingsTransfer\ntick 2\n");
+  EXPECT_EQ(g.run("text transferCode\n"), "text transferCode: " + spacedCode(g.store().all()) + "\n");
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_EQ(g.run("object transferSaveFile\n"), "object transferSaveFile: none\n") << "no files in a window";
+
+  g.run("tap transferEnter\ntick\n");
+  EXPECT_TRUE(platform.keyboard);
+  EXPECT_EQ(g.run("text transferField\n"), "text transferField: Type the code here\n");
+  // A typo: refused, said so, nothing changed.
+  std::string code = game::transfer::makeCode(kTypical);
+  std::string typo = code;
+  typo[2] = typo[2] == 'Z' ? 'Y' : 'Z';
+  g.run("type " + typo + "\ntick\ntap transferCheck\ntick\n");
+  EXPECT_EQ(g.run("text transferMessage\n"),
+            "text transferMessage: That code has a typo: check each letter and try again.\n");
+  EXPECT_EQ(g.store().getInt("level"), 3);
+
+  // Typed again, the last symbol with Backspace and lower case.
+  g.run("tap transferClear\ntick\n");
+  g.engine().type(eng::Engine::Typed::Chars, code + "X");
+  g.engine().type(eng::Engine::Typed::Erase);
+  g.run("tick\n");
+  EXPECT_EQ(g.run("text transferField\n"), "text transferField: " + spacedCode(kTypical) + "_\n");
+  g.engine().type(eng::Engine::Typed::Enter);
+  g.run("tick\n");
+  EXPECT_TRUE(active(g, "transferConfirmView"));
+  EXPECT_EQ(g.run("text transferHere\ntext transferIncoming\ntext transferWarning\ntext transferReplaceText\n"),
+            "text transferHere: On this device now\nLevel 3 \xc2\xb7 VIP 1\n100 fish \xc2\xb7 50 gems\n"
+            "text transferIncoming: From the code\nLevel 100 \xc2\xb7 VIP 6\n3456 fish \xc2\xb7 2345 gems\n"
+            "text transferWarning: \ntext transferReplaceText: REPLACE\n");
+  EXPECT_EQ(g.store().getInt("level"), 3) << "nothing replaced before the tap";
+
+  g.run("tap transferReplace\ntick 3\n");
+  EXPECT_FALSE(platform.keyboard);
+  EXPECT_EQ(game::transfer::effective(g.store().all()), game::transfer::effective(kTypical));
+  EXPECT_EQ(g.run("text tlevel\ntext trib\ntext transferDoneText\n"),
+            "text tlevel: 100\ntext trib: 3456\n"
+            "text transferDoneText: This device now has\nLevel 100 \xc2\xb7 VIP 6\n3456 fish \xc2\xb7 2345 gems\n");
+  g.run("tap transferOk\ntick\n");
+  EXPECT_FALSE(active(g, "settings"));
+}
+
+TEST(TransferPanel, AsksBeforeLoweringProgressAndTakesFiles) {
+  test::Game g;
+  FakePlatform platform;
+  platform.files = true;
+  g.engine().setBackend(&platform);
+  g.run("load main\ntick 130\nset level 140\nset rib 9000\nload main\ntick 3\n");
+  g.run("tap settingsGear\ntick 2\ntap settingsTransfer\ntick 2\ntap transferEnter\ntick\n");
+  g.run("type " + game::transfer::makeCode(kTypical) + "\ntick\ntap transferCheck\ntick\n");
+  EXPECT_EQ(g.run("text transferWarning\ntext transferReplaceText\n"),
+            "text transferWarning: This device is further on: level 140 \xe2\x86\x92 100, fish 9000 \xe2\x86\x92 3456. "
+            "Replacing loses that.\ntext transferReplaceText: REPLACE ANYWAY\n");
+  g.run("tap transferCancel\ntick\n");
+  EXPECT_EQ(g.store().getInt("level"), 140);
+  EXPECT_TRUE(active(g, "transferEntryView"));
+
+  // The browser's field hands over its whole text; the back action closes
+  // both panels and puts the keyboard away.
+  g.engine().type(eng::Engine::Typed::Replace, "1abc");
+  g.run("tick\n");
+  EXPECT_EQ(g.run("text transferField\n"), "text transferField: 1ABC_\n");
+  g.run("back\ntick 2\n");
+  EXPECT_FALSE(active(g, "transferPanel"));
+  EXPECT_FALSE(platform.keyboard);
+
+  // Files: saved as the progress file; one opened is shown before anything changes.
+  g.run("tap settingsGear\ntick 2\ntap settingsTransfer\ntick 2\ntap transferSaveFile\ntick\n");
+  Keys saved;
+  std::string why;
+  ASSERT_TRUE(game::transfer::readFile(platform.saved, saved, why)) << why;
+  EXPECT_EQ(saved, g.store().all());
+  g.run("tap transferOpenFile\ntick\n");
+  EXPECT_EQ(platform.picks, 1);
+  g.engine().type(eng::Engine::Typed::File, "not a save at all");
+  g.run("tick\n");
+  EXPECT_EQ(g.run("text transferMessage\n"),
+            "text transferMessage: That file is damaged or is not a pawchain progress file.\n");
+  g.engine().type(eng::Engine::Typed::File, game::transfer::makeFile({{"level", 150}, {"rib", 9500}}));
+  g.run("tick\n");
+  EXPECT_EQ(g.run("text transferIncoming\n"),
+            "text transferIncoming: From the file\nLevel 150 \xc2\xb7 VIP 1\n9500 fish \xc2\xb7 50 gems\n");
+  g.run("tap transferReplace\ntick 3\n");
+  EXPECT_EQ(g.store().getInt("level"), 150);
+  EXPECT_EQ(g.store().getInt("cat0lvl"), 1);
+}
+
+TEST(TransferPanel, ButtonsAreBigEnoughForAThumb) {
+  // 44 CSS pixels on a 390 x 844 phone: the 540 x 960 screen is scaled by
+  // 390 / 540, and the camera shows 10 units over 960 pixels.
+  const float minUnits = 44.0f / (390.0f / 540.0f) / 96.0f;
+  for (const char* scene : {"main", "play333", "playMap2", "play"}) {
+    test::Game g;
+    FakePlatform platform;
+    platform.files = true;
+    g.engine().setBackend(&platform);
+    g.run(std::string("load ") + scene + "\ntick 3\n");
+    int buttons = 0;
+    for (auto& o : g.engine().objects()) {
+      if (!o->get<game::transferui::transferButton>()) continue;
+      ++buttons;
+      eng::Vec3 s = o->worldScale();
+      EXPECT_GE(o->colliderW() * s.x, minUnits) << scene << " " << o->name();
+      EXPECT_GE(o->colliderH() * s.y, minUnits) << scene << " " << o->name();
+    }
+    EXPECT_GE(buttons, 12) << scene;
+  }
 }
 
 }  // namespace
