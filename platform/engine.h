@@ -126,9 +126,9 @@ class Engine {
 
   // --- typed text (the transfer panel's code field) ---
   // What a keyboard gave since the last tick: characters, Backspace, Enter,
-  // the whole text of a browser's text field, or a file the player opened.
+  // or the text of a file the player opened.
   struct Typed {
-    enum Kind : uint8_t { Chars, Erase, Enter, Replace, File } kind;
+    enum Kind : uint8_t { Chars, Erase, Enter, File } kind;
     std::string text;
   };
   // Queued like pointer events; the tick after, typed() holds them for the

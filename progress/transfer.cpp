@@ -244,7 +244,10 @@ constexpr const char* kFileHead = "pawchain progress ";
 
 }  // namespace
 
-bool codeChar(char c) { return symbolValue(c) >= 0 || c == '-'; }
+char codeSymbol(char c) {
+  int v = symbolValue(c);
+  return v < 0 ? 0 : kAlphabet[v];
+}
 
 std::string makeCode(const Keys& keys) {
   std::map<std::string_view, int> has;

@@ -60,7 +60,8 @@ std::string summary(const Keys& keys);
 // help note seen here but not on the other device stays seen.
 void apply(const Keys& incoming);
 
-// Characters a typed code may hold, for the entry field (upper case).
-bool codeChar(char c);
+// A typed character as the code symbol it reads as ('i' as '1', 'o' as
+// '0'), or 0 for anything that is not one.
+char codeSymbol(char c);
 
 }  // namespace game::transfer

@@ -336,13 +336,10 @@ void transferPanel::update() {
     }
     if (view_ != View::Entry) continue;
     switch (t.kind) {
-      case eng::Engine::Typed::Replace:
-        typed_.clear();
-        [[fallthrough]];
       case eng::Engine::Typed::Chars:
+        // Shown as read: look-alikes as their symbols, the rest left out.
         for (char ch : t.text)
-          if (ch != '-' && transfer::codeChar(ch) && typed_.size() < kMaxTyped)
-            typed_ += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+          if (char sym = transfer::codeSymbol(ch); sym && typed_.size() < kMaxTyped) typed_ += sym;
         changed = true;
         break;
       case eng::Engine::Typed::Erase:

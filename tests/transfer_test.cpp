@@ -468,11 +468,12 @@ TEST(TransferPanel, AsksBeforeLoweringProgressAndTakesFiles) {
   EXPECT_EQ(g.store().getInt("level"), 140);
   EXPECT_TRUE(active(g, "transferEntryView"));
 
-  // The browser's field hands over its whole text; the back action closes
+  // Lower case, look-alikes and anything else typed; the back action closes
   // both panels and puts the keyboard away.
-  g.engine().type(eng::Engine::Typed::Replace, "1abc");
+  g.run("tap transferClear\ntick\n");
+  g.engine().type(eng::Engine::Typed::Chars, "1abc-io_u!");
   g.run("tick\n");
-  EXPECT_EQ(g.run("text transferField\n"), "text transferField: 1ABC_\n");
+  EXPECT_EQ(g.run("text transferField\n"), "text transferField: 1ABC 10_\n");
   g.run("back\ntick 2\n");
   EXPECT_FALSE(active(g, "transferPanel"));
   EXPECT_FALSE(platform.keyboard);
