@@ -19,6 +19,7 @@ tools/web.sh --build-only
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 node tools/web/browser_test.js Bweb/site B/pawchain
+node tools/web/transfer_test.js Bweb/site B/pawchain
 
 # The same random play under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B Bsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAWCHAIN_SANITIZE=ON -DPAWCHAIN_WINDOW=OFF -DPAWCHAIN_WERROR=ON >/dev/null

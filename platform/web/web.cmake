@@ -14,7 +14,9 @@ target_link_options(pawweb PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,allocateUTF8
   -sMIN_WEBGL_VERSION=1 -lidbfs.js
-  --pre-js ${WEB_DIR}/pre.js --pre-js ${WEB_DIR}/transfer.js --js-library ${WEB_DIR}/library.js)
+  --pre-js ${WEB_DIR}/pre.js --js-library ${WEB_DIR}/library.js
+  # SHELL: keeps the second --pre-js (CMake drops repeated options).
+  "SHELL:--pre-js ${WEB_DIR}/transfer.js")
 
 find_file(PAWCHAIN_WEB_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF
           /usr/share/fonts/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
