@@ -309,11 +309,14 @@ inline bool runnable(const Behaviour* b, const Object* o) {
 
 void Engine::type(Typed::Kind kind, std::string text) {
   if (observer_ && kind == Typed::Chars) {
-    // As a script line: one word, nothing a script would read as a comment.
+    // As a script line: one word, nothing a script would read as a comment
+    // or as a key's name (see the script's `type`).
     std::string word;
     for (char c : text)
-      if (static_cast<unsigned char>(c) > ' ' && c != '#') word += c;
+      if (static_cast<unsigned char>(c) > ' ' && c != '#' && c != '<') word += c;
     if (!word.empty()) observer_->command("type " + word);
+  } else if (observer_ && (kind == Typed::Erase || kind == Typed::Enter)) {
+    observer_->command(kind == Typed::Erase ? "type <backspace>" : "type <enter>");
   }
   typedQueue_.push_back({kind, std::move(text)});
 }

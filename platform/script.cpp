@@ -301,7 +301,9 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       e_.back();
       return true;
     case Command::Type:
-      e_.type(Engine::Typed::Chars, c.arg);
+      if (c.arg == "<backspace>") e_.type(Engine::Typed::Erase);
+      else if (c.arg == "<enter>") e_.type(Engine::Typed::Enter);
+      else e_.type(Engine::Typed::Chars, c.arg);
       return true;
   }
   return true;

@@ -63,6 +63,7 @@ int symbolValue(char c) {
 // Names of keys outside the table, six bits a character.
 constexpr char kNameChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
 constexpr size_t kMaxName = 64;
+constexpr size_t kMaxExtra = 200;  // keys outside the table a code carries
 
 int nameCharValue(char c) {
   for (int i = 0; i < 64; ++i)
@@ -241,6 +242,8 @@ bool parseInt(std::string_view s, int& out) {
 }
 
 constexpr const char* kFileHead = "pawchain progress ";
+// Far more than the game stores: a file with more is not one of ours.
+constexpr size_t kMaxFileKeys = 1000;
 
 }  // namespace
 
@@ -273,6 +276,7 @@ std::string makeCode(const Keys& keys) {
         if (nameCharValue(c) < 0) return "";
       extra.emplace_back(k, v);
     }
+  if (extra.size() > kMaxExtra) return "";
   w.put(extra.empty() ? 0 : 1, 1);
   if (!extra.empty()) {
     w.number(extra.size() - 1, 2);
@@ -366,7 +370,7 @@ bool readCode(std::string_view typed, Keys& out, std::string& why) {
   }
   if (more) {
     uint64_t count = 0;
-    if (!r.number(2, count) || count > 200) {
+    if (!r.number(2, count) || count >= kMaxExtra) {
       why = kNotOurs;
       return false;
     }
@@ -470,7 +474,7 @@ bool readFile(std::string_view text, Keys& out, std::string& why) {
       break;
     }
     int value = 0;
-    if (!fileKeyName(k) || !parseInt(v, value) || keys.count(std::string(k))) {
+    if (!fileKeyName(k) || !parseInt(v, value) || keys.count(std::string(k)) || keys.size() >= kMaxFileKeys) {
       why = kBad;
       return false;
     }

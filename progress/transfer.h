@@ -24,9 +24,9 @@ namespace game::transfer {
 // Stored keys and their values, sorted by key (eng::Store::all()).
 using Keys = std::vector<std::pair<std::string, int>>;
 
-// "1ABC-DEF0-..." for these keys; "" when a key cannot travel in a code (a
-// name outside letters, digits, '_' and '.', or longer than 64: a file can
-// carry it).
+// "1ABC-DEF0-..." for these keys; "" when they cannot travel in a code (a
+// name outside letters, digits, '_' and '.', longer than 64, or more than
+// 200 keys outside the table: a file can carry them).
 std::string makeCode(const Keys& keys);
 // Reads a code as typed: any case, spaces and dashes anywhere, I and L read
 // as 1, O as 0. False with a message for the player when it is not a code of
