@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/store.h"
-#include "progress/param.h"
-#include "progress/settings.h"
 
 namespace game::transfer {
 
@@ -523,25 +520,6 @@ Comparison compare(const Keys& here, const Keys& incoming) {
     if (a > b) c.losses.push_back(std::string(m.words) + " " + std::to_string(a) + " \xe2\x86\x92 " + std::to_string(b));
   }
   return c;
-}
-
-void apply(const Keys& incoming) {
-  auto& s = eng::store();
-  Keys changed;
-  {
-    eng::StoreEvent event;
-    std::map<std::string, int> in(incoming.begin(), incoming.end());
-    for (const Entry& e : kTable)
-      if (!e.absentAtFirst) in.emplace(e.name, e.first);
-    for (auto& [k, v] : in) {
-      if (s.hasKey(k) && s.getInt(k) == v) continue;
-      s.setInt(k, v);
-      changed.emplace_back(k, v);
-    }
-  }
-  // The record and the settings in memory follow the store.
-  for (auto& [k, v] : changed) eng::storeSetByScript(k, v);
-  settings::load();
 }
 
 }  // namespace game::transfer
