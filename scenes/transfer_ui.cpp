@@ -192,10 +192,13 @@ void transferPanel::show(View v) {
   if (v == View::Code && code) code->setText(spaced(transfer::makeCode(eng::store().all())));
   if (v == View::Entry) showField();
   const bool want = v == View::Entry;
-  if (want != keyboard_) {
-    keyboard_ = want;
-    eng::E().wantText(want);
-  }
+  keyboard(want);
+}
+
+void transferPanel::keyboard(bool on) {
+  if (on == keyboard_) return;
+  keyboard_ = on;
+  eng::E().wantText(on);
 }
 
 void transferPanel::say(const std::string& s, bool error) {
@@ -227,10 +230,7 @@ void transferPanel::act(Action a) {
       [[fallthrough]];
     case Close:
       panel->setActive(false);
-      if (keyboard_) {
-        keyboard_ = false;
-        e.wantText(false);
-      }
+      keyboard(false);
       break;
     case Enter:
       if (view_ != View::Entry) show(View::Entry);
@@ -243,7 +243,7 @@ void transferPanel::act(Action a) {
       e.wantText(true);  // the browser's field starts empty again too
       break;
     case Check:
-      checkTyped();
+      offer(typed_, false);
       break;
     case Back:
       show(View::Code);
@@ -253,22 +253,15 @@ void transferPanel::act(Action a) {
       show(pendingFile_ ? View::Code : View::Entry);
       pending_.clear();
       break;
-    case Replace: {
-      transfer::Keys keys;
-      std::string why;
-      bool ok = pendingFile_ ? transfer::readFile(pending_, keys, why) : transfer::readCode(pending_, keys, why);
-      if (!ok) {
-        say(why, true);
-        return;
-      }
-      transfer::apply(keys);
+    case Replace:
+      if (view_ != View::Confirm) return;
+      transfer::apply(pending_);
       g_done = transfer::summary(transfer::effective(eng::store().all()));
       typed_.clear();
       pending_.clear();
       // Everything on screen shows the new progress: the map is built again.
       e.loadScene("main");
       break;
-    }
     case SaveFile: {
       bool ok = e.backend() && e.backend()->saveFile(transfer::kFileName, transfer::makeFile(eng::store().all()));
       std::string saved = std::string("Saved as ").append(transfer::kFileName).append(" in your downloads.");
@@ -281,16 +274,6 @@ void transferPanel::act(Action a) {
   }
 }
 
-void transferPanel::checkTyped() {
-  transfer::Keys keys;
-  std::string why;
-  if (!transfer::readCode(typed_, keys, why)) {
-    say(why, true);
-    return;
-  }
-  offer(typed_, false);
-}
-
 void transferPanel::offer(const std::string& from, bool fromFile) {
   transfer::Keys keys;
   std::string why;
@@ -299,7 +282,7 @@ void transferPanel::offer(const std::string& from, bool fromFile) {
     say(why, true);
     return;
   }
-  pending_ = from;
+  pending_ = keys;
   pendingFile_ = fromFile;
   const auto c = transfer::compare(transfer::effective(eng::store().all()), keys);
   show(View::Confirm);
@@ -321,10 +304,7 @@ void transferPanel::update() {
   // The back action closed the settings panel: this one goes with it.
   if (panel->activeSelf() && settings && !settings->activeSelf()) {
     panel->setActive(false);
-    if (keyboard_) {
-      keyboard_ = false;
-      eng::E().wantText(false);
-    }
+    keyboard(false);
   }
   const auto& typed = eng::E().typed();
   if (typed.empty() || !panel->activeSelf()) return;
@@ -347,7 +327,7 @@ void transferPanel::update() {
         changed = true;
         break;
       case eng::Engine::Typed::Enter:
-        checkTyped();
+        offer(typed_, false);
         break;
       case eng::Engine::Typed::File:
         break;

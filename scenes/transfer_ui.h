@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "progress/transfer.h"
 
 namespace game::transferui {
 
@@ -41,13 +42,14 @@ class transferPanel : public eng::Behaviour {
 
  private:
   void showField();
-  void checkTyped();
-  void offer(const std::string& keysFrom, bool fromFile);
+  // Reads a typed code or a file's text; shows what it would replace.
+  void offer(const std::string& from, bool fromFile);
+  void keyboard(bool on);
   void say(const std::string& text, bool error);
   bool keyboard_ = false;
   View view_ = View::Code;
   std::string typed_;
-  std::string pending_;  // the checked text waiting for "Replace" (a code or a file)
+  transfer::Keys pending_;  // what "Replace" writes
   bool pendingFile_ = false;
 };
 
