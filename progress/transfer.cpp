@@ -420,12 +420,20 @@ std::string makeFile(const Keys& keys) {
   return s + check;
 }
 
-bool readFile(std::string_view text, Keys& out, std::string& why) {
+bool readFile(std::string_view original, Keys& out, std::string& why) {
   const char* const kBad = "That file is damaged or is not a pawchain progress file.";
-  if (text.size() > kMaxFileBytes) {
+  if (original.size() > kMaxFileBytes) {
     why = kBad;
     return false;
   }
+  // As an editor may have saved it: line ends of another system, no line
+  // end after the last line.
+  std::string normal;
+  normal.reserve(original.size() + 1);
+  for (size_t i = 0; i < original.size(); ++i)
+    if (!(original[i] == '\r' && i + 1 < original.size() && original[i + 1] == '\n')) normal += original[i];
+  if (!normal.empty() && normal.back() != '\n') normal += '\n';
+  std::string_view text(normal);
   std::string_view head(kFileHead);
   if (text.substr(0, head.size()) != head) {
     // A file holding a code (saved from the settings panel, say).

@@ -215,6 +215,15 @@ TEST(TransferFile, RefusesDamagedForeignAndNewerFiles) {
     const char* want = std::string_view(what) == "newer" ? "newer version" : "not a pawchain progress file";
     EXPECT_NE(why.find(want), std::string::npos) << what << ": " << why;
   }
+  // Saved again by an editor: other line ends, none after the last line.
+  std::string crlf;
+  for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const std::string& edited : {crlf, good.substr(0, good.size() - 1)}) {
+    Keys out;
+    std::string why;
+    ASSERT_TRUE(game::transfer::readFile(edited, out, why)) << why;
+    EXPECT_EQ(out, sorted(kTypical));
+  }
   // A file holding only a code reads as the code.
   Keys out;
   std::string why;
