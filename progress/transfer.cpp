@@ -239,6 +239,8 @@ bool parseInt(std::string_view s, int& out) {
 }
 
 constexpr const char* kFileHead = "pawchain progress ";
+// The store's own map type: one copy of its code in the download.
+using KeyMap = std::map<std::string, int, std::less<>>;
 // Far more than the game stores: a file with more is not one of ours.
 constexpr size_t kMaxFileKeys = 1000;
 
@@ -250,8 +252,7 @@ char codeSymbol(char c) {
 }
 
 std::string makeCode(const Keys& keys) {
-  std::map<std::string_view, int> has;
-  for (auto& [k, v] : keys) has[k] = v;
+  KeyMap has(keys.begin(), keys.end());
   BitWriter w;
   w.put(kVersion, 5);
   for (const Entry& e : kTable) {
@@ -341,7 +342,7 @@ bool readCode(std::string_view typed, Keys& out, std::string& why) {
     }
     differs[i] = b != 0;
   }
-  std::map<std::string, int> keys;
+  KeyMap keys;
   int level = 1;
   for (int i = 0; i < kTableSize; ++i) {
     const Entry& e = kTable[i];
@@ -454,7 +455,7 @@ bool readFile(std::string_view original, Keys& out, std::string& why) {
     why = "That file comes from a newer version of pawchain: update the game here first.";
     return false;
   }
-  std::map<std::string, int> keys;
+  KeyMap keys;
   size_t at = nl + 1;
   for (;;) {
     size_t end = text.find('\n', at);
@@ -479,7 +480,7 @@ bool readFile(std::string_view original, Keys& out, std::string& why) {
       break;
     }
     int value = 0;
-    if (!fileKeyName(k) || !parseInt(v, value) || keys.count(std::string(k)) || keys.size() >= kMaxFileKeys) {
+    if (!fileKeyName(k) || !parseInt(v, value) || keys.find(k) != keys.end() || keys.size() >= kMaxFileKeys) {
       why = kBad;
       return false;
     }
@@ -491,7 +492,7 @@ bool readFile(std::string_view original, Keys& out, std::string& why) {
 }
 
 Keys effective(const Keys& keys) {
-  std::map<std::string, int> m(keys.begin(), keys.end());
+  KeyMap m(keys.begin(), keys.end());
   for (const Entry& e : kTable)
     if (!e.absentAtFirst) m.emplace(e.name, e.first);
   return Keys(m.begin(), m.end());

@@ -45,12 +45,18 @@
     // selectable so that iOS lets it take text at all.
     field.style.cssText = 'position:fixed;left:0;top:30%;width:1px;height:1px;opacity:0;border:0;padding:0;' +
       'font-size:16px;-webkit-user-select:text;user-select:text;pointer-events:none';
-    field.addEventListener('input', function () {
+    function take() {
       var v = field.value;
       if (v.length === 0) send(1);  // the kept character went: Backspace
       else if (v !== KEEP) send(0, v.charAt(0) === KEEP ? v.slice(1) : v);
       reset();
-    });
+    }
+    // A keyboard that composes words (suggestions) hands them over at the
+    // end; emptying the field in the middle would break its composition.
+    var composing = false;
+    field.addEventListener('compositionstart', function () { composing = true; });
+    field.addEventListener('compositionend', function () { composing = false; take(); });
+    field.addEventListener('input', function (e) { if (!composing && !e.isComposing) take(); });
     field.addEventListener('keydown', function (e) {
       if (e.key === 'Enter') {
         e.preventDefault();

@@ -122,7 +122,15 @@ describe('moving progress on a phone', { concurrency: 1 }, () => {
     await g.tap(page, 'transferFieldPlate');
     await g.until(page, () => page.evaluate(() => document.activeElement && document.activeElement.id === 'transferField'),
       'the hidden field to take the keyboard');
-    await page.keyboard.type(code.toLowerCase().slice(0, -1) + 'x', { delay: 5 });
+    // The first group as a composing keyboard gives it (a suggestion grown
+    // letter by letter, then taken), the rest key by key, one wrong.
+    const cdp = await page.createCDPSession();
+    const first = code.slice(0, 4).toLowerCase();
+    for (let n = 1; n <= first.length; n++) {
+      await cdp.send('Input.imeSetComposition', { text: first.slice(0, n), selectionStart: n, selectionEnd: n });
+    }
+    await cdp.send('Input.insertText', { text: first });
+    await page.keyboard.type(code.toLowerCase().slice(4, -1) + 'x', { delay: 5 });
     await page.keyboard.press('Backspace');
     await page.keyboard.type(code.slice(-1));
     await g.until(page, async () => symbols(await g.value(page, 'text transferField')) === symbols(code) + '_',
