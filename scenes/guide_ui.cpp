@@ -71,7 +71,7 @@ eng::Object* buildSettingsPanel() {
   st->iconOff = spr("speaker_off");
   plain("settingsNote", "Saved on this device", {c.x, c.y - 0.55f, z - 0.12f}, 0.18f, kDark, eng::Align::Center,
         503, panel);
-  transferui::build(panel, {c.x, c.y - 1.25f, z - 0.12f});
+  transferui::build(panel, {c.x, c.y - 1.17f, z - 0.12f});
   if (cam) panel->setParent(cam);
   panel->setActive(false);
   return panel;
