@@ -44,6 +44,12 @@ class Backend {
     return false;
   }
   virtual bool pickFile() { return false; }
+  // Puts `text` on the clipboard (the transfer code, to send it on); false
+  // when the platform has none.
+  virtual bool copyText(const std::string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 }  // namespace eng

@@ -105,8 +105,11 @@ void build(eng::Object* settings, eng::Vec3 pos) {
 
   const float zc = z - 0.12f;
   const bool files = e.backend() && e.backend()->offersFiles();
-  // Shared by the views: a line for what went wrong or right.
-  p->message = text("transferMessage", "", {c.x, c.y + 0.3f, zc}, 0.2f, kError, 4.4f, 523, panel);
+  // Shared by the views: a line for what went wrong or right, under the
+  // field, or under the buttons of the code view.
+  p->message = text("transferMessage", "", {c.x, c.y + 0.3f, zc}, 0.18f, kError, 4.4f, 523, panel);
+  p->messageY[0] = files ? -2.45f : -1.6f;
+  p->messageY[1] = p->messageY[2] = p->messageY[3] = 0.3f;
 
   // This device's code.
   eng::Object* v = e.create("transferCodeView", panel);
@@ -114,9 +117,12 @@ void build(eng::Object* settings, eng::Vec3 pos) {
   text("transferCodeCaption", "YOUR TRANSFER CODE", {c.x, c.y + 1.95f, zc}, 0.22f, kDark, 4.6f, 523, v);
   eng::Object* plate = sprite("transferCodePlate", "row_plate", {c.x, c.y + 1.22f, zc + 0.02f}, 1.0f, 522, v);
   plate->setLocalScale({1.15f, 2.0f, 1});
+  plate->setCollider(4.0f, 0.6f);
+  auto* copy = plate->add<transferButton>();
+  copy->panel = p;
+  copy->action = transferPanel::Copy;
   p->code = text("transferCode", "", {c.x, c.y + 1.22f, zc}, 0.3f, kDark, 4.4f, 523, v);
-  text("transferHint",
-       "On your other device: Settings, TRANSFER PROGRESS, ENTER A CODE. It replaces the progress there.",
+  text("transferHint", "Tap the code to copy it. On your other device: Settings, TRANSFER PROGRESS, ENTER A CODE.",
        {c.x, c.y + 0.2f, zc}, 0.19f, kDark, 4.3f, 523, v);
   button("transferEnter", "button_green", "ENTER A CODE", {c.x, c.y - 0.75f, zc}, 0.92f, p, transferPanel::Enter, 523,
          v);
@@ -188,6 +194,10 @@ void transferPanel::show(View v) {
   view_ = v;
   for (int i = 0; i < 4; ++i)
     if (views[i]) views[i]->setActive(i == static_cast<int>(v));
+  if (message) {
+    const eng::Vec3 at = panel->position(), m = message->position();
+    message->setPosition({m.x, at.y + messageY[static_cast<int>(v)], m.z});
+  }
   say("", true);
   if (v == View::Code && code) code->setText(spaced(transfer::makeCode(eng::store().all())));
   if (v == View::Entry) showField();
@@ -266,6 +276,11 @@ void transferPanel::act(Action a) {
       bool ok = e.backend() && e.backend()->saveFile(transfer::kFileName, transfer::makeFile(eng::store().all()));
       std::string saved = std::string("Saved as ").append(transfer::kFileName).append(" in your downloads.");
       say(ok ? saved : std::string("This device cannot save files."), !ok);
+      break;
+    }
+    case Copy: {
+      const bool ok = e.backend() && e.backend()->copyText(transfer::makeCode(eng::store().all()));
+      say(ok ? "Code copied." : "This device cannot copy text: write the code down.", !ok);
       break;
     }
     case OpenFile:

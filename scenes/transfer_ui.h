@@ -19,7 +19,7 @@ enum class View { Code, Entry, Confirm, Done };
 
 class transferPanel : public eng::Behaviour {
  public:
-  enum Action { Open, Close, Done, Enter, Clear, Check, Back, Replace, Cancel, SaveFile, OpenFile };
+  enum Action { Open, Close, Done, Enter, Clear, Check, Back, Replace, Cancel, SaveFile, OpenFile, Copy };
   void act(Action a);
   void show(View v);
   void start() override;
@@ -32,6 +32,7 @@ class transferPanel : public eng::Behaviour {
   eng::Object* code = nullptr;
   eng::Object* field = nullptr;
   eng::Object* message = nullptr;
+  float messageY[4] = {};  // where the message line sits in each view, from the panel's centre
   eng::Object* here = nullptr;
   eng::Object* incoming = nullptr;
   eng::Object* warning = nullptr;

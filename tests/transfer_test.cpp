@@ -395,8 +395,12 @@ class FakePlatform : public eng::HeadlessBackend {
  public:
   bool keyboard = false;
   bool files = false;
-  std::string saved;
+  std::string saved, copied;
   int picks = 0;
+  bool copyText(const std::string& text) override {
+    copied = text;
+    return files;
+  }
   void textInput(bool on) override { keyboard = on; }
   bool offersFiles() const override { return files; }
   bool saveFile(const std::string&, const std::string& text) override {
@@ -424,6 +428,10 @@ TEST(TransferPanel, TypedCodeReplacesProgressAfterShowingIt) {
   EXPECT_EQ(g.run("text transferCode\n"), "text transferCode: " + spacedCode(g.store().all()) + "\n");
   EXPECT_FALSE(platform.keyboard);
   EXPECT_EQ(g.run("object transferSaveFile\n"), "object transferSaveFile: none\n") << "no files in a window";
+  g.run("tap transferCodePlate\ntick\n");
+  EXPECT_EQ(platform.copied, game::transfer::makeCode(g.store().all()));
+  EXPECT_EQ(g.run("text transferMessage\n"),
+            "text transferMessage: This device cannot copy text: write the code down.\n");
 
   g.run("tap transferEnter\ntick\n");
   EXPECT_TRUE(platform.keyboard);
@@ -493,6 +501,8 @@ TEST(TransferPanel, AsksBeforeLoweringProgressAndTakesFiles) {
   std::string why;
   ASSERT_TRUE(game::transfer::readFile(platform.saved, saved, why)) << why;
   EXPECT_EQ(saved, g.store().all());
+  g.run("tap transferCodePlate\ntick\n");
+  EXPECT_EQ(g.run("text transferMessage\n"), "text transferMessage: Code copied.\n");
   g.run("tap transferOpenFile\ntick\n");
   EXPECT_EQ(platform.picks, 1);
   g.engine().type(eng::Engine::Typed::File, "not a save at all");

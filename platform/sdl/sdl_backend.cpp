@@ -1076,6 +1076,10 @@ bool SdlBackend::init(Engine& e, std::string& err) {
 
 bool SdlBackend::pump(Engine& e) { return impl_->ren ? impl_->pump(e) : false; }
 
+bool SdlBackend::copyText(const std::string& text) {
+  return impl_->ren && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 void SdlBackend::textInput(bool on) {
   if (!impl_->ren || impl_->textOn == on) return;
   impl_->textOn = on;

@@ -79,6 +79,20 @@
   // while the game wants text, every touch on the game focuses the field.
   canvas.addEventListener('pointerup', function () { if (wanted) focusField(); });
 
+  function copyByCommand(text) {
+    var t = document.createElement('textarea');
+    t.value = text;
+    t.setAttribute('readonly', '');
+    t.style.cssText = 'position:fixed;left:0;top:0;opacity:0;-webkit-user-select:text;user-select:text';
+    document.body.appendChild(t);
+    t.select();
+    var ok = false;
+    try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
+    document.body.removeChild(t);
+    if (wanted) focusField();
+    return ok;
+  }
+
   paw.transfer = {
     textInput: function (on) {
       wanted = on;
@@ -95,6 +109,15 @@
       a.click();
       document.body.removeChild(a);
       setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    },
+    // The asynchronous clipboard where the page may use it, else the older
+    // copy command through a text area.
+    copyText: function (text) {
+      if (navigator.clipboard && window.isSecureContext) {
+        navigator.clipboard.writeText(text).catch(function () { copyByCommand(text); });
+        return true;
+      }
+      return copyByCommand(text);
     },
     pickFile: function () {
       if (!picker) {

@@ -30,6 +30,7 @@ class WebBackend : public Backend {
   bool offersFiles() const override { return true; }
   bool saveFile(const std::string& name, const std::string& text) override;
   bool pickFile() override;
+  bool copyText(const std::string& text) override;
 
   // Called from the page.
   // Draws now if something changed (or force); true when a frame was drawn.

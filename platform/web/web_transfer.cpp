@@ -14,6 +14,9 @@ EM_JS(void, pw_save_file, (const char* name, const char* text, int len), {
   Module.paw.transfer.saveFile(UTF8ToString(name), UTF8ToString(text, len));
 });
 EM_JS(int, pw_pick_file, (), { return Module.paw.transfer.pickFile() ? 1 : 0; });
+EM_JS(int, pw_copy_text, (const char* text, int len), {
+  return Module.paw.transfer.copyText(UTF8ToString(text, len)) ? 1 : 0;
+});
 // clang-format on
 
 namespace eng {
@@ -26,6 +29,10 @@ bool WebBackend::saveFile(const std::string& name, const std::string& text) {
 }
 
 bool WebBackend::pickFile() { return pw_pick_file() != 0; }
+
+bool WebBackend::copyText(const std::string& text) {
+  return pw_copy_text(text.data(), static_cast<int>(text.size())) != 0;
+}
 
 }  // namespace eng
 

@@ -68,6 +68,11 @@ describe('moving progress on a phone', { concurrency: 1 }, () => {
       await g.settled(page);
       await page.screenshot({ path: path.join(shots, 'web-transfer.png') });
     }
+    // A tap on the code copies it.
+    await browser.defaultBrowserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write']);
+    await g.tap(page, 'transferCodePlate');
+    await g.until(page, async () => (await g.value(page, 'text transferMessage')) === 'Code copied.', 'the copy');
+    assert.equal(symbols(await page.evaluate(() => navigator.clipboard.readText())), symbols(code));
     // The code, saved as a file, moves the progress into a desktop save.
     const dir = desktopSave('tick 1\n');
     const r = desktop(['--save-dir', dir, '--import', '-'], code + '\n');
@@ -145,7 +150,7 @@ describe('moving progress on a phone', { concurrency: 1 }, () => {
     assert.equal(await g.value(page, 'text tlevel'), '37', 'nothing replaced yet');
     await g.tap(page, 'transferReplace');
     await g.until(page, async () => (await g.value(page, 'text tlevel')) === '100', 'the map at level 100');
-    assert.ok(await shown(page, 'transferDoneView'));
+    await g.until(page, () => shown(page, 'transferDoneView'), 'the line after the import');
     assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), 'transferField',
       'the keyboard put away');
     // Kept across a reload.
