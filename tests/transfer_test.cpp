@@ -137,7 +137,10 @@ TEST(TransferCode, RefusesWhatIsNotExactlyACode) {
   for (size_t n = 0; n < symbols.size(); ++n) bad.emplace_back("cut to " + std::to_string(n), symbols.substr(0, n));
   for (size_t i = 0; i < symbols.size(); ++i)
     bad.emplace_back("missing " + std::to_string(i), symbols.substr(0, i) + symbols.substr(i + 1));
-  bad.emplace_back("one more", symbols + "0");
+  // One symbol too many, anywhere.
+  for (size_t i = 0; i <= symbols.size(); ++i)
+    for (char c : alphabet)
+      bad.emplace_back("inserted at " + std::to_string(i), symbols.substr(0, i) + c + symbols.substr(i));
   bad.emplace_back("foreign text", "HELLO-WORLD-1234");
   bad.emplace_back("a sentence", "my code is 1ABC");
   bad.emplace_back("a web address", "https://example.com/");
