@@ -12,9 +12,11 @@ namespace {
 
 // ---------------------------------------------------------------- the table
 
-// Version 1's keys, in code order. Never reorder or change an entry: codes
-// already written down read through this table. A new key means a version 2
-// table (this one followed by the new keys).
+// Version 1's keys, in code order. Once a release has shown codes, never
+// reorder or change an entry: codes already written down read through this
+// table, and a new key means a version 2 table (this one followed by the new
+// keys). Until then a key other code stores belongs here, where it costs a
+// bit or two instead of its name.
 struct Entry {
   const char* name;
   int first;          // the first-run value (or, for a key absent at first, the value it is usually given)
