@@ -334,6 +334,15 @@ TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
 
 }  // namespace
 
+void pushKey(SDL_Keycode k, Uint8 repeat, Uint16 mod = 0) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = k;
+  ev.key.keysym.mod = mod;
+  ev.key.repeat = repeat;
+  SDL_PushEvent(&ev);
+}
+
 TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
   static int backs = 0;
   backs = 0;
@@ -341,13 +350,7 @@ TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
   e.setBackHandler([] { ++backs; });
   ASSERT_TRUE(open(540, 960));
   e.loadSceneNow("t");
-  auto key = [](SDL_Keycode k, Uint8 repeat) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.keysym.sym = k;
-    ev.key.repeat = repeat;
-    SDL_PushEvent(&ev);
-  };
+  auto key = [](SDL_Keycode k, Uint8 repeat) { pushKey(k, repeat); };
   key(SDLK_ESCAPE, 0);
   key(SDLK_ESCAPE, 1);  // a held key repeats: one back only
   key(SDLK_a, 0);
@@ -372,13 +375,7 @@ TEST_F(SdlWindow, TypedTextOnlyWhileTheCodeFieldAsksForIt) {
     std::snprintf(ev.text.text, sizeof ev.text.text, "%s", s);
     SDL_PushEvent(&ev);
   };
-  auto key = [](SDL_Keycode k, Uint8 repeat) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.keysym.sym = k;
-    ev.key.repeat = repeat;
-    SDL_PushEvent(&ev);
-  };
+  auto key = [](SDL_Keycode k, Uint8 repeat) { pushKey(k, repeat); };
   auto typed = [&] {
     b->pump(e);
     e.tick();
@@ -401,11 +398,7 @@ TEST_F(SdlWindow, TypedTextOnlyWhileTheCodeFieldAsksForIt) {
   EXPECT_EQ(typed(), "1a<bs><bs><enter>");
   ASSERT_EQ(SDL_SetClipboardText(""), 0);
   ASSERT_TRUE(b->copyText("1ZZZ-WW9A"));
-  SDL_Event paste{};
-  paste.type = SDL_KEYDOWN;
-  paste.key.keysym.sym = SDLK_v;
-  paste.key.keysym.mod = KMOD_LCTRL;
-  SDL_PushEvent(&paste);
+  pushKey(SDLK_v, 0, KMOD_LCTRL);
   EXPECT_EQ(typed(), "1ZZZ-WW9A");
   b->textInput(false);
   EXPECT_FALSE(SDL_IsTextInputActive());
