@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/transfer_cli.h"
 #include "platform/cli.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
@@ -118,12 +119,26 @@ int main(int argc, char** argv) {
         "  --scene NAME     first scene: main, play333, playMap2, play, level\n"
         "  --script FILE|-  run commands from FILE or standard input\n"
         "  --record FILE    write what you do as a replay script (for bug reports)\n"
-        "  --dev            developer mode (level editor and record controls)\n");
+        "  --dev            developer mode (level editor and record controls)\n"
+        "  --export FILE    write the save's progress to FILE (- for standard output) and exit\n"
+        "  --import FILE    replace the save's progress with FILE's (- for standard input) and exit;\n"
+        "                   asks first when the save is further on (--yes: replace without asking)\n");
     return 0;
   }
   if (opt.version) {
     std::printf("pawchain %s\n", PAWCHAIN_VERSION);
     return 0;
+  }
+
+  // Moving progress between devices needs no game: the save only.
+  if (!opt.exportFile.empty() || !opt.importFile.empty()) {
+    std::string dir = opt.saveDir.empty() ? eng::userDataFolder("pawchain", "pawchain") : opt.saveDir;
+    if (dir.empty()) {
+      std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir)\n");
+      return 1;
+    }
+    return opt.exportFile.empty() ? app::importProgress(dir, opt.importFile, opt.yes)
+                                  : app::exportProgress(dir, opt.exportFile);
   }
 
   eng::Engine engine;
@@ -152,6 +167,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pawchain: cannot start: %s\n", err.c_str());
     return 1;
   }
+  engine.setBackend(backend.get());
 
   // A file size limit makes a write fail (and the store keep it pending)
   // instead of killing the game.

@@ -28,6 +28,28 @@ class Backend {
   // Sleeps up to `ms`, waking early when input arrives.
   virtual void waitEvents(double ms) { sleepMs(ms); }
   virtual void shutdown() {}
+
+  // The transfer panel's code field. Shows the platform's keyboard (SDL text
+  // input in a window, a hidden text field in the browser) or hides it; what
+  // is typed reaches Engine::type().
+  virtual void textInput(bool on) { (void)on; }
+  // Progress files where the platform has a picker (the browser; the desktop
+  // uses --export and --import): offers `text` as a download named `name`,
+  // or asks for a file, whose text reaches Engine::type() as a File. False
+  // when the platform has none; offersFiles() says beforehand.
+  virtual bool offersFiles() const { return false; }
+  virtual bool saveFile(const std::string& name, const std::string& text) {
+    (void)name;
+    (void)text;
+    return false;
+  }
+  virtual bool pickFile() { return false; }
+  // Puts `text` on the clipboard (the transfer code, to send it on); false
+  // when the platform has none.
+  virtual bool copyText(const std::string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 }  // namespace eng

@@ -7,7 +7,7 @@ namespace eng {
 
 const char* usageLine() {
   return "usage: pawchain [--headless] [--seed N] [--save-dir DIR] [--scene NAME] [--script FILE|-] [--record FILE] [--dev] "
-         "[--help] [--version]";
+         "[--export FILE|-] [--import FILE|- [--yes]] [--help] [--version]";
 }
 
 namespace {
@@ -75,10 +75,31 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         err = "--record needs a file";
         return false;
       }
+    } else if (a == "--export" || a == "--import") {
+      std::string& dst = a == "--export" ? o.exportFile : o.importFile;
+      if (!value(dst)) return false;
+      if (dst.empty()) {
+        err = a + " needs a file or -";
+        return false;
+      }
+    } else if (a == "--yes") {
+      o.yes = true;
     } else {
       err = "unknown option \"" + a + "\"";
       return false;
     }
+  }
+  if (!o.exportFile.empty() && !o.importFile.empty()) {
+    err = "--export and --import go one at a time";
+    return false;
+  }
+  if ((!o.exportFile.empty() || !o.importFile.empty()) && (!o.script.empty() || !o.record.empty())) {
+    err = "--export and --import run alone, without --script or --record";
+    return false;
+  }
+  if (o.yes && o.importFile.empty()) {
+    err = "--yes belongs to --import";
+    return false;
   }
   return true;
 }

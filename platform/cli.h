@@ -13,6 +13,9 @@ struct Options {
   std::string scene = "main";
   std::string script;  // "" none, "-" standard input
   std::string record;  // "" none: file the session is recorded into, as a replay script
+  std::string exportFile;  // "" none: write the save's progress to this file ("-" standard output) and exit
+  std::string importFile;  // "" none: replace the save's progress with this file's ("-" standard input) and exit
+  bool yes = false;        // --import may replace a save with more progress without asking
   bool dev = false;
   bool help = false;
   bool version = false;

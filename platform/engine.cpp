@@ -7,6 +7,7 @@
 #include <deque>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/store.h"
 
 namespace eng {
@@ -306,6 +307,24 @@ inline bool runnable(const Behaviour* b, const Object* o) {
 }
 }  // namespace
 
+void Engine::type(Typed::Kind kind, std::string text) {
+  if (observer_ && kind == Typed::Chars) {
+    // As a script line: one word, nothing a script would read as a comment
+    // or as a key's name (see the script's `type`).
+    std::string word;
+    for (char c : text)
+      if (static_cast<unsigned char>(c) > ' ' && c != '#' && c != '<') word += c;
+    if (!word.empty()) observer_->command("type " + word);
+  } else if (observer_ && (kind == Typed::Erase || kind == Typed::Enter)) {
+    observer_->command(kind == Typed::Erase ? "type <backspace>" : "type <enter>");
+  }
+  typedQueue_.push_back({kind, std::move(text)});
+}
+
+void Engine::wantText(bool on) {
+  if (backend_) backend_->textInput(on);
+}
+
 void Engine::tick() {
   inTick_ = true;
   // 1. Fixed steps: 0.02 s each, i.e. 5 per 6 frame ticks, kept exact in integers.
@@ -329,6 +348,12 @@ void Engine::tick() {
   } else if (pointerKnown_) {
     // Objects may have moved under a resting pointer.
     setHovered(hitTest(pointerWorld()));
+  }
+  // Typed text, for this tick's updates only.
+  typedNow_.clear();
+  if (!typedQueue_.empty()) {
+    lastInput_ = ticks_;
+    typedNow_.swap(typedQueue_);
   }
   // The back action, after the pointer: one handler call per request.
   if (backs_ > 0) {

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Backend;
+
 // Builds an object tree and returns its root; the engine awakes it.
 using Template = std::function<Object*()>;
 
@@ -122,6 +124,24 @@ class Engine {
   }
   void setBackHandler(std::function<void()> h) { backHandler_ = std::move(h); }
 
+  // --- typed text (the transfer panel's code field) ---
+  // What a keyboard gave since the last tick: characters, Backspace, Enter,
+  // or the text of a file the player opened.
+  struct Typed {
+    enum Kind : uint8_t { Chars, Erase, Enter, File } kind;
+    std::string text;
+  };
+  // Queued like pointer events; the tick after, typed() holds them for the
+  // behaviours' updates (and nothing once that tick is over).
+  void type(Typed::Kind kind, std::string text = {});
+  const std::vector<Typed>& typed() const { return typedNow_; }
+  // The platform behind the engine, for the keyboard and files (set by the
+  // app; none in tests that build scenes only).
+  void setBackend(Backend* b) { backend_ = b; }
+  Backend* backend() const { return backend_; }
+  // Asks the platform to show or hide its keyboard.
+  void wantText(bool on);
+
   void setInputObserver(InputObserver* o) { observer_ = o; }
   InputObserver* inputObserver() const { return observer_; }
 
@@ -210,6 +230,8 @@ class Engine {
   uint64_t presses_ = 0;
   int backs_ = 0;
   std::function<void()> backHandler_;
+  std::vector<Typed> typedQueue_, typedNow_;
+  Backend* backend_ = nullptr;
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
   InputObserver* observer_ = nullptr;

@@ -145,6 +145,10 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
   } else if (cmd == "back") {
     if (!need(0)) return false;
     c.kind = Command::Back;
+  } else if (cmd == "type") {
+    if (!need(1)) return false;
+    c.kind = Command::Type;
+    c.arg = w[1];
   } else if (cmd == "text" || cmd == "object" || cmd == "field" || cmd == "screenshot") {
     if (!need(1)) return false;
     c.kind = cmd == "text" ? Command::Text : cmd == "object" ? Command::Object
@@ -295,6 +299,11 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       return b_.screenshot(e_, c.arg, err);
     case Command::Back:
       e_.back();
+      return true;
+    case Command::Type:
+      if (c.arg == "<backspace>") e_.type(Engine::Typed::Erase);
+      else if (c.arg == "<enter>") e_.type(Engine::Typed::Enter);
+      else e_.type(Engine::Typed::Chars, c.arg);
       return true;
   }
   return true;

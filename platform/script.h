@@ -12,7 +12,7 @@ class Backend;
 
 struct Command {
   enum Kind { None, Load, Tick, Press, Move, Release, Tap, Text, Object, Field, Store, Set, Sounds, Screenshot, Seed, Scene,
-              Back }
+              Back, Type }
       kind = None;
   std::string arg;        // scene, target, name, key, file
   long long n = 1;        // tick count or value

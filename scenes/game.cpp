@@ -10,6 +10,7 @@
 #include "progress/settings.h"
 #include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
+#include "scenes/transfer_ui.h"
 
 namespace game {
 
@@ -115,6 +116,7 @@ void resetAllStatics() {
   resetMap2Statics();
   resetDevToolsStatics();
   settings::resetStatics();
+  transferui::transferPanel::resetStatics();
   SaveNotice::resetStatics();
 }
 

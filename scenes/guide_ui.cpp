@@ -1,5 +1,6 @@
 #include "scenes/guide_ui.h"
 
+#include "scenes/transfer_ui.h"
 #include "scenes/widgets.h"
 
 namespace game::guideui {
@@ -43,7 +44,7 @@ eng::Object* buildSettingsPanel() {
   closeOnSheet->clip = clip("click");
 
   eng::Object* card = sprite("settingsCard", "card", {c.x, c.y + 0.2f, z - 0.05f}, 1.0f, 501, panel);
-  card->setLocalScale({0.82f, 0.6f, 1});
+  card->setLocalScale({0.82f, 0.72f, 1});
   card->setCollider(4.4f, 5.6f);  // a tap on the card itself keeps the panel open
   label("settingsTitle", "SETTINGS", {c.x, c.y + 1.6f, z - 0.1f}, 0.38f, kCream, eng::Align::Center, 503, panel);
   eng::Object* close = sprite("settingsClose", "close", {c.x + 1.5f, c.y + 1.72f, z - 0.15f}, 0.8f, 504, panel);
@@ -70,6 +71,7 @@ eng::Object* buildSettingsPanel() {
   st->iconOff = spr("speaker_off");
   plain("settingsNote", "Saved on this device", {c.x, c.y - 0.55f, z - 0.12f}, 0.18f, kDark, eng::Align::Center,
         503, panel);
+  transferui::build(panel, {c.x, c.y - 1.17f, z - 0.12f});
   if (cam) panel->setParent(cam);
   panel->setActive(false);
   return panel;

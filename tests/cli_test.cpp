@@ -27,6 +27,13 @@ TEST(Options, WellFormedAndMalformed) {
       {{"--record"}, false},
       {{"--record", ""}, false},
       {{"--record", "-"}, false},
+      {{"--export", "out.txt"}, true},
+      {{"--import", "-", "--yes"}, true},
+      {{"--export"}, false},
+      {{"--import", ""}, false},
+      {{"--export", "a", "--import", "b"}, false},
+      {{"--import", "a", "--script", "-"}, false},
+      {{"--yes"}, false},
       {{"--frobnicate"}, false},
       {{"headless"}, false},
   };
@@ -69,6 +76,9 @@ TEST(ScriptParser, CommandsAndBadLines) {
       {"scene play333", true, eng::Command::Scene},
       {"scene", false, eng::Command::None},
       {"sounds", true, eng::Command::Sounds},
+      {"type 1ZZZ-WW9A", true, eng::Command::Type},
+      {"type", false, eng::Command::None},
+      {"type two words", false, eng::Command::None},
       {"dance", false, eng::Command::None},
   };
   for (auto& c : cases) {

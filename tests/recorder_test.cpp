@@ -125,6 +125,34 @@ TEST_F(RecorderTest, BackActionIsWrittenAtItsTickAndReplays) {
   e.setBackHandler(nullptr);
 }
 
+TEST_F(RecorderTest, TypedTextIsWrittenAsTypeLinesThatReplayTheSameKeys) {
+  // The code field's keys in a recorded session: a replay types them again.
+  scene({0, 0, -10}, 5.0f);
+  eng::Recorder rec(e);
+  std::string err;
+  ASSERT_TRUE(rec.open(file, "", err)) << err;
+  rec.begin(1, "t", "test", false);
+  e.type(eng::Engine::Typed::Chars, "1ab c#d<x");
+  e.type(eng::Engine::Typed::Erase);
+  e.type(eng::Engine::Typed::Enter);
+  e.type(eng::Engine::Typed::Chars, " ");
+  e.tick();
+  rec.finish();
+  std::vector<std::string> lines = body();
+  EXPECT_EQ(lines, (std::vector<std::string>{"type 1abcdx", "type <backspace>", "type <enter>", "tick 1"}));
+
+  test::Game g;
+  g.run("type 1abcdx\ntype <backspace>\ntype <enter>\n");
+  g.engine().tick();
+  const auto& typed = g.engine().typed();
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_EQ(typed[0].text, "1abcdx");
+  EXPECT_EQ(typed[1].kind, eng::Engine::Typed::Erase);
+  EXPECT_EQ(typed[2].kind, eng::Engine::Typed::Enter);
+  g.engine().tick();
+  EXPECT_TRUE(g.engine().typed().empty()) << "typed text lasts one tick";
+}
+
 // Any screen point, under cameras like the game's (the second map's at
 // x = 20): the written world point, read back as a replay reads it, is
 // exactly the recorded float screen point.

@@ -334,6 +334,15 @@ TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
 
 }  // namespace
 
+void pushKey(SDL_Keycode k, Uint8 repeat, Uint16 mod = 0) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = k;
+  ev.key.keysym.mod = mod;
+  ev.key.repeat = repeat;
+  SDL_PushEvent(&ev);
+}
+
 TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
   static int backs = 0;
   backs = 0;
@@ -341,13 +350,7 @@ TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
   e.setBackHandler([] { ++backs; });
   ASSERT_TRUE(open(540, 960));
   e.loadSceneNow("t");
-  auto key = [](SDL_Keycode k, Uint8 repeat) {
-    SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
-    ev.key.keysym.sym = k;
-    ev.key.repeat = repeat;
-    SDL_PushEvent(&ev);
-  };
+  auto key = [](SDL_Keycode k, Uint8 repeat) { pushKey(k, repeat); };
   key(SDLK_ESCAPE, 0);
   key(SDLK_ESCAPE, 1);  // a held key repeats: one back only
   key(SDLK_a, 0);
@@ -360,4 +363,45 @@ TEST_F(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackAction) {
   e.tick();
   EXPECT_EQ(backs, 2);
   e.setBackHandler(nullptr);
+}
+
+TEST_F(SdlWindow, TypedTextOnlyWhileTheCodeFieldAsksForIt) {
+  e.registerScene("t", [] {});
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  auto text = [](const char* s) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    std::snprintf(ev.text.text, sizeof ev.text.text, "%s", s);
+    SDL_PushEvent(&ev);
+  };
+  auto key = [](SDL_Keycode k, Uint8 repeat) { pushKey(k, repeat); };
+  auto typed = [&] {
+    b->pump(e);
+    e.tick();
+    std::string s;
+    for (const auto& t : e.typed())
+      s += t.kind == eng::Engine::Typed::Chars ? t.text : t.kind == eng::Engine::Typed::Erase ? "<bs>" : "<enter>";
+    return s;
+  };
+  text("1a");
+  key(SDLK_BACKSPACE, 0);
+  EXPECT_EQ(typed(), "") << "nothing asked for text";
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  b->textInput(true);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  text("1a");
+  key(SDLK_BACKSPACE, 0);
+  key(SDLK_BACKSPACE, 1);  // held: Backspace repeats
+  key(SDLK_RETURN, 0);
+  key(SDLK_RETURN, 1);     // held: Enter does not
+  EXPECT_EQ(typed(), "1a<bs><bs><enter>");
+  ASSERT_EQ(SDL_SetClipboardText(""), 0);
+  ASSERT_TRUE(b->copyText("1ZZZ-WW9A"));
+  pushKey(SDLK_v, 0, KMOD_LCTRL);
+  EXPECT_EQ(typed(), "1ZZZ-WW9A");
+  b->textInput(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  text("x");
+  EXPECT_EQ(typed(), "");
 }

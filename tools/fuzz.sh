@@ -6,7 +6,7 @@ secs=${1:-60}
 command -v clang++ >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq clang; }
 cmake -S fuzz -B Bf -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build Bf -j"$(nproc)"
-for t in script cli; do
+for t in script cli transfer; do
   mkdir -p "Bf/corpus-$t"
   echo "fuzzing the $t parser for ${secs}s"
   "Bf/${t}_fuzz" -max_total_time="$secs" -print_final_stats=1 "Bf/corpus-$t" "fuzz/corpus/$t" 2>&1 |

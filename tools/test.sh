@@ -21,6 +21,7 @@ tools/web.sh --build-only
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 node tools/web/browser_test.js Bweb/site B/pawchain
+node tools/web/transfer_test.js Bweb/site B/pawchain
 node tools/web/save_test.js Bweb/site
 node tools/web/engines_test.js Bweb/site
 

@@ -17,6 +17,9 @@ class HeadlessBackend : public Backend {
   std::string saveFolder() override { return ""; }
   double nowMs() override;
   void sleepMs(double) override {}
+  // No keyboard to show: a script's `type` stands for it.
+  void textInput(bool on) override { textOn = on; }
+  bool textOn = false;
 };
 
 }  // namespace eng

@@ -172,6 +172,7 @@ struct SdlBackend::Impl {
   uint64_t lastVersion = 0;
   bool dirty = true;     // a window event asks for a redraw
   bool hidden = false;   // minimised or in the background: draw nothing
+  bool textOn = false;   // the code field takes typed text
   uint64_t frame = 0;
   Box box;
   View view;
@@ -299,6 +300,8 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
     return false;
   }
   SDL_SetWindowMinimumSize(win, 135, 240);
+  // Typed text only while the code field asks for it (SDL starts with it on).
+  SDL_StopTextInput();
   // The game's paw as the window icon.
   if (std::string_view icon = assetData("paw.svg"); !icon.empty()) {
     if (SDL_RWops* rw = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()))) {
@@ -534,7 +537,31 @@ bool SdlBackend::Impl::pump(Engine& e) {
         sendPointer(e, a, vx, vy);
         break;
       }
+      case SDL_TEXTINPUT:
+        if (textOn) e.type(Engine::Typed::Chars, ev.text.text);
+        break;
       case SDL_KEYDOWN:
+        // While the code field takes text: Backspace (held, it repeats),
+        // Enter, and a paste.
+        if (textOn) {
+          const SDL_Keycode k = ev.key.keysym.sym;
+          if (k == SDLK_BACKSPACE) {
+            e.type(Engine::Typed::Erase);
+            break;
+          }
+          if (ev.key.repeat) break;
+          if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+            e.type(Engine::Typed::Enter);
+            break;
+          }
+          if (k == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL)) {
+            if (char* clip = SDL_GetClipboardText()) {
+              e.type(Engine::Typed::Chars, clip);
+              SDL_free(clip);
+            }
+            break;
+          }
+        }
         // Escape and a phone's back button are the game's back action; F11
         // switches the desktop window between full screen and a window.
         if (ev.key.repeat) break;
@@ -1048,6 +1075,17 @@ bool SdlBackend::init(Engine& e, std::string& err) {
 }
 
 bool SdlBackend::pump(Engine& e) { return impl_->ren ? impl_->pump(e) : false; }
+
+bool SdlBackend::copyText(const std::string& text) {
+  return impl_->ren && SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+void SdlBackend::textInput(bool on) {
+  if (!impl_->ren || impl_->textOn == on) return;
+  impl_->textOn = on;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
+}
 
 void SdlBackend::present(Engine& e, bool force) {
   Impl& m = *impl_;

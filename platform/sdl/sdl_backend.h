@@ -23,6 +23,8 @@ class SdlBackend : public Backend {
   void sleepMs(double ms) override;
   void waitEvents(double ms) override;
   void shutdown() override;
+  void textInput(bool on) override;
+  bool copyText(const std::string& text) override;
   // Textures held for pictures and labels, and their bytes (benchmarks).
   void textureUse(size_t& count, size_t& bytes) const;
   // With PAWCHAIN_CHECK_DAMAGE set: partly drawn frames that differed from

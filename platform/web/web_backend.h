@@ -25,6 +25,12 @@ class WebBackend : public Backend {
   double nowMs() override;
   void sleepMs(double) override {}
   void shutdown() override;
+  // The code field and progress files (web_transfer.cpp, transfer.js).
+  void textInput(bool on) override;
+  bool offersFiles() const override { return true; }
+  bool saveFile(const std::string& name, const std::string& text) override;
+  bool pickFile() override;
+  bool copyText(const std::string& text) override;
 
   // Called from the page.
   // Draws now if something changed (or force); true when a frame was drawn.

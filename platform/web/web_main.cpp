@@ -270,6 +270,7 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
     return 1;
   }
 
+  g.engine.setBackend(&g.backend);
   eng::setStore(&g.store);
   bool persistent = pw_storage_available() && g.store.openDir(g.backend.saveFolder());
   if (!persistent) g.store.openMemory();
