@@ -15,6 +15,7 @@ void defineSprites() {
   eng::defineSprite("switch_on", "switch_on.svg", 1.1f, 0.56f);
   eng::defineSprite("switch_off", "switch_off.svg", 1.1f, 0.56f);
   eng::defineSprite("note_plate", "note_plate.svg", 5.2f, 1.2f);
+  eng::defineSprite("pace_mark", "pace_mark.svg", 0.1f, 0.3f);
 }
 
 namespace {

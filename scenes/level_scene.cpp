@@ -3,6 +3,7 @@
 
 #include "progress/cats.h"
 #include "progress/param.h"
+#include "progress/upgrade_guide.h"
 #include "scenes/build.h"
 #include "progress/effects.h"
 #include "scenes/guide_ui.h"
@@ -50,7 +51,14 @@ void buildLevelScene() {
   sprite("infoPlate", "panel", {0, -0.05f, 1}, 1.0f, 2)->setLocalScale({3.2f, 3.3f, 1});
   ll->catLvl = label("catLvl", "", {0, 0.5f, -0.2f}, 0.42f, kCream, eng::Align::Center, 12);
   ll->nextCatLvl = label("nextCatLvl", "", {0, 0.02f, -0.2f}, 0.28f, kGold, eng::Align::Center, 12);
-  ll->tattack = label("tattack", "", {0, -0.5f, -0.2f}, 0.3f, kCream, eng::Align::Center, 12);
+  ll->tattack = label("tattack", "", {0, -0.42f, -0.2f}, 0.3f, kCream, eng::Align::Center, 12);
+  // What the next level changes, in the player's terms.
+  ll->tvalue = label("tupgradeValue", "", {0, -0.8f, -0.2f}, 0.17f, kCream, eng::Align::Center, 12);
+  {
+    eng::TextStyle st = ll->tvalue->textStyle();
+    st.boxWidth = 3.4f;
+    ll->tvalue->setTextStyle(st);
+  }
   sprite("costPlate", "row_plate", {0, -1.3f, 0.5f}, 1.0f, 3)->setLocalScale({1.0f, 1.05f, 1});
   sprite("costFish", "fish", {-1.35f, -1.3f, 0}, 1.0f, 5);
   ll->needRib = label("needRib", "", {-0.98f, -1.3f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
@@ -92,6 +100,17 @@ void buildLevelScene() {
   lu->shortNote->setTextStyle(plain);
   lu->portrait = e.find("cat");
   lu->cheer = label("levelupCheer", "", {0, 2.9f, -0.4f}, 0.44f, kGold, eng::Align::Center, 14);
+  lu->tvalue = ll->tvalue;
+  // After an upgrade, the way back to the board a defeat card came from.
+  if (upgrades::retryLevel > 0) {
+    eng::Object* retry = sprite("retryLevel", "button_green", {0, -3.62f, 0}, 0.82f, 6);
+    retry->setCollider(2.4f, 0.88f);
+    retry->add<pressLook>();
+    retry->add<retryFromCats>()->clip = clip("click");
+    label("retryLevelText", "Retry level " + std::to_string(upgrades::retryLevel), {0, -3.6f, -0.2f}, 0.28f,
+          kCream, eng::Align::Center, 12, retry);
+    lu->retry = retry;
+  }
 
   // The five cats, to switch to another one; an arrow marks an affordable
   // upgrade, a glow the cat shown.

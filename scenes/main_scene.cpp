@@ -8,6 +8,7 @@
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "progress/prizes.h"
+#include "progress/upgrade_guide.h"
 #include "progress/vip_panel.h"
 #include "scenes/build.h"
 #include "scenes/game.h"
@@ -123,6 +124,16 @@ eng::Object* buildTopBar(param* p) {
   auto* cl = cats->add<catLevel>();
   cl->clip = clip("click");
   cl->strelkaUp = sprite("catLevelArrow", "arrow_up", {2.72f, 4.86f, -1.2f}, 0.8f, 24, cats);
+  // Back on the map with an upgrade affordable and none bought yet, a hand
+  // taps at the cats button.
+  eng::Object* caption = label("catsHandText", "Stronger cats hit harder", {1.2f, 3.72f, -1.3f}, 0.22f, kCream,
+                               eng::Align::Center, 27);
+  eng::Object* hand = sprite("catsHand", "hand", {2.45f, 4.2f, -1.4f}, 0.9f, 28);
+  auto* ph = hand->add<upgrades::pointHand>();
+  ph->target = cats;
+  ph->caption = caption;
+  ph->offset = {0.1f, -0.34f, -0.3f};
+  ph->wanted = [] { return upgrades::mapVisits > 1 && upgrades::handWanted(); };
   return badge;
 }
 
@@ -140,6 +151,15 @@ void buildBottomBar(eng::Object* cam) {
   // Cat portraits: each opens the cat screen for its cat; an arrow marks a
   // cat whose next level is affordable.
   buildCatBar({});
+  // The goal cats of the level to play next.
+  auto* marks = eng::E().create("goalCatMarks")->add<goalCatMarks>();
+  for (int k = 0; k < 5; ++k) {
+    const float x = -1.24f + 0.62f * static_cast<float>(k);
+    eng::Object* m = sprite("goalCatMark" + std::to_string(k), "halo", {x, -4.6f, -1.05f}, 0.62f, 21);
+    m->setColor({1.0f, 0.85f, 0.3f, 0.95f});
+    label("goalCatMarkText", "GOAL", {x, -5.0f, -1.2f}, 0.12f, kGold, eng::Align::Center, 24, m);
+    marks->mark[k] = m;
+  }
 
   // The portal rides on the camera, so it stands in the same corner of both
   // maps and leads to the other one.
@@ -235,6 +255,10 @@ void buildVipPanel(eng::Object* opener) {
 
 void buildMainScene() {
   auto& e = eng::E();
+  // A return to the map (not the run's start) may bring the upgrade hand; a
+  // retry offered by the cat screen belongs to the defeat that led there.
+  ++upgrades::mapVisits;
+  upgrades::retryLevel = 0;
   // The record comes first: starts run in creation order, so its save (which
   // writes every missing key) runs before any button reads the store.
   eng::Object* rec = e.create("param");

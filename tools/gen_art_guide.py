@@ -151,6 +151,15 @@ def hint_ring(doc):
     return "".join(o)
 
 
+def pace_mark(doc):
+    # The pace line on the dog's bar while a chain is held: a white notch
+    # with a dark rim, tinted by the game (green keeps pace).
+    return "".join([
+        rect(2, 2, 16, 52, 7, fill="#3A2A20", fill_opacity=0.55),
+        rect(5, 5, 10, 46, 5, fill="#FFFFFF"),
+    ])
+
+
 def main():
     G.use_output(sys.argv)
     G.make("gear.svg", 100, 100, gear)
@@ -161,6 +170,7 @@ def main():
     G.make("note_plate.svg", 520, 120, note_plate)
     G.make("hand.svg", 124, 148, hand)
     G.make("hint_ring.svg", 148, 160, hint_ring)
+    G.make("pace_mark.svg", 20, 56, pace_mark)
 
 
 if __name__ == "__main__":
