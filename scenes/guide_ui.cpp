@@ -9,6 +9,7 @@ using namespace build;
 void defineSprites() {
   eng::defineSprite("gear", "gear.svg", 0.6f, 0.6f);
   eng::defineSprite("hand", "hand.svg", 0.62f, 0.74f);
+  eng::defineSprite("hand_left", "hand_left.svg", 0.62f, 0.74f);
   eng::defineSprite("hint_ring", "hint_ring.svg", 0.74f, 0.8f);
   eng::defineSprite("speaker_on", "speaker_on.svg", 0.6f, 0.6f);
   eng::defineSprite("speaker_off", "speaker_off.svg", 0.6f, 0.6f);

@@ -126,13 +126,15 @@ eng::Object* buildTopBar(param* p) {
   cl->strelkaUp = sprite("catLevelArrow", "arrow_up", {2.72f, 4.86f, -1.2f}, 0.8f, 24, cats);
   // Back on the map with an upgrade affordable and none bought yet, a hand
   // taps at the cats button.
-  eng::Object* caption = label("catsHandText", "Stronger cats hit harder", {1.2f, 3.72f, -1.3f}, 0.22f, kCream,
-                               eng::Align::Center, 27);
-  eng::Object* hand = sprite("catsHand", "hand", {2.45f, 4.2f, -1.4f}, 0.9f, 28);
+  // The hand points up-right, so it leaves the gear below the button free.
+  eng::Object* caption = sprite("catsHandNote", "locked_note", {0.55f, 3.72f, -1.3f}, 0.8f, 26);
+  label("catsHandText", "Stronger cats hit harder", {0.55f, 3.74f, -1.35f}, 0.21f, kCream, eng::Align::Center, 27,
+        caption);
+  eng::Object* hand = sprite("catsHand", "hand_left", {2.1f, 4.2f, -1.4f}, 0.9f, 28);
   auto* ph = hand->add<upgrades::pointHand>();
   ph->target = cats;
   ph->caption = caption;
-  ph->offset = {0.1f, -0.34f, -0.3f};
+  ph->offset = {-0.33f, -0.4f, -0.3f};
   ph->wanted = [] { return upgrades::mapVisits > 1 && upgrades::handWanted(); };
   return badge;
 }
@@ -156,8 +158,8 @@ void buildBottomBar(eng::Object* cam) {
   for (int k = 0; k < 5; ++k) {
     const float x = -1.24f + 0.62f * static_cast<float>(k);
     eng::Object* m = sprite("goalCatMark" + std::to_string(k), "halo", {x, -4.6f, -1.05f}, 0.62f, 21);
-    m->setColor({1.0f, 0.85f, 0.3f, 0.95f});
-    label("goalCatMarkText", "GOAL", {x, -5.0f, -1.2f}, 0.12f, kGold, eng::Align::Center, 24, m);
+    m->setColor({1.0f, 0.8f, 0.2f, 1.0f});
+    label("goalCatMarkText", "GOAL", {x, -4.99f, -1.2f}, 0.14f, kGold, eng::Align::Center, 24, m);
     marks->mark[k] = m;
   }
 

@@ -130,6 +130,12 @@ def hand(doc):
     return "".join(o)
 
 
+def hand_left(doc):
+    # The same hand pointing up-right (fingertip at (94, 22)): it points at
+    # a button in a right-hand corner without covering what lies below it.
+    return '<g transform="translate(124 0) scale(-1 1)">%s</g>' % hand(doc)
+
+
 def hint_ring(doc):
     # A warm frame that sits around one tile (the tile fills the middle 84 %).
     w, h = 148, 160
@@ -169,6 +175,7 @@ def main():
     G.make("switch_off.svg", 220, 112, switch, False)
     G.make("note_plate.svg", 520, 120, note_plate)
     G.make("hand.svg", 124, 148, hand)
+    G.make("hand_left.svg", 124, 148, hand_left)
     G.make("hint_ring.svg", 148, 160, hint_ring)
     G.make("pace_mark.svg", 20, 56, pace_mark)
 
