@@ -233,7 +233,7 @@ void buildVipPanel(eng::Object* opener) {
       {"burst", 0.62f, 0, "Multiplier luck", &v->tUvelMnojBlok, "tUvelMnojBlok"},
       {"arrow_up", 0.9f, 180, "Upgrade discount", &v->tUmenKolRes, "tUmenKolRes"},
   };
-  float y = 0.72f;
+  float y = 0.76f;
   for (auto& r : rows) {
     eng::Object* plate = sprite(std::string("vipRow_") + r.name, "row_plate", {0, y, -6.2f}, 1.0f, 62, panel);
     plate->setLocalScale({1.06f, 0.9f, 1});
@@ -241,10 +241,16 @@ void buildVipPanel(eng::Object* opener) {
     darkLabel(std::string("vipText_") + r.name, r.text, {-1.42f, y, -6.3f}, 0.22f, eng::Align::Left)->setParent(panel);
     *r.value = darkLabel(r.name, "", {1.95f, y, -6.3f}, 0.28f, eng::Align::Right, {0.52f, 0.22f, 0.68f, 1});
     (*r.value)->setParent(panel);
-    y -= 0.6f;
+    y -= 0.56f;
   }
-  darkLabel("vipHint", "Win levels to earn VIP points", {0, -2.74f, -6.3f}, 0.17f, eng::Align::Center)
-      ->setParent(panel);
+  // How points are earned and what the next level brings, set by the panel.
+  v->thint = darkLabel("vipHint", "", {0, -2.6f, -6.3f}, 0.16f, eng::Align::Center);
+  v->thint->setParent(panel);
+  {
+    eng::TextStyle st = v->thint->textStyle();
+    st.boxWidth = 4.3f;
+    v->thint->setTextStyle(st);
+  }
   panel->setActive(false);
 
   auto* open = opener->add<knopVipClose>();
