@@ -2,6 +2,8 @@
 // CSV line per level on stdout (tools/balance.sh --campaign runs many).
 //
 //   campaign_bot --seed N [--from 1] [--to 10] [--cap 8] [--cat-level 1] [--upgrade]
+//   campaign_bot --seed N --playtest [--to 3]   a new player following the screen:
+//       "tries,L1,L2,L3" on stdout, the session's script on stderr
 //
 // Columns: level,seed,cap,cat_level,upgrade,won,moves_left,hp_left,hp_total,
 // goal1_left,goal2_left,cat_levels,fish,gems
@@ -29,9 +31,13 @@ int usage() {
 
 int main(int argc, char** argv) {
   long seed = 1, from = 1, to = 10, cap = 8, catLevel = 1;
-  bool upgrade = false;
+  bool upgrade = false, playtest = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--playtest") {
+      playtest = true;
+      continue;
+    }
     long* target = a == "--seed" ? &seed : a == "--from" ? &from : a == "--to" ? &to : a == "--cap" ? &cap
                    : a == "--cat-level" ? &catLevel : nullptr;
     if (a == "--upgrade") {
@@ -44,6 +50,14 @@ int main(int argc, char** argv) {
   }
   if (seed < 0 || from < 1 || to < from || to > 10000 || cap < 3 || cap > 8 || catLevel < 0 || catLevel > 1000)
     return usage();
+  if (playtest) {
+    const bot::Playtest pt = bot::followTheScreen(static_cast<uint64_t>(seed), static_cast<int>(to), 10, static_cast<int>(cap));
+    std::printf("tries");
+    for (int t : pt.tries) std::printf(",%d", t);
+    std::printf("\n");
+    for (const std::string& l : pt.script) std::fprintf(stderr, "%s\n", l.c_str());
+    return 0;
+  }
   bot::Policy p;
   p.cap = static_cast<int>(cap);
   p.catLevel = static_cast<int>(catLevel);

@@ -158,4 +158,70 @@ inline std::vector<LevelResult> campaign(uint64_t seed, int from, int to, const 
   return out;
 }
 
+// A new player who follows only what the screen says, from a new save:
+// chains as long as the board offers (up to eight, as the first board's hand
+// shows), the defeat card's UPGRADE when it is there (one level up, then
+// "Retry level N"), RETRY otherwise, and on the map the cats button while
+// the hand points at it (one level up, then back to the map and the
+// pulsing level). `tries[L - 1]` counts the boards of level L until it was
+// won (0: not won within maxTries). The script lines it ran go to `script`,
+// so the window build can replay the session for screenshots.
+struct Playtest {
+  std::vector<int> tries;
+  std::vector<std::string> script;
+};
+
+inline Playtest followTheScreen(uint64_t seed, int levels, int maxTries, int cap = 8) {
+  Playtest pt;
+  pt.tries.assign(static_cast<size_t>(levels), 0);
+  test::Game g(seed);
+  auto run = [&](const std::string& lines) {
+    g.run(lines);
+    pt.script.push_back(lines);
+  };
+  auto shows = [](const char* name) {
+    eng::Object* o = eng::E().findAny(name);
+    return o && o->activeInHierarchy();
+  };
+  g.engine().loadSceneNow("main");
+  run("tick 130");  // the title card leaves by itself
+  int level = 1, tries = 0;
+  run("tap knopkaLevel1\ntick 2");
+  for (int guard = 0; guard < levels * maxTries + 10 && level <= levels; ++guard) {
+    if (g.engine().sceneName() != "play333") break;
+    ++tries;
+    tab3* b = tab3::current;
+    for (int step = 0; step < 20000 && b && !b->levelOver && tab3::hod > 0; ++step) {
+      if (!ready()) {
+        run("tick 1");
+        continue;
+      }
+      int cells[game::guide::kMaxChain];
+      const int n = chooseChain(cells, cap);
+      if (n == 0) {
+        run("tick 1");
+        continue;
+      }
+      std::string s = "press Clon" + std::to_string(cells[0]) + "\n";
+      for (int i = 1; i < n; ++i) s += "move Clon" + std::to_string(cells[i]) + "\n";
+      run(s + "tick 1\nrelease\ntick 1");
+    }
+    run("tick 220");
+    if (shows("youwin")) {
+      pt.tries[static_cast<size_t>(level - 1)] = tries;
+      tries = 0;
+      ++level;
+      run("tap youwin\ntick 3");
+      if (shows("catsHand")) run("tap catLevel\ntick 3\ntap levelup\ntick 30\ntap backMap\ntick 3");
+      if (level > levels) break;
+      run("tick 30\ntap knopkaLevel" + std::to_string(level) + "\ntick 2");
+      continue;
+    }
+    if (tries >= maxTries) break;
+    if (shows("upgrade333")) run("tick 30\ntap upgrade333\ntick 3\ntap levelup\ntick 30\ntap retryLevel\ntick 2");
+    else run("tick 30\ntap restart333\ntick 2");
+  }
+  return pt;
+}
+
 }  // namespace bot
