@@ -54,7 +54,7 @@ chainHelp<B>* buildChainHelp(bool guidance, std::vector<eng::Object*> covers) {
     h->hand->setActive(false);
     h->note = buildNote("guideNote",
                         "Make chains as long as you can: long chains hit much harder! "
-                        "Drag through the same cat, and collect both goals before the moves run out.",
+                        "Collect both goals before the moves run out.",
                         {0.06f, 1.05f, -1.5f}, kRingOrder + 1);
     // A little wider than the board's plate, so the cat slots under it do not
     // peek out at its ends; the text keeps its own proportions.

@@ -63,7 +63,7 @@ TEST(FirstBoard, TheHandDragsTheLongestChainOfTheBoard) {
     EXPECT_EQ(shown, std::min(longest, game::guide::kMaxChain));
     sawSeven += shown >= 7;
     // The note says what wins.
-    EXPECT_NE(g.run("text guideNoteText").find("as long as you can"), std::string::npos);
+    EXPECT_NE(g.run("text guideNoteText").find("as long as you can: long chains hit much harder"), std::string::npos);
   }
   EXPECT_GT(sawSeven, 0) << "boards with long chains were met";
 }
