@@ -31,9 +31,8 @@ def main():
     r = subprocess.run([os.path.join(build, 'bench', 'campaign_bot'), '--seed', str(seed), '--playtest', '--to', '3'],
                        capture_output=True, text=True, check=True)
     tries = r.stdout.strip().split(',')[1:]
+    # The script lines the bot ran, in order.
     chunks = r.stderr.split('\n')
-    # The script as chunks the bot ran, one per line group: rebuild them.
-    chunks = [c for c in r.stderr.replace('\\n', '\n').split('\n')]
     lines, shots, seen = [], [], set()
     for line in chunks:
         for start, name in MARKS:
