@@ -1,8 +1,8 @@
 #pragma once
 // Help around the two chain boards (campaign and practice): the first-time
-// guidance, a hand dragging a real chain of the board until the player's
-// first press, and the idle hint, the tiles of one possible chain glowing
-// after eight seconds without a touch. Both only look at the board: they
+// guidance, a hand dragging the longest chain of the board until the
+// player's first press (long chains are what wins), and the idle hint, the
+// tiles of the longest chain glowing after some seconds without a touch. Both only look at the board: they
 // draw no random numbers and change no board state or stored value, except
 // the guidance's own "shown" key, written when the player first presses.
 #include <cmath>
@@ -17,8 +17,11 @@ namespace game {
 
 namespace guide {
 
-// Idle time before the hint shows: 8 game seconds.
+// Idle time before the hint shows: 8 game seconds, 3 on the first levels,
+// where a new player still learns what a good chain looks like.
 constexpr int kHintTicks = 8 * eng::Engine::kTicksPerSecond;
+constexpr int kEarlyHintTicks = 3 * eng::Engine::kTicksPerSecond;
+constexpr int kEarlyHintLevels = 3;
 // The store key remembering that the first-time guidance was seen.
 constexpr const char* kGuidanceKey = "guidanceShown";
 constexpr int kMaxChain = 8;
@@ -51,7 +54,9 @@ bool freeCat(int c) {
 template <class B>
 struct ChainSearch {
   int cap = kMaxChain;
-  int budget = 20000;
+  // Enough to search a whole board of large same-kind groups: the search
+  // runs once per board or idle spell, never per tick.
+  int budget = 400000;
   int best[kMaxChain] = {};
   int bestLen = 0;
   int path[kMaxChain] = {};
@@ -106,6 +111,7 @@ class chainHelp : public eng::Behaviour {
   eng::Object* cover[3] = {};    // panels that, when open, stop the help
   bool guidance = false;         // this board shows the guidance when not yet seen
   bool (*busy)() = nullptr;      // optional: the board plays itself, no help
+  int hintTicks = guide::kHintTicks;  // idle ticks before the hint
 
   void start() override {
     presses_ = eng::E().pressCount();
@@ -128,15 +134,15 @@ class chainHelp : public eng::Behaviour {
       return;
     }
     // Counted from the tick of the last release (or press): the hint comes
-    // kHintTicks ticks after it.
-    if (idle_ <= guide::kHintTicks) ++idle_;
+    // hintTicks ticks after it.
+    if (idle_ <= hintTicks) ++idle_;
     if (!ready()) {
       hideAll();
       return;
     }
     if (guideOn_) {
       if (guideUp_ && !stillThere()) guideUp_ = false;
-      if (!guideUp_ && !showChain(4)) {
+      if (!guideUp_ && !showChain(guide::kMaxChain)) {
         hideAll();
         return;
       }
@@ -144,7 +150,7 @@ class chainHelp : public eng::Behaviour {
       animateHand();
       return;
     }
-    if (idle_ <= guide::kHintTicks) return;
+    if (idle_ <= hintTicks) return;
     if (hintUp_ && !stillThere()) hintUp_ = false;
     if (!hintUp_) {
       if (!showChain(guide::kMaxChain)) {

@@ -82,6 +82,7 @@ void tab3::level_fun(int lvl) {
   cat4who = p.cat4who;
   hod = p.hod;
   dog1 = p.dog1;
+  dogsAtStart = p.dog1;
   levelWall(lvl);
 }
 

@@ -149,6 +149,7 @@ class tab3 : public eng::Behaviour {
   // raketa  counts the removed tiles of one move, naming them "rak1", "rak2"...
   int raketa = 0;
   int reshuffles = 0;      // reshuffles made by the last move check
+  int dogsAtStart = 0;     // the level's dogs, for how close a defeat came
   bool levelOver = false;  // won or lost: presses stay blocked
   // A dead board is reshuffled at most this many times per move check.
   static constexpr int kMaxReshuffles = 20;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "levels/catalog.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
@@ -24,6 +25,12 @@ float knopkaLevel::layerHeight(int L) {
   return -15.4f;  // 46..50 and 0
 }
 
+void goalCatMarks::start() {
+  const LevelParams p = campaignLevel(param::level, 5, param::level, param::levelPlusHod, param::plusHod, vip::pDopHod);
+  for (int k = 0; k < 5; ++k)
+    if (mark[k]) mark[k]->setActive(k == p.cat1who || k == p.cat2who);
+}
+
 void knopkaLevel::start() {
   if (tknoplvl) tknoplvl->setText(lvl);
   auto& s = eng::store();
@@ -43,7 +50,9 @@ void knopkaLevel::start() {
     }
     if (tknoplvl) tknoplvl->setText(lvl);
   }
-  object()->setSprite(lvl < lvl1 ? gknop : rknop);
+  // The current level keeps its own look through the whole pulse, so it
+  // never fades to the look of the locked levels.
+  object()->setSprite(lvl < lvl1 ? gknop : (lvl == lvl1 && yknop ? yknop : rknop));
   if (lockIcon) lockIcon->setActive(locked());
   // Locked levels sit back a little; the lock says why.
   if (locked()) object()->setColor({0.86f, 0.86f, 0.9f, 1});
@@ -77,7 +86,7 @@ void knopkaLevel::update() {
     ttt -= 0.05f;
     if (ttt < 0) {
       o->setLocalScale({sc.x - 0.2f, sc.y - 0.2f, sc.z});
-      o->setSprite(rknop);
+      o->setSprite(yknop ? yknop : rknop);
       key_ttt = 1;
     }
   }
@@ -91,7 +100,7 @@ void knopkaLevel::onPress() {
 
 void knopkaLevel::onRelease() {
   if (lvl != lvl1) return;
-  object()->setSprite(rknop);
+  object()->setSprite(yknop ? yknop : rknop);
 }
 
 void knopkaLevel::onTap() {

@@ -27,10 +27,10 @@ class knopkaLevel : public eng::Behaviour {
   // tknoplvl  the number label; hitSound plays on a press of the current button.
   eng::Object* tknoplvl = nullptr;
   const eng::Clip* hitSound = nullptr;
-  const eng::Sprite* rknop = nullptr;  // normal: current and locked levels
+  const eng::Sprite* rknop = nullptr;  // normal: levels not yet won nor current
   const eng::Sprite* gknop = nullptr;  // a won level
   const eng::Sprite* bknop = nullptr;  // pressed
-  const eng::Sprite* yknop = nullptr;  // the enlarged phase of the pulse
+  const eng::Sprite* yknop = nullptr;  // the current level, all through its pulse
   eng::Object* lockIcon = nullptr;     // optional: shown on a locked level, shakes when tapped
   lockedNote* note = nullptr;          // optional: says why a locked level does not open
 
@@ -55,6 +55,15 @@ class knopkaLevel : public eng::Behaviour {
   float ttt = 0;
   int key_ttt = 1;
   int shake_ = 0;  // ticks of the lock's shake still to run
+};
+
+// Marks the goal cats of the level to play next on the map's cat bar, so
+// the player knows which cats to make stronger: mark[k] (with its caption)
+// shows under cat k when k is a goal of that level.
+class goalCatMarks : public eng::Behaviour {
+ public:
+  eng::Object* mark[5] = {};
+  void start() override;
 };
 
 // The practice button.

@@ -8,6 +8,7 @@
 #include "platform/strings.h"
 #include "progress/param.h"
 #include "progress/sat.h"
+#include "progress/upgrade_guide.h"
 
 namespace game {
 
@@ -27,6 +28,16 @@ int catCostToPay(int kind, int resurs) {
 }
 
 int catAttack(int level) { return sat(180 + 20 * static_cast<int64_t>(level)); }
+
+std::string upgradeValueText(int level) {
+  const int64_t now = catAttack(level), next = catAttack(satAdd(level, 1));
+  std::string s = "Attack " + std::to_string(now) + " \u2192 " + std::to_string(next);
+  if (now > 0 && next > now) {
+    const int64_t pct = ((next - now) * 100 + now / 2) / now;  // rounded
+    if (pct >= 1) s += ": this cat's chains hit " + std::to_string(pct) + " % harder";
+  }
+  return s;
+}
 
 // ---------------------------------------------------------------- loadlevel
 
@@ -53,6 +64,7 @@ void loadlevel::start() {
   if (needGem) needGem->setText(gem1);
   attack = catAttack(catLevel);
   if (tattack) tattack->setText(attackText(attack));
+  if (tvalue) tvalue->setText(upgradeValueText(catLevel));
   if (eng::Object* b = eng::E().find("levelup"))
     b->setSprite(param::rib < rib1 || param::gem < gem1 ? sp_lvl[2] : sp_lvl[0]);
   if (tskidka) {
@@ -71,6 +83,7 @@ void levelup::start() {
   attack = catAttack(catLevel);
   if (portrait) portraitScale_ = portrait->localScale();
   if (cheer) cheer->setActive(false);
+  if (retry) retry->setActive(false);
   showShort();
 }
 
@@ -148,12 +161,15 @@ void levelup::onTap() {
   if (gem) gem->setText(param::gem);
   s.setInt("rib", param::rib);
   s.setInt("gem", param::gem);
+  upgrades::upgradeMade();
   gem1 = catCostToPay(cat1, 2);
   rib1 = catCostToPay(cat1, 1);
   if (needRib) needRib->setText(rib1);
   if (needGem) needGem->setText(gem1);
   attack = satAdd(attack, 20);
   if (tattack) tattack->setText(attackText(attack));
+  if (tvalue) tvalue->setText(upgradeValueText(catLevel));
+  if (retry && upgrades::retryLevel > 0) retry->setActive(true);
   if (!canPay() && levelup1) levelup1->setSprite(sp_lvl[2]);
   eng::E().playSound(hitSound);
   showShort();
@@ -166,6 +182,14 @@ void levelup::onTap() {
   for (auto& o : eng::E().objects())
     if (!o->destroyed())
       if (auto* a = o->get<strelkaUp>()) a->refresh();
+}
+
+void retryFromCats::onTap() {
+  if (upgrades::retryLevel <= 0) return;
+  // The level the defeat card came from is the record's level still.
+  upgrades::retryLevel = 0;
+  eng::E().playSound(clip);
+  eng::E().loadScene("play333");
 }
 
 // ---------------------------------------------------------------- catLevel

@@ -14,6 +14,9 @@ inline constexpr int kCatKinds = 5;
 int catCostToPay(int kind, int resurs);
 // Attack shown for a cat level: 180 + 20 per level, clamped to 32 bits.
 int catAttack(int level);
+// What the next level changes, in the player's terms: "Attack 200 → 220:
+// this cat's chains hit 10 % harder" (the block value a chain multiplies).
+std::string upgradeValueText(int level);
 
 // Set-up of the cat screen (scene "level").
 class loadlevel : public eng::Behaviour {
@@ -32,6 +35,7 @@ class loadlevel : public eng::Behaviour {
   // sp_stih[] element pictures by cat kind.
   const eng::Sprite* sp_stih[5] = {};
   eng::Object* tskidka = nullptr;
+  eng::Object* tvalue = nullptr;  // optional: upgradeValueText of the cat
 
   void start() override;
   static const char* catName(int kind);
@@ -57,6 +61,10 @@ class levelup : public eng::Behaviour {
   eng::Object* shortNote = nullptr;
   eng::Object* portrait = nullptr;
   eng::Object* cheer = nullptr;
+  eng::Object* tvalue = nullptr;  // optional: upgradeValueText, kept current
+  // Optional: "Retry level N", shown after an upgrade when a defeat card led
+  // here.
+  eng::Object* retry = nullptr;
 
   void start() override;
   void update() override;
@@ -73,6 +81,13 @@ class levelup : public eng::Behaviour {
   int cheer_ = 0;  // ticks of the celebration still to run
   eng::Vec3 portraitScale_{1, 1, 1};
   void showShort();
+};
+
+// "Retry level N" on the cat screen: back to the board the player lost.
+class retryFromCats : public eng::Behaviour {
+ public:
+  const eng::Clip* clip = nullptr;
+  void onTap() override;
 };
 
 // The map's cats button: opens the first cat that can be upgraded.

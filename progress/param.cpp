@@ -201,14 +201,17 @@ void vip::registerFields() {
   eng::inspectInt("vip.pUmenKolRes", &pUmenKolRes);
 }
 
-void vip::bonus() {
+const int* vip::bonusesAt(int level) {
+  static const int none[6] = {0, 0, 0, 0, 0, 0};
   static const int table[9][6] = {
       {0, 1, 1, 0, 0, 0},  {0, 2, 2, 2, 1, 0},  {1, 3, 3, 2, 1, 2},   {2, 5, 5, 4, 2, 2}, {2, 7, 5, 4, 2, 3},
       {3, 10, 6, 5, 3, 4}, {3, 12, 7, 6, 3, 5}, {3, 13, 8, 6, 4, 6}, {4, 15, 9, 6, 5, 7}};
+  return level < 2 || level > 10 ? none : table[level - 2];
+}
+
+void vip::bonus() {
   resetStatics();
-  int v = param::vip;
-  if (v < 2 || v > 10) return;
-  const int* r = table[v - 2];
+  const int* r = bonusesAt(param::vip);
   pDopHod = r[0];
   pUvelAt = r[1];
   pUvelDob = r[2];

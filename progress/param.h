@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/engine.h"
 
 namespace game {
@@ -75,6 +77,10 @@ class vip : public eng::Behaviour {
   // pUmenKolRes     percent off the cats' upgrade costs
   static int pDopHod, pUvelAt, pUvelDob, pBombPadBis, ptUvelMnojBlok, pUmenKolRes;
   static void bonus();
+  // The six bonuses of a VIP level, in the order above (all 0 below VIP 2).
+  static const int* bonusesAt(int level);
+  // How VIP points are earned and what the next level adds; "" at the top.
+  static std::string nextLevelText(int level);
   static void resetStatics();
   static void registerFields();
 
@@ -86,6 +92,7 @@ class vip : public eng::Behaviour {
   // Optional: the fill of the experience bar, stretched to the share gathered.
   eng::Object* xpFill = nullptr;
   float xpFillWidth = 0;  // world width of the full bar
+  eng::Object* thint = nullptr;  // optional: nextLevelText of the record's level
 
   void start() override;
 };

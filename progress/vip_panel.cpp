@@ -2,9 +2,32 @@
 
 #include <string>
 
+#include "platform/strings.h"
 #include "progress/param.h"
 
 namespace game {
+
+std::string vip::nextLevelText(int level) {
+  std::string s = "Win: +5 VIP points. Every third defeat: +1.";
+  if (level < 1 || level >= 10) return s;
+  static const char* names[6] = {"extra move", "dog damage", "loot bonus", "bombs sooner", "multiplier luck",
+                                 "upgrade discount"};
+  const int* now = bonusesAt(level);
+  const int* next = bonusesAt(level + 1);
+  std::string gains;
+  for (int i = 0; i < 6; ++i) {
+    if (next[i] <= now[i]) continue;
+    if (!gains.empty()) gains += ", ";
+    gains += eng::numbered("+", next[i] - now[i], i == 0 ? " " : "% ");
+    gains += names[i];
+  }
+  if (!gains.empty()) {
+    s += eng::numbered(" Next, VIP", level + 1, ": ");
+    s += gains;
+    s += ".";
+  }
+  return s;
+}
 
 void vip::start() {
   std::string lvl = "VIP" + std::to_string(param::vip);
@@ -33,6 +56,7 @@ void vip::start() {
   if (tBombPadBis) tBombPadBis->setText(pct(pBombPadBis));
   if (tUvelMnojBlok) tUvelMnojBlok->setText(pct(ptUvelMnojBlok));
   if (tUmenKolRes) tUmenKolRes->setText(pct(pUmenKolRes));
+  if (thint) thint->setText(nextLevelText(param::vip));
 }
 
 void knopVipClose::onTap() {

@@ -8,6 +8,7 @@
 #include "map2/pm2.h"
 #include "practice/tab.h"
 #include "progress/settings.h"
+#include "progress/upgrade_guide.h"
 #include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
 #include "scenes/transfer_ui.h"
@@ -118,6 +119,7 @@ void resetAllStatics() {
   settings::resetStatics();
   transferui::transferPanel::resetStatics();
   SaveNotice::resetStatics();
+  upgrades::resetStatics();
 }
 
 void registerGame(eng::Engine& e, const GameConfig& cfg) {

@@ -10,12 +10,14 @@ using namespace build;
 void defineSprites() {
   eng::defineSprite("gear", "gear.svg", 0.6f, 0.6f);
   eng::defineSprite("hand", "hand.svg", 0.62f, 0.74f);
+  eng::defineSprite("hand_left", "hand_left.svg", 0.62f, 0.74f);
   eng::defineSprite("hint_ring", "hint_ring.svg", 0.74f, 0.8f);
   eng::defineSprite("speaker_on", "speaker_on.svg", 0.6f, 0.6f);
   eng::defineSprite("speaker_off", "speaker_off.svg", 0.6f, 0.6f);
   eng::defineSprite("switch_on", "switch_on.svg", 1.1f, 0.56f);
   eng::defineSprite("switch_off", "switch_off.svg", 1.1f, 0.56f);
   eng::defineSprite("note_plate", "note_plate.svg", 5.2f, 1.2f);
+  eng::defineSprite("pace_mark", "pace_mark.svg", 0.1f, 0.3f);
 }
 
 namespace {

@@ -53,8 +53,8 @@ chainHelp<B>* buildChainHelp(bool guidance, std::vector<eng::Object*> covers) {
     h->hand = sprite("guideHand", "hand", {0, 0, -1}, 1.0f, kRingOrder + 2);
     h->hand->setActive(false);
     h->note = buildNote("guideNote",
-                        "Drag through 3 or more of the same cat! "
-                        "Chains hit the dog's bar; collect both goals before the moves run out.",
+                        "Make chains as long as you can: long chains hit much harder! "
+                        "Collect both goals before the moves run out.",
                         {0.06f, 1.05f, -1.5f}, kRingOrder + 1);
     // A little wider than the board's plate, so the cat slots under it do not
     // peek out at its ends; the text keeps its own proportions.

@@ -3,6 +3,7 @@
 
 #include "progress/cats.h"
 #include "progress/param.h"
+#include "progress/upgrade_guide.h"
 #include "scenes/build.h"
 #include "progress/effects.h"
 #include "scenes/guide_ui.h"
@@ -47,26 +48,33 @@ void buildLevelScene() {
   ll->elem = sprite("catElem", "elem0", {0.92f, 1.22f, -0.1f}, 1.05f, 5);
 
   // Level, next level, attack and what the next level costs.
-  sprite("infoPlate", "panel", {0, -0.05f, 1}, 1.0f, 2)->setLocalScale({3.2f, 3.3f, 1});
+  sprite("infoPlate", "panel", {0, -0.17f, 1}, 1.0f, 2)->setLocalScale({3.2f, 3.9f, 1});
   ll->catLvl = label("catLvl", "", {0, 0.5f, -0.2f}, 0.42f, kCream, eng::Align::Center, 12);
   ll->nextCatLvl = label("nextCatLvl", "", {0, 0.02f, -0.2f}, 0.28f, kGold, eng::Align::Center, 12);
-  ll->tattack = label("tattack", "", {0, -0.5f, -0.2f}, 0.3f, kCream, eng::Align::Center, 12);
-  sprite("costPlate", "row_plate", {0, -1.3f, 0.5f}, 1.0f, 3)->setLocalScale({1.0f, 1.05f, 1});
-  sprite("costFish", "fish", {-1.35f, -1.3f, 0}, 1.0f, 5);
-  ll->needRib = label("needRib", "", {-0.98f, -1.3f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
-  sprite("costGem", "gem", {0.45f, -1.3f, 0}, 1.0f, 5);
-  ll->needGem = label("needGem", "", {0.82f, -1.3f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
+  ll->tattack = label("tattack", "", {0, -0.36f, -0.2f}, 0.3f, kCream, eng::Align::Center, 12);
+  // What the next level changes, in the player's terms.
+  ll->tvalue = label("tupgradeValue", "", {0, -0.8f, -0.2f}, 0.17f, kCream, eng::Align::Center, 12);
+  {
+    eng::TextStyle st = ll->tvalue->textStyle();
+    st.boxWidth = 3.4f;
+    ll->tvalue->setTextStyle(st);
+  }
+  sprite("costPlate", "row_plate", {0, -1.55f, 0.5f}, 1.0f, 3)->setLocalScale({1.0f, 1.05f, 1});
+  sprite("costFish", "fish", {-1.35f, -1.55f, 0}, 1.0f, 5);
+  ll->needRib = label("needRib", "", {-0.98f, -1.55f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
+  sprite("costGem", "gem", {0.45f, -1.55f, 0}, 1.0f, 5);
+  ll->needGem = label("needGem", "", {0.82f, -1.55f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
   for (eng::Object* o : {ll->needRib, ll->needGem}) {
     eng::TextStyle st = o->textStyle();
     st.outline = false;
     o->setTextStyle(st);
   }
-  ll->tskidka = label("tskidka", "", {1.62f, -0.86f, -0.3f}, 0.2f, {0.86f, 0.72f, 1.0f, 1}, eng::Align::Center, 14);
+  ll->tskidka = label("tskidka", "", {1.62f, -1.11f, -0.3f}, 0.2f, {0.86f, 0.72f, 1.0f, 1}, eng::Align::Center, 14);
 
   // The upgrade button.
-  eng::Object* up = sprite("levelup", "button", {0, -2.35f, 0}, 1.0f, 6);
+  eng::Object* up = sprite("levelup", "button", {0, -2.55f, 0}, 1.0f, 6);
   up->setCollider(2.4f, 0.88f);
-  label("levelupText", "LEVEL UP", {0, -2.33f, -0.2f}, 0.36f, kCream, eng::Align::Center, 12, up);
+  label("levelupText", "LEVEL UP", {0, -2.53f, -0.2f}, 0.36f, kCream, eng::Align::Center, 12, up);
   const eng::Sprite* looks[3] = {spr("button"), spr("button_down"), spr("button_grey")};
   auto* lu = up->add<levelup>();
   lu->levelup1 = up;
@@ -85,13 +93,24 @@ void buildLevelScene() {
   lu->effect1 = makeBurst;
   // Which balance falls short when the button is greyed, and the cheer of a
   // level-up above the cat.
-  lu->shortNote = label("levelupShort", "", {0, -3.08f, -0.2f}, 0.24f, {0.82f, 0.2f, 0.18f, 1}, eng::Align::Center,
+  lu->shortNote = label("levelupShort", "", {0, -3.2f, -0.2f}, 0.24f, {0.82f, 0.2f, 0.18f, 1}, eng::Align::Center,
                         12);
   eng::TextStyle plain = lu->shortNote->textStyle();
   plain.outline = false;
   lu->shortNote->setTextStyle(plain);
   lu->portrait = e.find("cat");
   lu->cheer = label("levelupCheer", "", {0, 2.9f, -0.4f}, 0.44f, kGold, eng::Align::Center, 14);
+  lu->tvalue = ll->tvalue;
+  // After an upgrade, the way back to the board a defeat card came from.
+  if (upgrades::retryLevel > 0) {
+    eng::Object* retry = sprite("retryLevel", "button_green", {0, -3.7f, 0}, 0.76f, 6);
+    retry->setCollider(2.4f, 0.88f);
+    retry->add<pressLook>();
+    retry->add<retryFromCats>()->clip = clip("click");
+    label("retryLevelText", "Retry level " + std::to_string(upgrades::retryLevel), {0, -3.68f, -0.2f}, 0.27f,
+          kCream, eng::Align::Center, 12, retry);
+    lu->retry = retry;
+  }
 
   // The five cats, to switch to another one; an arrow marks an affordable
   // upgrade, a glow the cat shown.

@@ -8,6 +8,7 @@
 #include "progress/cats.h"
 #include "progress/param.h"
 #include "progress/prizes.h"
+#include "progress/upgrade_guide.h"
 #include "progress/vip_panel.h"
 #include "scenes/build.h"
 #include "scenes/game.h"
@@ -123,6 +124,18 @@ eng::Object* buildTopBar(param* p) {
   auto* cl = cats->add<catLevel>();
   cl->clip = clip("click");
   cl->strelkaUp = sprite("catLevelArrow", "arrow_up", {2.72f, 4.86f, -1.2f}, 0.8f, 24, cats);
+  // Back on the map with an upgrade affordable and none bought yet, a hand
+  // taps at the cats button.
+  // The hand points up-right, so it leaves the gear below the button free.
+  eng::Object* caption = sprite("catsHandNote", "locked_note", {0.55f, 3.72f, -1.3f}, 0.8f, 26);
+  label("catsHandText", "Stronger cats hit harder", {0.55f, 3.74f, -1.35f}, 0.21f, kCream, eng::Align::Center, 27,
+        caption);
+  eng::Object* hand = sprite("catsHand", "hand_left", {2.1f, 4.2f, -1.4f}, 0.9f, 28);
+  auto* ph = hand->add<upgrades::pointHand>();
+  ph->target = cats;
+  ph->caption = caption;
+  ph->offset = {-0.33f, -0.4f, -0.3f};
+  ph->wanted = [] { return upgrades::mapVisits > 1 && upgrades::handWanted(); };
   return badge;
 }
 
@@ -140,6 +153,15 @@ void buildBottomBar(eng::Object* cam) {
   // Cat portraits: each opens the cat screen for its cat; an arrow marks a
   // cat whose next level is affordable.
   buildCatBar({});
+  // The goal cats of the level to play next.
+  auto* marks = eng::E().create("goalCatMarks")->add<goalCatMarks>();
+  for (int k = 0; k < 5; ++k) {
+    const float x = -1.24f + 0.62f * static_cast<float>(k);
+    eng::Object* m = sprite("goalCatMark" + std::to_string(k), "halo", {x, -4.6f, -1.05f}, 0.62f, 21);
+    m->setColor({1.0f, 0.8f, 0.2f, 1.0f});
+    label("goalCatMarkText", "GOAL", {x, -4.99f, -1.2f}, 0.14f, kGold, eng::Align::Center, 24, m);
+    marks->mark[k] = m;
+  }
 
   // The portal rides on the camera, so it stands in the same corner of both
   // maps and leads to the other one.
@@ -211,7 +233,7 @@ void buildVipPanel(eng::Object* opener) {
       {"burst", 0.62f, 0, "Multiplier luck", &v->tUvelMnojBlok, "tUvelMnojBlok"},
       {"arrow_up", 0.9f, 180, "Upgrade discount", &v->tUmenKolRes, "tUmenKolRes"},
   };
-  float y = 0.72f;
+  float y = 0.76f;
   for (auto& r : rows) {
     eng::Object* plate = sprite(std::string("vipRow_") + r.name, "row_plate", {0, y, -6.2f}, 1.0f, 62, panel);
     plate->setLocalScale({1.06f, 0.9f, 1});
@@ -219,10 +241,16 @@ void buildVipPanel(eng::Object* opener) {
     darkLabel(std::string("vipText_") + r.name, r.text, {-1.42f, y, -6.3f}, 0.22f, eng::Align::Left)->setParent(panel);
     *r.value = darkLabel(r.name, "", {1.95f, y, -6.3f}, 0.28f, eng::Align::Right, {0.52f, 0.22f, 0.68f, 1});
     (*r.value)->setParent(panel);
-    y -= 0.6f;
+    y -= 0.56f;
   }
-  darkLabel("vipHint", "Win levels to earn VIP points", {0, -2.74f, -6.3f}, 0.17f, eng::Align::Center)
-      ->setParent(panel);
+  // How points are earned and what the next level brings, set by the panel.
+  v->thint = darkLabel("vipHint", "", {0, -2.6f, -6.3f}, 0.16f, eng::Align::Center);
+  v->thint->setParent(panel);
+  {
+    eng::TextStyle st = v->thint->textStyle();
+    st.boxWidth = 4.3f;
+    v->thint->setTextStyle(st);
+  }
   panel->setActive(false);
 
   auto* open = opener->add<knopVipClose>();
@@ -235,6 +263,10 @@ void buildVipPanel(eng::Object* opener) {
 
 void buildMainScene() {
   auto& e = eng::E();
+  // A return to the map (not the run's start) may bring the upgrade hand; a
+  // retry offered by the cat screen belongs to the defeat that led there.
+  ++upgrades::mapVisits;
+  upgrades::retryLevel = 0;
   // The record comes first: starts run in creation order, so its save (which
   // writes every missing key) runs before any button reads the store.
   eng::Object* rec = e.create("param");

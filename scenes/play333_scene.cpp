@@ -9,6 +9,7 @@
 #include "scenes/chain_tile.h"
 #include "scenes/guide_ui.h"
 #include "scenes/scenes.h"
+#include "screens/coach.h"
 #include "screens/feedback.h"
 
 namespace game {
@@ -104,7 +105,20 @@ void buildPlay333Scene() {
   eng::Object* pausePanel = e.findAny("pausePanel");
   eng::Object* settingsPanel = guideui::buildSettingsPanel();
   guideui::buildGear("pauseGear", {kCx + 1.4f, 1.9f, -6.3f}, 0.75f, 305, settingsPanel, pausePanel);
-  guideui::buildChainHelp<tab3>(param::level <= 1, {pausePanel, settingsPanel});
+  auto* help = guideui::buildChainHelp<tab3>(param::level <= 1, {pausePanel, settingsPanel});
+  if (param::level <= guide::kEarlyHintLevels) help->hintTicks = guide::kEarlyHintTicks;
+  // While a chain is held: does it keep pace with what the level asks?
+  auto* pace = e.create("paceCue")->add<paceCue>();
+  pace->preview = tdogattack;
+  pace->barLeft = bar->left;
+  pace->barWidth = bar->width;
+  pace->marker = sprite("paceMarker", "pace_mark", {bar->left, 2.133f, 0.4f}, 1.0f, 7);
+  // The first bomb tile of a save gets a word on how bombs work.
+  auto* bn = e.create("bombHelp")->add<bombNote>();
+  bn->note = guideui::buildNote("bombNote",
+                                "Bombs can't start a chain. Drag a chain of the same cat onto one: the bomb rides "
+                                "the chain's end, and when you let go, all around the end is blasted!",
+                                {0.06f, 1.05f, -1.5f}, guideui::kRingOrder + 1);
   guideui::buildBackKey({{"settings", "settingsClose"},
                          {"pausePanel", "pausePanel/continue333"},
                          {"gameover", "gameover/exit333"},

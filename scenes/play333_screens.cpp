@@ -5,6 +5,7 @@
 #include "board/tab3.h"
 #include "progress/param.h"
 #include "progress/prizes.h"
+#include "progress/upgrade_guide.h"
 #include "scenes/board_ui.h"
 #include "scenes/build.h"
 #include "progress/effects.h"
@@ -147,9 +148,16 @@ void buildDefeat(tab3* t) {
   auto* go = lose->add<gameover333>();
   for (int k = 0; k < 5; ++k) go->cat_sp[k] = spr("cat" + std::to_string(k));
   // The dog that won: the card takes the board's picture when it shows.
-  go->dogPicture = sprite("gameoverDog", "dog0", {kCx - 0.16f, 1.76f, -4.25f}, 1.07f, 203, lose);
+  go->dogPicture = sprite("gameoverDog", "dog0", {kCx - 0.16f, 2.02f, -4.25f}, 1.07f, 203, lose);
   go->boardDog = t->dogs;
-  plainLabel("gameoverLeft", "Still to do", {kCx, 0.0f, -4.3f}, 0.26f, kDark, eng::Align::Center, 204, lose);
+  // How close it was: the hit points still to deal, as the board's bar.
+  const float barY = 0.86f;
+  sprite("gameoverHpPlate", "dog_hp", {kCx, barY - 0.013f, -4.25f}, 1.3f, 203, lose);
+  go->hpBar = sprite("gameoverHpBar", "dog_hp_fill", {kCx, barY, -4.28f}, 1.3f, 204, lose);
+  go->barWidth = 1.2267f * 1.3f;
+  go->barLeft = kCx - 1.3f * 0.8f + 1.3f * 0.28f;
+  go->tdogLeft = plainLabel("tdogLeft", "", {kCx, 0.5f, -4.3f}, 0.19f, kInk, eng::Align::Center, 204, lose);
+  plainLabel("gameoverLeft", "Still to do", {kCx, -0.02f, -4.3f}, 0.26f, kDark, eng::Align::Center, 204, lose);
   // Room for two-digit counts before the next icon.
   const float y = -0.72f;
   sprite("gameoverDogIcon", "paw", {kCx - 1.5f, y, -4.3f}, 0.8f, 204, lose);
@@ -169,6 +177,30 @@ void buildDefeat(tab3* t) {
       ->add<restart333>()->clip = clip("click");
   wideButton("exit333", "button", "MAP", {kCx + 1.2f, -3.1f, -4.4f}, 0.82f, 206, lose)->add<exit333>()->clip =
       clip("click");
+  // The third way on, when a goal cat can be made stronger now: to the cat
+  // screen for that cat. The hand points at it until the first upgrade.
+  eng::Object* up = wideButton("upgrade333", "button_blue", "", {kCx, -4.15f, -4.4f}, 0.9f, 206, lose);
+  up->add<upgrade333>()->clip = clip("click");
+  if (eng::Object* text = up->child("upgrade333Text")) {
+    text->setText("UPGRADE");
+    text->setPosition({kCx + 0.26f, -4.13f, -4.45f});
+    eng::TextStyle st = text->textStyle();
+    st.size = 0.3f;
+    text->setTextStyle(st);
+  }
+  go->upgradeButton = up;
+  go->upgradePortrait = sprite("upgrade333Cat", "cat0", {kCx - 0.68f, -4.15f, -4.46f}, 1.1f, 207, up);
+  eng::Object* caption = plainLabel("upgradeHandText", "Stronger cats hit harder", {kCx, -3.68f, -4.5f}, 0.2f,
+                                    kCream, eng::Align::Center, 209, lose);
+  eng::Object* hand = sprite("upgradeHand", "hand", {kCx, -4.2f, -4.6f}, 1.0f, 210, lose);
+  auto* ph = hand->add<upgrades::pointHand>();
+  ph->target = up;
+  ph->caption = caption;
+  ph->offset = {1.08f, -0.3f, -0.2f};
+  ph->wanted = [] {
+    return upgrades::handWanted() &&
+           upgrades::goalCatToUpgrade(tab3::cat1who, tab3::cat1, tab3::cat2who, tab3::cat2) >= 0;
+  };
   lose->setActive(false);
   t->gameover = lose;
 }
@@ -207,6 +239,8 @@ void buildCatIcons() {
     // multiplier.
     at(sprite("tcaBadge", "level_badge", {}, 1.0f, 10, icon), {0.22f, -0.2f, -0.055f});
     c->tca = at(plainLabel("tca", "", {}, 0.16f, {1, 0.97f, 1, 1}, eng::Align::Center, 11, icon), {0.22f, -0.19f, -0.06f});
+    c->badgeText =
+        at(plainLabel("tcaLevel", "", {}, 0.15f, {1, 0.97f, 1, 1}, eng::Align::Center, 11, icon), {0.22f, -0.19f, -0.065f});
   }
 }
 

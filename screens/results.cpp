@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "progress/param.h"
 #include "progress/sat.h"
+#include "progress/upgrade_guide.h"
 #include "platform/strings.h"
 
 namespace game {
@@ -36,6 +37,20 @@ std::string movesLeftText(int moves) {
 
 // ---------------------------------------------------------------- gameover333
 
+DefeatGap defeatGap(int dogsLeft, int dogHp, int dogFullHp, int dogsAtStart) {
+  DefeatGap g;
+  if (dogsLeft > 0) g.left = (dogHp > 0 ? dogHp : 0) + static_cast<long long>(dogsLeft - 1) * (dogFullHp > 0 ? dogFullHp : 0);
+  g.total = static_cast<long long>(dogsAtStart > 0 ? dogsAtStart : 0) * (dogFullHp > 0 ? dogFullHp : 0);
+  if (g.left > g.total) g.total = g.left;
+  return g;
+}
+
+std::string defeatGapText(const DefeatGap& g) {
+  if (g.left <= 0) return "The dog is beaten: only cats were missing";
+  if (g.close()) return eng::numbered("So close! ", g.left, " left");
+  return eng::numbered("", g.left, eng::numbered(" of ", g.total, " hit points left"));
+}
+
 eng::Object* gameover333::morda(const char* name) const {
   // The portraits of this screen, found by name; the board's own portraits
   // carry the same names and were created first.
@@ -61,6 +76,22 @@ void gameover333::start() {
     if (const eng::Sprite* s = portrait(tab3::cat2who, cat_sp)) m->setSprite(s);
   cat_fun(tab3::cat1who);
   cat_fun(tab3::cat2who);
+  const int dogsAtStart = tab3::current ? tab3::current->dogsAtStart : tab3::dog1;
+  const DefeatGap gap = defeatGap(tab3::dog1, tab3::dogH, tab3::dogH1, dogsAtStart);
+  if (tdogLeft) tdogLeft->setText(defeatGapText(gap));
+  if (hpBar) {
+    const float k = gap.total > 0 ? static_cast<float>(static_cast<double>(gap.left) / static_cast<double>(gap.total)) : 0;
+    const eng::Vec3 p = hpBar->position();
+    hpBar->setLocalScale({k > 0.02f ? k : 0.02f, 1, 1});
+    hpBar->setPosition({barLeft + barWidth * k * 0.5f, p.y, p.z});
+    hpBar->setColor({1, 1, 1, k > 0 ? 1.0f : 0.0f});
+  }
+  if (upgradeButton) {
+    const int kind = upgrades::goalCatToUpgrade(tab3::cat1who, tab3::cat1, tab3::cat2who, tab3::cat2);
+    upgradeButton->setActive(kind >= 0);
+    if (auto* u = upgradeButton->get<upgrade333>()) u->kind = kind;
+    if (kind >= 0 && upgradePortrait) upgradePortrait->setSprite(cat_sp[kind]);
+  }
 
   auto& s = eng::store();
   eng::StoreEvent event;  // the defeat counters together
@@ -82,6 +113,15 @@ void gameover333::start() {
   }
   s.setInt("posledPlusHod", param::posledPlusHod);
   if (tplusHod) tplusHod->setActive(granted);
+}
+
+void upgrade333::onTap() {
+  if (kind < 0) return;
+  param::clickCat = kind;
+  upgrades::retryLevel = param::level;
+  tab3::ClickTable = true;
+  eng::E().playSound(clip);
+  eng::E().loadScene("level");
 }
 
 // ---------------------------------------------------------------- youwin333
@@ -172,6 +212,10 @@ void ca333::start() {
   if (ca_m) ca_m->setSprite(sp_cat[k]);
   if (ca_s) ca_s->setSprite(sp_stih[k]);
   if (tca) tca->setText(eng::numbered("x", param::fun_catLevel(k)));
+  if (badgeText) {
+    badgeText->setText(eng::numbered("Lv", param::fun_catLevel(k)));
+    if (tca) tca->setColor({1, 1, 1, 0});
+  }
 }
 
 }  // namespace game

@@ -15,6 +15,18 @@ int victoryReward(int lo, int hi, double factor, int& extra);
 // "N moves to spare!", with its singular and zero forms.
 std::string movesLeftText(int moves);
 
+// How close a defeat was: the hit points still to deal (the current dog's
+// and every dog still to come) against the level's total.
+struct DefeatGap {
+  long long left = 0, total = 0;
+  bool close() const { return total > 0 && left * 100 < total * 15; }
+};
+DefeatGap defeatGap(int dogsLeft, int dogHp, int dogFullHp, int dogsAtStart);
+// The line under the defeat card's bar: "So close! 4900 left", "25496 of
+// 66176 hit points left", or that the dog was beaten when only cats were
+// missing.
+std::string defeatGapText(const DefeatGap& gap);
+
 // The defeat screen: what was left, extra moves, every third defeat a VIP
 // experience point. Does its work once, when it starts.
 class gameover333 : public eng::Behaviour {
@@ -29,6 +41,15 @@ class gameover333 : public eng::Behaviour {
   // Optional: a picture on the card that takes the board dog's look.
   eng::Object* dogPicture = nullptr;
   eng::Object* boardDog = nullptr;
+  // Optional: the hit points left ("tdogLeft") and their bar (a fill whose
+  // left edge stays at barLeft, full at barWidth).
+  eng::Object* tdogLeft = nullptr;
+  eng::Object* hpBar = nullptr;
+  float barLeft = 0, barWidth = 1;
+  // Optional: the button to the cat screen, shown when a goal cat's upgrade
+  // is affordable, with that cat's portrait on it.
+  eng::Object* upgradeButton = nullptr;
+  eng::Object* upgradePortrait = nullptr;
 
   void start() override;
   // cat_fun  shows the goal count of the slot whose kind is `kind` (slot 1 first).
@@ -36,6 +57,15 @@ class gameover333 : public eng::Behaviour {
 
  private:
   eng::Object* morda(const char* name) const;
+};
+
+// The defeat card's way to the cat screen: opens the goal cat it was shown
+// for, remembering the level so the cat screen can offer a retry.
+class upgrade333 : public eng::Behaviour {
+ public:
+  int kind = 0;
+  const eng::Clip* clip = nullptr;
+  void onTap() override;
 };
 
 // The victory screen: pays gems and fish by level; a tap returns to the map.
@@ -87,6 +117,9 @@ class ca333 : public eng::Behaviour {
   const eng::Sprite* sp_cat[5] = {};
   const eng::Sprite* sp_stih[5] = {};
   eng::Object* tca = nullptr;
+  // Optional: what the badge shows, "Lv2". tca keeps its "x2" (scripts read
+  // it) but is not drawn, so a cat's level never reads as a tile multiplier.
+  eng::Object* badgeText = nullptr;
 
   void start() override;
 };

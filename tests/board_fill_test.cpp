@@ -2,6 +2,7 @@
 // spawning, multipliers, gliding and the call of the move check.
 #include <cmath>
 
+#include "board/guide.h"
 #include "tests/board_fixture.h"
 #include "platform/strings.h"
 
@@ -262,7 +263,7 @@ TEST(BoardQuiet, ASettledBoardChangesNothingOnScreen) {
   // (the first-time guidance seen, and well before the idle hint is due).
   test::Game g(3);
   g.store().setInt("guidanceShown", 1);
-  load(g, 1);
+  load(g, game::guide::kEarlyHintLevels + 1);  // past the levels with the early hint
   settle(g);
   g.run("move Clon44\ntick 2");  // a resting pointer over a tile
   const uint64_t v = g.engine().visualVersion();

@@ -144,14 +144,16 @@ TEST(MapButtons, CurrentButtonPulsesEveryTwentyTicks) {
   eng::Object* b = button(g, 3)->object();
   eng::Object* locked = button(g, 4)->object();
   std::vector<int> switches;
-  std::string last = b->sprite()->name;
+  float last = b->localScale().x;
   for (int t = 1; t <= 100; ++t) {
     g.run("tick 1");
-    if (b->sprite()->name != last) {
-      last = b->sprite()->name;
+    // The current level keeps its own look all through the pulse: it never
+    // fades to the look of the levels still to come.
+    EXPECT_EQ(b->sprite()->name, "lvl_current") << t;
+    if (b->localScale().x != last) {
+      last = b->localScale().x;
       switches.push_back(t);
-      float want = last == "lvl_current" ? 1.2f : 1.0f;
-      EXPECT_NEAR(b->localScale().x, want, 1e-5) << t;
+      EXPECT_TRUE(std::abs(last - 1.2f) < 1e-5 || std::abs(last - 1.0f) < 1e-5) << t;
     }
   }
   ASSERT_GE(switches.size(), 4u);
@@ -183,7 +185,7 @@ TEST(MapButtons, PressSlidingOffRestoresTheLookWithoutStarting) {
   enterMap(g);
   g.run("press knopkaLevel1\ntick 1\nmove knopkaLevel5\ntick 1\nrelease\ntick 2");
   EXPECT_EQ(g.engine().sceneName(), "main");
-  EXPECT_EQ(button(g, 1)->object()->sprite()->name, "lvl_normal");
+  EXPECT_EQ(button(g, 1)->object()->sprite()->name, "lvl_current");
 }
 
 TEST(PracticeButton, ShownAndLoadsPlayOnlyOnceThatSceneExists) {

@@ -43,8 +43,8 @@ std::string boardState() {
 
 // A board without a single chain but one of kind 4 along row 4, columns 2-6:
 // the four other kinds in 2 x 2 blocks never touch their own kind.
-void layOneChain(test::Game& g) {
-  load(g, 1, true);
+void layOneChain(test::Game& g, int level = 1) {
+  load(g, level, true);
   settle(g);
   for (int r = 1; r <= 7; ++r)
     for (int c = 1; c <= 7; ++c) setKind(r * 10 + c, (r % 2) * 2 + (c % 2));
@@ -67,9 +67,10 @@ TEST(Guidance, HandDragsARealChainUntilTheFirstPressThenNeverAgain) {
     ASSERT_NE(help(), nullptr);
     EXPECT_TRUE(help()->guidanceShown());
     EXPECT_TRUE(active("guideNote"));
-    // A chain of the board as it is: four cells of the only chain, in a row.
-    ASSERT_EQ(help()->length(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(help()->cell(i), 42 + i);
+    // The longest chain of the board as it is: all five cells of the only
+    // chain, in a row.
+    ASSERT_EQ(help()->length(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(help()->cell(i), 42 + i);
     // The hand moves along it: seen on the first and on the last cell.
     bool onFirst = false, onLast = false;
     for (int t = 0; t < 200; ++t) {
@@ -79,7 +80,7 @@ TEST(Guidance, HandDragsARealChainUntilTheFirstPressThenNeverAgain) {
       const float k = h->localScale().x;
       const eng::Vec3 tip{h->position().x - 0.16f * k, h->position().y + 0.26f * k, 0};
       onFirst |= std::abs(tip.x - tab3::v33[42].x) < 0.01f && std::abs(tip.y - tab3::v33[42].y) < 0.01f;
-      onLast |= std::abs(tip.x - tab3::v33[45].x) < 0.01f && std::abs(tip.y - tab3::v33[45].y) < 0.01f;
+      onLast |= std::abs(tip.x - tab3::v33[46].x) < 0.01f && std::abs(tip.y - tab3::v33[46].y) < 0.01f;
     }
     EXPECT_TRUE(onFirst);
     EXPECT_TRUE(onLast);
@@ -151,46 +152,51 @@ TEST(Guidance, IsPurelyVisual) {
 
 // ---------------------------------------------------------------- idle hint
 
-TEST(IdleHint, ComesAfterEightSecondsWithoutATouchAndGoesAtTheNextPress) {
-  test::Game g(4);
-  g.store().setInt("guidanceShown", 1);
-  layOneChain(g);
-  g.run(kTouch);
-  g.run("tick 479");
-  EXPECT_FALSE(help()->hintShown());
-  EXPECT_FALSE(active("hintRing0"));
-  g.run("tick 1");
-  ASSERT_TRUE(help()->hintShown());
-  // The longest chain there is, every tile of it lit.
-  ASSERT_EQ(help()->length(), 5);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(help()->cell(i), 42 + i);
-    eng::Object* r = eng::E().findAny(("hintRing" + std::to_string(i)).c_str());
-    EXPECT_TRUE(r->activeInHierarchy());
-    EXPECT_FLOAT_EQ(r->position().x, tab3::v33[42 + i].x);
+TEST(IdleHint, ComesAfterItsIdleTimeWithoutATouchAndGoesAtTheNextPress) {
+  // Three seconds on the first three levels, where a new player still learns
+  // what a good chain is; eight after them.
+  for (auto [level, wait] : {std::pair{1, 180}, std::pair{3, 180}, std::pair{4, 480}}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    test::Game g(4);
+    g.store().setInt("guidanceShown", 1);
+    layOneChain(g, level);
+    g.run(kTouch);
+    g.run("tick " + std::to_string(wait - 1));
+    EXPECT_FALSE(help()->hintShown());
+    EXPECT_FALSE(active("hintRing0"));
+    g.run("tick 1");
+    ASSERT_TRUE(help()->hintShown());
+    // The longest chain there is, every tile of it lit.
+    ASSERT_EQ(help()->length(), 5);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(help()->cell(i), 42 + i);
+      eng::Object* r = eng::E().findAny(("hintRing" + std::to_string(i)).c_str());
+      EXPECT_TRUE(r->activeInHierarchy());
+      EXPECT_FLOAT_EQ(r->position().x, tab3::v33[42 + i].x);
+    }
+    EXPECT_FALSE(active("hintRing5"));
+    // It pulses: the rings change size.
+    const float s0 = eng::E().findAny("hintRing0")->localScale().x;
+    g.run("tick 15");
+    EXPECT_NE(eng::E().findAny("hintRing0")->localScale().x, s0);
+    // After five seconds it stays lit and still, so a waiting phone draws nothing.
+    g.run("tick 300");
+    const uint64_t v = g.engine().visualVersion();
+    g.run("tick 120");
+    EXPECT_EQ(g.engine().visualVersion(), v);
+    EXPECT_TRUE(active("hintRing0"));
+    EXPECT_FLOAT_EQ(eng::E().findAny("hintRing0")->color().a, 1.0f);
+    // A press anywhere ends it, and the count starts again.
+    g.run("press 2.6,-5.4\ntick 1");
+    EXPECT_FALSE(help()->hintShown());
+    EXPECT_FALSE(active("hintRing0"));
+    g.run("tick 600");
+    EXPECT_FALSE(help()->hintShown()) << "not while the finger is down";
+    g.run("release\ntick " + std::to_string(wait));  // the release's tick and wait - 1 more
+    EXPECT_FALSE(help()->hintShown());
+    g.run("tick 1");
+    EXPECT_TRUE(help()->hintShown());
   }
-  EXPECT_FALSE(active("hintRing5"));
-  // It pulses: the rings change size.
-  const float s0 = eng::E().findAny("hintRing0")->localScale().x;
-  g.run("tick 15");
-  EXPECT_NE(eng::E().findAny("hintRing0")->localScale().x, s0);
-  // After five seconds it stays lit and still, so a waiting phone draws nothing.
-  g.run("tick 300");
-  const uint64_t v = g.engine().visualVersion();
-  g.run("tick 120");
-  EXPECT_EQ(g.engine().visualVersion(), v);
-  EXPECT_TRUE(active("hintRing0"));
-  EXPECT_FLOAT_EQ(eng::E().findAny("hintRing0")->color().a, 1.0f);
-  // A press anywhere ends it, and the count starts again.
-  g.run("press 2.6,-5.4\ntick 1");
-  EXPECT_FALSE(help()->hintShown());
-  EXPECT_FALSE(active("hintRing0"));
-  g.run("tick 600");
-  EXPECT_FALSE(help()->hintShown()) << "not while the finger is down";
-  g.run("release\ntick 480");  // the release's tick and 479 more
-  EXPECT_FALSE(help()->hintShown());
-  g.run("tick 1");
-  EXPECT_TRUE(help()->hintShown());
 }
 
 TEST(IdleHint, WaitsWhileThePausePanelIsOpenOrNoChainExists) {
@@ -199,7 +205,7 @@ TEST(IdleHint, WaitsWhileThePausePanelIsOpenOrNoChainExists) {
   layOneChain(g);
   g.run("tap pause333\ntick 600");
   EXPECT_FALSE(help()->hintShown());
-  g.run("tap continue333\ntick 480");
+  g.run("tap continue333\ntick 180");
   EXPECT_FALSE(help()->hintShown());
   g.run("tick 1");
   EXPECT_TRUE(help()->hintShown());

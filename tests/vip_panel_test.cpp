@@ -95,3 +95,20 @@ TEST(VipPanel, ExperienceBarFillsByTheShareGathered) {
 }
 
 }  // namespace
+
+TEST(VipPanel, SaysHowPointsAreEarnedAndWhatTheNextLevelBrings) {
+  struct Case {
+    int level;
+    const char* text;
+  } cases[] = {
+      {1, "Win: +5 VIP points. Every third defeat: +1. Next, VIP2: +1% dog damage, +1% loot bonus."},
+      {3, "Win: +5 VIP points. Every third defeat: +1. Next, VIP4: +1 extra move, +1% dog damage, "
+          "+1% loot bonus, +2% upgrade discount."},
+      {10, "Win: +5 VIP points. Every third defeat: +1."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::vip::nextLevelText(c.level), c.text) << c.level;
+  test::Game g;
+  enterMap(g);
+  g.run("tap knopVipClose\ntick 1");
+  EXPECT_EQ(g.run("text vipHint"), std::string("text vipHint: ") + cases[0].text + "\n");
+}

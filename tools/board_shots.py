@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Takes the campaign board's screenshots: docs/board-chain.png (a long chain
 held mid-drag), docs/board-bomb.png (a chain carrying a bomb, its blast
-marked) and docs/board-win.png (the level after a win).
+marked), docs/board-bomb-note.png (the note of the save's first bomb),
+docs/board-pace-short.png and docs/board-pace-kept.png (a short and a long
+chain held: the pace cue) and docs/board-win.png (the level after a win).
 
 A greedy chain finder plays the board on the headless build, reading the
 board through `field` lines, and writes down what it played; the window build
@@ -133,10 +135,19 @@ def plan(binary, seed, mode):
     if mode == 'chain':
         drag(pl, best_chain(s))
         pl.send(['tick 8'])
-    elif mode == 'bomb':
+    elif mode in ('pace-short', 'pace-kept'):
+        # A short chain held, then the longest: the preview and the notch on
+        # the dog's bar say which one keeps pace with the level.
+        ch = best_chain(s)
+        drag(pl, ch if mode == 'pace-kept' else ch[:3])
+        pl.send(['tick 8'])
+    elif mode in ('bomb', 'bomb-note'):
         for _ in range(80):
             ch = best_chain(s, need_bomb=True) if any(s['bombEst']) else None
             if ch:
+                if mode == 'bomb-note':
+                    pl.send(['tick 8'])  # the first bomb of the save: its note, before any press
+                    break
                 drag(pl, ch)
                 pl.send(['tick 8'])
                 break
@@ -184,7 +195,7 @@ def main():
     binary = os.path.join(build, 'pawchain')
     docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'docs')
     env = dict(os.environ, SDL_RENDER_DRIVER='software', SDL_FRAMEBUFFER_ACCELERATION='0', SDL_AUDIODRIVER='dummy')
-    for mode in ('chain', 'bomb', 'win'):
+    for mode in ('chain', 'bomb', 'bomb-note', 'pace-short', 'pace-kept', 'win'):
         lines = plan(binary, seed, mode)
         shot = os.path.abspath(os.path.join(docs, 'board-%s.png' % mode))
         with tempfile.TemporaryDirectory() as save:

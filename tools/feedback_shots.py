@@ -4,7 +4,8 @@ the dog's bar drained by a few chains (board-damage.png), the beaten dog
 after the winning move (board-beaten.png), the victory card popping in with
 its rewards counting up (victory-pop.png), the victory card with a bonus
 chest before and after it opens (victory.png, victory-chest.png), and the
-defeat card (defeat.png), the second map's and the practice board's defeat
+defeat card (defeat.png) and the cat screen its upgrade button leads to,
+after an upgrade (cat-retry.png), the second map's and the practice board's defeat
 cards (map2-lose.png, practice-defeat.png) and the second map's victory card
 (map2-win.png).
 
@@ -79,6 +80,8 @@ def plan(binary, seed, level, mode):
         if 'sprite=dog0' in pl.read('object dogs: '):
             raise RuntimeError('the bulldog again: the card should show another dog')
         shots.append(('defeat', []))
+        # The card's upgrade button, an upgrade, and the retry it offers.
+        shots.append(('cat-retry', ['tap upgrade333', 'tick 20', 'tap levelup', 'tick 70']))
     else:
         for _ in range(60):
             ch = B.best_chain(s)

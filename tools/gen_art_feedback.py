@@ -115,9 +115,10 @@ def moves_plate(doc):
 
 def result_lose_plain(doc):
     # The defeat card with an empty middle: the game puts the picture of the
-    # dog the player actually met there, beside the trophy and the glum cat.
+    # dog the player actually met there, and how close the defeat was. No
+    # trophy or glum cat: they stood for nothing the level asked.
     o = G.lose_card(doc, random.Random(9))
-    o += G.lose_card_front(doc)
+    o += G.lose_card_text_area(doc)
     return "".join(o)
 
 

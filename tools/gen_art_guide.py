@@ -130,6 +130,12 @@ def hand(doc):
     return "".join(o)
 
 
+def hand_left(doc):
+    # The same hand pointing up-right (fingertip at (94, 22)): it points at
+    # a button in a right-hand corner without covering what lies below it.
+    return '<g transform="translate(124 0) scale(-1 1)">%s</g>' % hand(doc)
+
+
 def hint_ring(doc):
     # A warm frame that sits around one tile (the tile fills the middle 84 %).
     w, h = 148, 160
@@ -151,6 +157,15 @@ def hint_ring(doc):
     return "".join(o)
 
 
+def pace_mark(doc):
+    # The pace line on the dog's bar while a chain is held: a white notch
+    # with a dark rim, tinted by the game (green keeps pace).
+    return "".join([
+        rect(2, 2, 16, 52, 7, fill="#3A2A20", fill_opacity=0.55),
+        rect(5, 5, 10, 46, 5, fill="#FFFFFF"),
+    ])
+
+
 def main():
     G.use_output(sys.argv)
     G.make("gear.svg", 100, 100, gear)
@@ -160,7 +175,9 @@ def main():
     G.make("switch_off.svg", 220, 112, switch, False)
     G.make("note_plate.svg", 520, 120, note_plate)
     G.make("hand.svg", 124, 148, hand)
+    G.make("hand_left.svg", 124, 148, hand_left)
     G.make("hint_ring.svg", 148, 160, hint_ring)
+    G.make("pace_mark.svg", 20, 56, pace_mark)
 
 
 if __name__ == "__main__":

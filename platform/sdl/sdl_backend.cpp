@@ -173,6 +173,13 @@ struct SdlBackend::Impl {
   bool dirty = true;     // a window event asks for a redraw
   bool hidden = false;   // minimised or in the background: draw nothing
   bool textOn = false;   // the code field takes typed text
+  // F11 without a window manager: SDL's full screen asks the window manager
+  // for it, and with none the X window keeps its size while SDL draws for
+  // the whole display. There the window itself is moved and resized over
+  // the display instead; `covering` says it is, `windowRect` where it was.
+  bool covering = false;
+  SDL_Rect windowRect{};
+  void toggleFullScreen();
   uint64_t frame = 0;
   Box box;
   View view;
@@ -478,6 +485,39 @@ void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, floa
   lastVy = vy;
 }
 
+void SdlBackend::Impl::toggleFullScreen() {
+  dirty = true;
+  const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full || covering) {
+    if (full) SDL_SetWindowFullscreen(win, 0);
+    if (covering) {
+      SDL_SetWindowBordered(win, SDL_TRUE);
+      SDL_SetWindowPosition(win, windowRect.x, windowRect.y);
+      SDL_SetWindowSize(win, windowRect.w, windowRect.h);
+      covering = false;
+    }
+    return;
+  }
+  // A window manager reports the frame it puts round the window; without
+  // one there is no frame and no one to grant a full-screen request.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const bool managed = SDL_GetWindowBordersSize(win, &top, &left, &bottom, &right) == 0 &&
+                       (top | left | bottom | right) != 0;
+  if (managed) {
+    SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect screen{};
+  const int display = SDL_GetWindowDisplayIndex(win);
+  if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) return;
+  SDL_GetWindowPosition(win, &windowRect.x, &windowRect.y);
+  SDL_GetWindowSize(win, &windowRect.w, &windowRect.h);
+  SDL_SetWindowBordered(win, SDL_FALSE);
+  SDL_SetWindowPosition(win, screen.x, screen.y);
+  SDL_SetWindowSize(win, screen.w, screen.h);
+  covering = true;
+}
+
 bool SdlBackend::Impl::pump(Engine& e) {
   bool alive = true;
   SDL_Event ev;
@@ -568,9 +608,7 @@ bool SdlBackend::Impl::pump(Engine& e) {
         if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
           e.back();
         } else if (ev.key.keysym.sym == SDLK_F11) {
-          const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-          SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          dirty = true;
+          toggleFullScreen();
         }
         break;
       case SDL_APP_WILLENTERBACKGROUND:

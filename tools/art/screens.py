@@ -305,6 +305,12 @@ def lose_card(doc, rng):
     return o
 
 
+def lose_card_text_area(doc):
+    """The defeat card's calm text area (a list of shapes)."""
+    return [rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.4, stroke="#8A9CB8",
+                 stroke_width=2.5)]
+
+
 def lose_card_front(doc):
     """The defeat card's trophy, glum cat and calm text area (a list of shapes)."""
     o = []
@@ -312,10 +318,7 @@ def lose_card_front(doc):
     o.append(ellipse(420, 330, 34, 6, fill="#2A3448", fill_opacity=0.2))
     o.append(sad_cat_small(doc, 420, 296, 0.95, 1))
     o.append(path("M 438 300 Q 442 308 438 312 Q 434 308 438 300 Z", fill="#8AC8F0"))
-    # calm text area
-    o.append(rect(50, 390, 420, 250, 28, fill="#FFFFFF", fill_opacity=0.4, stroke="#8A9CB8",
-                  stroke_width=2.5))
-    return o
+    return o + lose_card_text_area(doc)
 
 
 def result_lose(doc):

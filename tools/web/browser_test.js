@@ -81,9 +81,13 @@ describe('phone', { concurrency: 1 }, () => {
   });
 
   it('stops its animation frames on a still board and wakes at a touch', async () => {
-    // Without the first board's guidance hand, which plays a while.
-    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
+    // Without the first board's guidance hand, which plays a while, and past
+    // the first levels, whose idle hint comes after three seconds.
+    await g.script(page, 'set guidanceShown 1\nset level 4\nload play333\ntick 1');
     await g.boardReady(page);
+    // The fill cycle has run its last step and move check (its quiet ticks
+    // before them would let the page sleep a moment too early).
+    await g.until(page, async () => (await g.value(page, 'field tab3.creatTab222')) === '22', 'the fill cycle to end');
     await page.waitForFunction(() => pawchain.stats().asleep, { timeout: 10000, polling: 50 });
     const a = await page.evaluate(() => pawchain.stats());
     await g.sleep(2000);
