@@ -1,5 +1,6 @@
 #include "scenes/build.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace game::build {
@@ -41,6 +42,36 @@ eng::Object* camera(eng::Vec3 pos, float halfHeight) {
   c->setCamera(halfHeight);
   c->setPosition(pos);
   return c;
+}
+
+void fitToScreen() {
+  auto& e = eng::E();
+  eng::Object* cam = e.camera();
+  if (!cam) return;
+  const float halfH = cam->cameraSize(), halfW = halfH * eng::Engine::kScreenW / eng::Engine::kScreenH;
+  const float camY = cam->position().y;
+  // The bars' band: the top and bottom 16% of the frame.
+  const float band = halfH * 0.835f;
+  // 1% short of the frame still counts: the art rounds its sizes.
+  const float fullW = 2 * halfW * 0.99f, fullH = 2 * halfH * 0.99f;
+  for (const auto& up : e.objects()) {
+    eng::Object* o = up.get();
+    if (o->destroyed() || o == cam) continue;
+    eng::Vec3 sc = o->worldScale();
+    // Sideways only for scenery, not for a bar (whose rounded ends would
+    // repeat): a picture a quarter of the frame tall or more.
+    if (o->hasSprite() && o->sprite()) {
+      float w = std::fabs(o->sprite()->w * sc.x), h = std::fabs(o->sprite()->h * sc.y);
+      o->setBleed(w >= fullW && h >= fullH * 0.25f, h >= fullH);
+    }
+    if (o->hasCollider() && std::fabs(o->colliderW() * sc.x) >= fullW && std::fabs(o->colliderH() * sc.y) >= fullH)
+      e.growWithScreen(o);
+    // A group without a look of its own (the map's scrolling layer) is no bar.
+    if ((o->parent() && o->parent() != cam) || !(o->hasSprite() || o->hasText() || o->hasCollider())) continue;
+    float y = o->position().y - camY;
+    if (y > band) e.pinToEdge(o, eng::Engine::Edge::Top);
+    else if (y < -band) e.pinToEdge(o, eng::Engine::Edge::Bottom);
+  }
 }
 
 }  // namespace game::build

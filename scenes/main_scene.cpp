@@ -250,6 +250,7 @@ void buildMainScene() {
   auto* note = noteObj->add<lockedNote>();
   note->text = at(label("lockedNoteText", "", {}, 0.24f, kCream, eng::Align::Center, 41, noteObj), {0, 0.04f, -0.05f});
   noteObj->setActive(false);
+  e.pinToEdge(noteObj, eng::Engine::Edge::Top);
 
   // The background takes the drags that scroll the map layer.
   eng::Object* bg = e.create("fon");
@@ -298,7 +299,9 @@ void buildMainScene() {
 
   // Settings: the gear rides on the camera, below the cats button on both maps.
   eng::Object* settingsPanel = guideui::buildSettingsPanel();
-  guideui::buildGear("settingsGear", {2.5f, 3.8f, -1.1f}, 0.8f, 22, settingsPanel)->setParent(cam);
+  eng::Object* gear = guideui::buildGear("settingsGear", {2.5f, 3.8f, -1.1f}, 0.8f, 22, settingsPanel);
+  gear->setParent(cam);
+  e.pinToEdge(gear, eng::Engine::Edge::Top);
   guideui::buildBackKey({{"settings", "settingsClose"}, {"vip", "vip/knopVipClose"}, {"fon3", "fon3"}});
 }
 

@@ -97,7 +97,7 @@ void registerMap2Content(eng::Engine& e) {
   eng::defineSprite("pm2_lvl_pressed", "pm2_lvl_pressed.svg", 0.8f, 0.8f);
   eng::defineSprite("pm2_tile_bg", "pm2_tile_bg.svg", 0.62f, 0.62f);
   pm2::registerFields();
-  e.registerScene("playMap2", buildPlayMap2Scene);
+  e.registerScene("playMap2", fitted<buildPlayMap2Scene>);
 }
 
 }  // namespace game

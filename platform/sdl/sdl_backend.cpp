@@ -178,6 +178,7 @@ struct SdlBackend::Impl {
   int outW = 0, outH = 0;
   std::vector<DrawItem> items;
   render::SpriteDraw spriteDraw;
+  render::SpriteDraw bleed[render::kMaxBleedCopies];
   render::TextRaster textRaster;
   render::TextDraw textDraw;
   // A frame is first prepared (textures made, places worked out), then
@@ -477,6 +478,11 @@ void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, floa
 
 bool SdlBackend::Impl::pump(Engine& e) {
   bool alive = true;
+  // The window's shape in points: a resized window shows more of the scene
+  // and its bars keep to the edges.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(win, &ww, &wh);
+  e.screenResized(ScreenShape{ww, wh, 0, 0, 0, 0});
   SDL_Event ev;
   float vx, vy;
   while (SDL_PollEvent(&ev)) {
@@ -848,7 +854,16 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   mix(look, it.obj->sprite()->id);
   mix(look, t->w);
   mix(look, t->h);
-  addOp(op, it.obj->serial() << 1, look);
+  addOp(op, it.obj->serial() << 5, look);
+  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies);
+  for (int i = 0; i < n; ++i) {
+    const render::SpriteDraw& c = bleed[i];
+    op.dst = SDL_FRect{c.x, c.y, c.w, c.h};
+    op.turned = c.turned();
+    op.flip = static_cast<SDL_RendererFlip>((c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0));
+    op.bounds = opBounds(op.dst, op.turned, op.at);
+    addOp(op, (it.obj->serial() << 5) | static_cast<uint64_t>(2 + i), look);
+  }
 }
 
 void SdlBackend::Impl::issue(const DrawOp& op) {
@@ -951,7 +966,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   op.bounds = opBounds(op.dst, op.turned, op.at);
   uint64_t look = 1469598103934665603ULL;
   for (unsigned char c : key) look = (look ^ c) * 1099511628211ULL;  // the text and its raster's size
-  addOp(op, (it.obj->serial() << 1) | 1, look);
+  addOp(op, (it.obj->serial() << 5) | 1, look);
 }
 
 // Draws the frame; false when nothing on screen changed (then there is
