@@ -1,6 +1,8 @@
 #include "scenes/build.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdio>
 
 namespace game::build {
@@ -66,6 +68,15 @@ void fitToScreen() {
     }
     if (o->hasCollider() && std::fabs(o->colliderW() * sc.x) >= fullW && std::fabs(o->colliderH() * sc.y) >= fullH)
       e.growWithScreen(o);
+    // A button's hit area is at least a fingertip, whatever its picture:
+    // 44 CSS px on a 390x844 phone, 36 on a 320x568 one. Board cells keep
+    // theirs (they tile the board).
+    const std::string& n = o->name();
+    if (o->hasCollider() && n.rfind("Clon", 0) != 0 && n.rfind("slot", 0) != 0 && sc.x != 0 && sc.y != 0) {
+      const float least = 0.67f * halfH / 5.15f;
+      float w = std::max(o->colliderW(), least / std::fabs(sc.x)), h = std::max(o->colliderH(), least / std::fabs(sc.y));
+      if (w != o->colliderW() || h != o->colliderH()) o->setCollider(w, h);
+    }
     // A group without a look of its own (the map's scrolling layer) is no bar.
     if ((o->parent() && o->parent() != cam) || !(o->hasSprite() || o->hasText() || o->hasCollider())) continue;
     float y = o->position().y - camY;

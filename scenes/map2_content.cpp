@@ -51,7 +51,7 @@ void buildMap2Bars() {
       ->add<balanceLabel>()->value = &param::gem;
   eng::Object* bottom = sprite("map2BottomBar", "hud_bar_solid", {x0, -4.66f, -1}, 1.0f, 20);
   bottom->setRotation(180);
-  buildCatBar({.prefix = "map2", .firstX = x0 - 1.24f});
+  buildCatBar({.prefix = "map2", .firstX = x0 - 1.36f});
 }
 
 }  // namespace
