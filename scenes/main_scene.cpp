@@ -279,7 +279,8 @@ void buildMainScene() {
   buildMap2Page(p);
 
   buildVipPanel(vipOpener);
-  buildSaveNotice(cam);
+  // The notice sits just under the top bar, so it keeps to the top edge too.
+  e.pinToEdge(buildSaveNotice(cam)->child("saveNotice"), eng::Engine::Edge::Top);
 
   // Title card shown for two seconds on the first visit in a run. Its
   // collider keeps taps off the buttons below while it is up.

@@ -69,6 +69,14 @@ TEST(ScriptParser, CommandsAndBadLines) {
       {"scene play333", true, eng::Command::Scene},
       {"scene", false, eng::Command::None},
       {"sounds", true, eng::Command::Sounds},
+      {"screen 390 844", true, eng::Command::Screen},
+      {"screen 390 844 47 0 34 0", true, eng::Command::Screen},
+      {"screen 390", false, eng::Command::None},
+      {"screen 390 844 47", false, eng::Command::None},
+      {"screen 0 844", false, eng::Command::None},
+      {"screen 390 844 -1 0 0 0", false, eng::Command::None},
+      {"screen 390.5 844", false, eng::Command::None},
+      {"screen 100001 844", false, eng::Command::None},
       {"dance", false, eng::Command::None},
   };
   for (auto& c : cases) {

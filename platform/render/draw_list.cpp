@@ -59,6 +59,12 @@ int bleedCopies(const Object& o, const SpriteDraw& sd, const View& v, SpriteDraw
       SpriteDraw c = sd;
       c.x = sd.x + static_cast<float>(i) * sd.w;
       c.y = sd.y + static_cast<float>(j) * sd.h;
+      // Two pixels over the seam: a raster's outermost pixels are partly
+      // transparent (antialiased edges) and would show as a thin line.
+      if (i != 0) c.w += 2;
+      if (i > 0) c.x -= 2;
+      if (j != 0) c.h += 2;
+      if (j > 0) c.y -= 2;
       // Every other copy mirrored: each seam joins a picture to its own edge.
       if (i & 1) c.flipX = !c.flipX;
       if (j & 1) c.flipY = !c.flipY;

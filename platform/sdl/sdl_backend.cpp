@@ -194,6 +194,8 @@ struct SdlBackend::Impl {
     Uint8 r, g, b, a;
     SDL_BlendMode blend;
     render::Box bounds;
+    bool inset = false;  // leave out the texture's outermost texels (a bleeding copy)
+    SDL_Rect src{};
   };
   std::vector<DrawOp> ops;
   std::vector<render::Drawn> drawn;
@@ -825,6 +827,7 @@ void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.a);
   mix(look, static_cast<int>(op.blend));
   mix(look, op.at);
+  mix(look, static_cast<int>(op.inset));
   ops.push_back(op);
   drawn.push_back(render::Drawn{key, look, op.bounds});
 }
@@ -855,14 +858,20 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   mix(look, t->w);
   mix(look, t->h);
   addOp(op, it.obj->serial() << 5, look);
+  // The copies go over the picture's seam without the raster's outermost
+  // texels, which the rasteriser leaves darker where the picture ends.
   int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
-    op.dst = SDL_FRect{c.x, c.y, c.w, c.h};
-    op.turned = c.turned();
-    op.flip = static_cast<SDL_RendererFlip>((c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0));
-    op.bounds = opBounds(op.dst, op.turned, op.at);
-    addOp(op, (it.obj->serial() << 5) | static_cast<uint64_t>(2 + i), look);
+    DrawOp copy = op;
+    copy.dst = SDL_FRect{c.x, c.y, c.w, c.h};
+    copy.turned = c.turned();
+    copy.flip = static_cast<SDL_RendererFlip>((c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0));
+    copy.at = SDL_FPoint{c.w * 0.5f, c.h * 0.5f};
+    copy.bounds = opBounds(copy.dst, copy.turned, copy.at);
+    copy.inset = t->w > 2 && t->h > 2;
+    copy.src = copy.inset ? SDL_Rect{1, 1, t->w - 2, t->h - 2} : SDL_Rect{};
+    addOp(copy, (it.obj->serial() << 5) | static_cast<uint64_t>(2 + i), look);
   }
 }
 
@@ -870,10 +879,11 @@ void SdlBackend::Impl::issue(const DrawOp& op) {
   SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
   SDL_SetTextureAlphaMod(op.tex, op.a);
   SDL_SetTextureBlendMode(op.tex, op.blend);
+  const SDL_Rect* src = op.inset ? &op.src : nullptr;
   if (!op.turned)
-    SDL_RenderCopyF(ren, op.tex, nullptr, &op.dst);
+    SDL_RenderCopyF(ren, op.tex, src, &op.dst);
   else
-    SDL_RenderCopyExF(ren, op.tex, nullptr, &op.dst, op.angle, op.pivot ? &op.at : nullptr, op.flip);
+    SDL_RenderCopyExF(ren, op.tex, src, &op.dst, op.angle, op.pivot ? &op.at : nullptr, op.flip);
 }
 
 bool SdlBackend::Impl::setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align) {

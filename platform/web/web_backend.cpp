@@ -183,12 +183,13 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it) {
     if (h <= 0) return;
     t = sprites.put(k, h, bw, bh, false, frame);
   }
-  addQuad(t->tex, d.x, d.y, d.w, d.h, d.w * 0.5f, d.h * 0.5f, d.rotation, d.flipX, d.flipY, d.r, d.g, d.b, d.a);
+  // The copies first: the picture's own soft edge then blends over them.
   int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
     addQuad(t->tex, c.x, c.y, c.w, c.h, c.w * 0.5f, c.h * 0.5f, c.rotation, c.flipX, c.flipY, c.r, c.g, c.b, c.a);
   }
+  addQuad(t->tex, d.x, d.y, d.w, d.h, d.w * 0.5f, d.h * 0.5f, d.rotation, d.flipX, d.flipY, d.r, d.g, d.b, d.a);
 }
 
 void WebBackend::Impl::addText(const render::DrawItem& it) {
