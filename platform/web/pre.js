@@ -658,10 +658,11 @@
     if (!history.state || !history.state.pawchain) history.pushState({ pawchain: 1 }, '');
   }
   window.addEventListener('popstate', function () {
+    if (paw.running && !turn.hidden) { armBack(); return; }  // the turn card takes it
     if (paw.running && Module._pawweb_back()) { armBack(); paw.wake(); }
   });
   window.addEventListener('keydown', function (e) {
-    if (e.key !== 'Escape' || e.repeat || !paw.running) return;
+    if (e.key !== 'Escape' || e.repeat || !paw.running || !turn.hidden) return;
     e.preventDefault();
     Module._pawweb_back();
     paw.wake();

@@ -392,6 +392,12 @@ describe('every screen shape', { concurrency: 1 }, () => {
     assert.ok((await g.objectInfo(page, 'knopkaLevel1')) !== null, 'still the map');
     assert.deepEqual(await g.script(page, 'store'), store, 'nothing stored');
     if (shots) await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
+    // The back action waits too: Escape on a board opens no pause panel.
+    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
+    await g.until(page, async () => (await g.objectInfo(page, 'tab3')) !== null, 'the board');
+    await page.keyboard.press('Escape');
+    await g.sleep(400);
+    assert.equal((await g.objectInfo(page, 'pausePanel')).active, false, 'no pause panel');
     // Upright again: the card goes and touches play.
     await page.setViewport(touch(390, 844, 3));
     await g.until(page, async () => page.$eval('#turn', (t) => t.hidden), 'the card to go');
