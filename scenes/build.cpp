@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 #include <cstdio>
 
 namespace game::build {
@@ -46,7 +47,19 @@ eng::Object* camera(eng::Vec3 pos, float halfHeight) {
   return c;
 }
 
+namespace {
+struct BleedLimit {
+  eng::Object* obj;
+  bool x, y;
+};
+std::vector<BleedLimit> g_limits;  // for the scene being built; fitToScreen() empties it
+}  // namespace
+
+void limitBleed(eng::Object* o, bool sideways, bool upAndDown) { g_limits.push_back({o, sideways, upAndDown}); }
+
 void fitToScreen() {
+  std::vector<BleedLimit> limits;
+  limits.swap(g_limits);
   auto& e = eng::E();
   eng::Object* cam = e.camera();
   if (!cam) return;
@@ -64,7 +77,13 @@ void fitToScreen() {
     // repeat): a picture a quarter of the frame tall or more.
     if (o->hasSprite() && o->sprite()) {
       float w = std::fabs(o->sprite()->w * sc.x), h = std::fabs(o->sprite()->h * sc.y);
-      o->setBleed(w >= fullW && h >= fullH * 0.25f, h >= fullH);
+      bool x = w >= fullW && h >= fullH * 0.25f, y = h >= fullH;
+      for (const BleedLimit& l : limits)
+        if (l.obj == o) {
+          x = x && l.x;
+          y = y && l.y;
+        }
+      o->setBleed(x, y);
     }
     if (o->hasCollider() && std::fabs(o->colliderW() * sc.x) >= fullW && std::fabs(o->colliderH() * sc.y) >= fullH)
       e.growWithScreen(o);

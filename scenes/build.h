@@ -22,6 +22,9 @@ eng::Object* camera(eng::Vec3 pos, float halfHeight);
 // the frame reaches past it sideways (or up and down). Only objects at the
 // top level or riding on the camera are looked at: the rest move with them.
 void fitToScreen();
+// A picture that must not be mirrored one way (a title with lettering):
+// the next fitToScreen() lets it bleed only the ways allowed.
+void limitBleed(eng::Object* o, bool sideways, bool upAndDown);
 
 // Warm palette shared by the screens.
 inline constexpr eng::Color kCream{1.0f, 0.96f, 0.86f, 1};

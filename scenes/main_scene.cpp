@@ -286,6 +286,7 @@ void buildMainScene() {
   // collider keeps taps off the buttons below while it is up.
   eng::Object* intro = sprite("fon3", "title", {0, 0, -5}, 1.0f, 100);
   intro->setCollider(5.8f, 10.3f);
+  limitBleed(intro, false, true);  // its lettering would read backwards beside it
   eng::TextStyle st;
   st.size = 0.3f;
   st.color = kCream;
