@@ -137,9 +137,9 @@ TEST(Bleed, MirroredCopiesCoverTheOutput) {
   EXPECT_EQ(box.w, 768);
   eng::render::SpriteDraw d{}, out[eng::render::kMaxBleedCopies];
   ASSERT_TRUE(eng::render::placeSprite(*o, o->position(), v, d));
-  EXPECT_EQ(eng::render::bleedCopies(*o, d, v, out, eng::render::kMaxBleedCopies), 0) << "not marked";
+  EXPECT_EQ(eng::render::bleedCopies(*o, d, v, out, eng::render::kMaxBleedCopies, 2), 0) << "not marked";
   o->setBleed(true, false);
-  int n = eng::render::bleedCopies(*o, d, v, out, eng::render::kMaxBleedCopies);
+  int n = eng::render::bleedCopies(*o, d, v, out, eng::render::kMaxBleedCopies, 2);
   ASSERT_EQ(n, 2);
   for (int i = 0; i < n; ++i) {
     EXPECT_TRUE(out[i].flipX) << "mirrored against the picture";
@@ -156,8 +156,8 @@ TEST(Bleed, MirroredCopiesCoverTheOutput) {
   o->setLocalScale({0.2f, 0.2f, 1});  // 108 x 192 px in a 540 x 960 output
   v = eng::render::frameView(e, 540, 960, box);
   ASSERT_TRUE(eng::render::placeSprite(*o, o->position(), v, d));
-  EXPECT_EQ(eng::render::bleedCopies(*o, d, v, out, 4), 4);
-  n = eng::render::bleedCopies(*o, d, v, out, eng::render::kMaxBleedCopies);
+  EXPECT_EQ(eng::render::bleedCopies(*o, d, v, out, 4, 2), 4);
+  n = eng::render::bleedCopies(*o, d, v, out, eng::render::kMaxBleedCopies, 2);
   EXPECT_EQ(n, 5 * 5 - 1);  // two more columns and two more rows on each side
   int mirroredBoth = 0;
   for (int i = 0; i < n; ++i) mirroredBoth += out[i].flipX && out[i].flipY;

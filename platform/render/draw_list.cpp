@@ -38,20 +38,34 @@ View frameView(const Engine& e, int outW, int outH, Box& box) {
   return v;
 }
 
-int bleedCopies(const Object& o, const SpriteDraw& sd, const View& v, SpriteDraw* out, int max) {
-  if ((!o.bleedX() && !o.bleedY()) || !(sd.w > 0) || !(sd.h > 0)) return 0;
+int bleedCopies(const Object& o, SpriteDraw& sd, const View& v, SpriteDraw* out, int max, float overlap) {
+  if ((!o.bleedX() && !o.bleedY()) || !(sd.w > 0) || !(sd.h > 0) || max <= 0) return 0;
   // How many steps of the picture's size reach each side of the output.
   auto reach = [](bool on, float at, float size, float lo, float hi, int& before, int& after) {
     before = after = 0;
     if (!on) return;
-    before = static_cast<int>(std::ceil((at - lo) / size));
-    after = static_cast<int>(std::ceil((hi - (at + size)) / size));
-    before = std::clamp(before, 0, 3);
-    after = std::clamp(after, 0, 3);
+    before = std::clamp(static_cast<int>(std::ceil((at - lo) / size)), 0, 3);
+    after = std::clamp(static_cast<int>(std::ceil((hi - (at + size)) / size)), 0, 3);
   };
   int left, right, up, down;
-  reach(o.bleedX(), sd.x, sd.w, v.clipX, v.clipX + v.clipW, left, right);
-  reach(o.bleedY(), sd.y, sd.h, v.clipY, v.clipY + v.clipH, up, down);
+  auto reachAll = [&] {
+    reach(o.bleedX(), sd.x, sd.w, v.clipX, v.clipX + v.clipW, left, right);
+    reach(o.bleedY(), sd.y, sd.h, v.clipY, v.clipY + v.clipH, up, down);
+  };
+  reachAll();
+  if (left + right + up + down == 0) return 0;  // the picture covers the output alone: drawn as it is
+  // The seams on whole pixels, so neighbours neither leave a gap nor cover
+  // a line twice (which a translucent sheet would show darker).
+  auto snap = [](float& at, float& size) {
+    float a = std::round(at), b = std::round(at + size);
+    if (b > a) {
+      at = a;
+      size = b - a;
+    }
+  };
+  if (left + right > 0) snap(sd.x, sd.w);
+  if (up + down > 0) snap(sd.y, sd.h);
+  reachAll();
   int n = 0;
   for (int j = -up; j <= down; ++j)
     for (int i = -left; i <= right; ++i) {
@@ -59,12 +73,10 @@ int bleedCopies(const Object& o, const SpriteDraw& sd, const View& v, SpriteDraw
       SpriteDraw c = sd;
       c.x = sd.x + static_cast<float>(i) * sd.w;
       c.y = sd.y + static_cast<float>(j) * sd.h;
-      // Two pixels over the seam: a raster's outermost pixels are partly
-      // transparent (antialiased edges) and would show as a thin line.
-      if (i != 0) c.w += 2;
-      if (i > 0) c.x -= 2;
-      if (j != 0) c.h += 2;
-      if (j > 0) c.y -= 2;
+      if (i != 0) c.w += overlap;
+      if (i > 0) c.x -= overlap;
+      if (j != 0) c.h += overlap;
+      if (j > 0) c.y -= overlap;
       // Every other copy mirrored: each seam joins a picture to its own edge.
       if (i & 1) c.flipX = !c.flipX;
       if (j & 1) c.flipY = !c.flipY;

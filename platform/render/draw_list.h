@@ -89,7 +89,11 @@ bool placeSprite(const Object& o, const Vec3& pos, const View& v, SpriteDraw& ou
 // The copies of a bleeding picture (Object::setBleed) that cover the rest
 // of the output beside it, each mirrored against its neighbour; at most
 // `max`, and none for other pictures. Same raster as the picture itself.
-int bleedCopies(const Object& o, const SpriteDraw& sd, const View& v, SpriteDraw* out, int max);
+// Each copy reaches `overlap` pixels over its seam: a backend that cannot
+// leave out a raster's soft outermost texels covers them so (only with
+// opaque pictures: a translucent one would show the overlap darker). The
+// picture's own rectangle is moved to whole pixels for that (draw it after).
+int bleedCopies(const Object& o, SpriteDraw& sd, const View& v, SpriteDraw* out, int max, float overlap);
 constexpr int kMaxBleedCopies = 24;
 
 // Raster height for a picture of width/height `ratio` (0: not known yet,

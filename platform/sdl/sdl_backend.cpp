@@ -857,10 +857,20 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   mix(look, it.obj->sprite()->id);
   mix(look, t->w);
   mix(look, t->h);
+  // A picture with copies beside it, and the copies, leave out the raster's
+  // outermost texels, which the rasteriser leaves soft where the picture
+  // ends: the seams then join without a line.
+  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies, 0.0f);
+  if (n > 0) {
+    op.dst = SDL_FRect{d.x, d.y, d.w, d.h};  // on whole pixels now
+    op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
+    op.bounds = opBounds(op.dst, op.turned, op.at);
+    if (t->w > 2 && t->h > 2) {
+      op.inset = true;
+      op.src = SDL_Rect{1, 1, t->w - 2, t->h - 2};
+    }
+  }
   addOp(op, it.obj->serial() << 5, look);
-  // The copies go over the picture's seam without the raster's outermost
-  // texels, which the rasteriser leaves darker where the picture ends.
-  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
     DrawOp copy = op;
@@ -869,8 +879,6 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
     copy.flip = static_cast<SDL_RendererFlip>((c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0));
     copy.at = SDL_FPoint{c.w * 0.5f, c.h * 0.5f};
     copy.bounds = opBounds(copy.dst, copy.turned, copy.at);
-    copy.inset = t->w > 2 && t->h > 2;
-    copy.src = copy.inset ? SDL_Rect{1, 1, t->w - 2, t->h - 2} : SDL_Rect{};
     addOp(copy, (it.obj->serial() << 5) | static_cast<uint64_t>(2 + i), look);
   }
 }

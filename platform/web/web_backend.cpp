@@ -183,8 +183,9 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it) {
     if (h <= 0) return;
     t = sprites.put(k, h, bw, bh, false, frame);
   }
-  // The copies first: the picture's own soft edge then blends over them.
-  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies);
+  // The copies first, reaching over the seam when opaque: the picture's own
+  // soft edge then blends over them.
+  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies, d.a == 255 ? 2.0f : 0.0f);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
     addQuad(t->tex, c.x, c.y, c.w, c.h, c.w * 0.5f, c.h * 0.5f, c.rotation, c.flipX, c.flipY, c.r, c.g, c.b, c.a);
