@@ -480,6 +480,8 @@ float Engine::edgeOffset(Edge edge) const {
 
 void Engine::pinToEdge(Object* o, Edge edge) {
   if (!o) return;
+  for (const Pin& p : pins_)
+    if (p.obj == o) return;  // pinned already: once is enough
   float off = edgeOffset(edge);
   moveBy(o, off);
   pins_.push_back({o, edge, off});

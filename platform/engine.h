@@ -163,7 +163,8 @@ class Engine {
   enum class Edge : uint8_t { Top, Bottom };
   // Keeps the object (its local position) as far from the safe edge as it is
   // from the frame's edge on a 9:16 screen. A move the game makes meanwhile
-  // is kept: each new shape moves it by the change.
+  // is kept: each new shape moves it by the change. An object pinned
+  // already stays as it is.
   void pinToEdge(Object* o, Edge edge);
   // A collider that covers the frame (a dim sheet that keeps taps off what
   // lies under it, a background that takes drags) grows with the screen.

@@ -119,6 +119,34 @@ TEST_F(Pinned, ScriptsKeepTheNineBySixteenScreen) {
   EXPECT_EQ(e.screenShape().top, 422);
 }
 
+// Every scene laid out on a tall phone is the same whether the phone's
+// shape came before the scene was built or after: nothing is moved twice.
+TEST(ScreenShape, AScenePlacesItsObjectsAlikeWhicheverCameFirst) {
+  // One game at a time: the game's code reaches the newest engine.
+  auto layout = [](const std::string& script) {
+    test::Game g(5);
+    g.run(script);
+    std::string s;
+    for (const auto& up : g.engine().objects()) {
+      const eng::Object* o = up.get();
+      eng::Vec3 p = o->position();
+      s += o->name() + " " + std::to_string(p.x) + "," + std::to_string(p.y) + " " +
+           std::to_string(o->colliderW()) + "x" + std::to_string(o->colliderH()) + "\n";
+    }
+    return s;
+  };
+  // No insets: the bars move furthest, past the band fitToScreen() looks in.
+  const std::string tall = "screen 390 844\ntick 1\n";
+  for (std::string scene : {"main", "play333", "play", "playMap2", "level"}) {
+    SCOPED_TRACE(scene);
+    // Each run ticks once after the scene is built.
+    std::string before = layout(tall + "load " + scene + "\ntick 2");
+    std::string after = layout("load " + scene + "\ntick 1\n" + tall);
+    EXPECT_EQ(before, after);
+    EXPECT_NE(after, layout("load " + scene + "\ntick 2")) << "the tall phone moved nothing";
+  }
+}
+
 // Scenery marked to bleed is drawn again beside itself, mirrored at each
 // seam, until the output is covered; other pictures are not.
 TEST(Bleed, MirroredCopiesCoverTheOutput) {
