@@ -350,7 +350,7 @@ TEST_F(SdlWindow, ScreensFillWindowsOfEveryShape) {
     int w, h;
     const char* what;
   } cases[] = {{390, 844, "tall phone"}, {768, 1024, "tablet"}, {1024, 768, "tablet sideways"},
-               {900, 560, "desktop window made wide"}};
+               {900, 560, "desktop window made wide"}, {420, 1000, "desktop window made tall"}};
   const char* keep = std::getenv("PAWCHAIN_BLEED_SHOTS");  // a folder to keep the pictures in
   for (const Case& c : cases) {
     for (const char* scene : {"main", "play333", "playMap2", "level", "play"}) {
