@@ -222,6 +222,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pawchain: cannot read the script %s\n", opt.script.c_str());
       return 2;
     }
+    // A script sees the 9:16 screen whatever the window's shape (its
+    // coordinates and outputs stay the same), unless it sets one itself.
+    engine.setFollowScreen(false);
     eng::ScriptRunner runner(engine, *backend, stdout);
     runner.setStart(start);
     rc = runner.run(in, opt.script == "-");

@@ -99,6 +99,8 @@ void Engine::clearScene() {
   hovered_ = nullptr;
   pressed_ = nullptr;
   colliders_.clear();
+  pins_.clear();
+  grown_.clear();
   hitResult_ = nullptr;
   camera_ = nullptr;
   activityChanged();
@@ -213,6 +215,9 @@ void Engine::removeDestroyed() {
                  delayed_.end());
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](Object* o) { return o->destroyed_; }),
                    colliders_.end());
+  pins_.erase(std::remove_if(pins_.begin(), pins_.end(), [](const Pin& p) { return p.obj->destroyed_; }), pins_.end());
+  grown_.erase(std::remove_if(grown_.begin(), grown_.end(), [](const Grown& g) { return g.obj->destroyed_; }),
+               grown_.end());
   if (hitResult_ && hitResult_->destroyed_) hitResult_ = nullptr;
   if (camera_ && camera_->destroyed_) camera_ = nullptr;
   for (auto& o : objects_)
@@ -339,7 +344,9 @@ void Engine::tick() {
     }
   }
 
-  // 2. Pointer events queued since the last tick, in order.
+  // 2. A new screen shape, then the pointer events queued since the last
+  // tick, in order.
+  if (shapeWaiting_) applyScreenShape();
   if (!events_.empty()) {
     lastInput_ = ticks_;
     dispatching_.swap(events_);
@@ -433,6 +440,107 @@ void Engine::tick() {
     pendingScene_.clear();
     if (!loadSceneNow(s)) std::fprintf(stderr, "pawchain: no scene named \"%s\"\n", s.c_str());
   }
+}
+
+// ---------------------------------------------------------------- screen shape
+
+void Engine::setScreenShape(const ScreenShape& s) {
+  ScreenShape c = s;
+  // A shape with no area (a window minimised, a page not laid out yet) is no shape.
+  if (c.w <= 0 || c.h <= 0) return;
+  auto inset = [](int v, int room) { return v < 0 ? 0 : v > room / 2 ? room / 2 : v; };
+  c.top = inset(c.top, c.h);
+  c.bottom = inset(c.bottom, c.h);
+  c.left = inset(c.left, c.w);
+  c.right = inset(c.right, c.w);
+  if (c == wantedShape_) return;
+  if (observer_) observer_->screen(c);
+  wantedShape_ = c;
+  shapeWaiting_ = wantedShape_ != shape_;
+}
+
+namespace {
+// Virtual-screen units per point of a screen of this shape: the 9:16 frame
+// fits inside it.
+double unitsPerPoint(const ScreenShape& s) {
+  double k = std::min(static_cast<double>(s.w) / Engine::kScreenW, static_cast<double>(s.h) / Engine::kScreenH);
+  return 1.0 / k;
+}
+}  // namespace
+
+ScreenRect Engine::visibleScreen() const {
+  double u = unitsPerPoint(shape_);
+  double extraW = (shape_.w * u - kScreenW) / 2, extraH = (shape_.h * u - kScreenH) / 2;
+  return {static_cast<float>(-extraW), static_cast<float>(-extraH), static_cast<float>(kScreenW + extraW),
+          static_cast<float>(kScreenH + extraH)};
+}
+
+ScreenRect Engine::safeScreen() const {
+  double u = unitsPerPoint(shape_);
+  ScreenRect r = visibleScreen();
+  r.left += static_cast<float>(shape_.left * u);
+  r.right -= static_cast<float>(shape_.right * u);
+  r.top += static_cast<float>(shape_.top * u);
+  r.bottom -= static_cast<float>(shape_.bottom * u);
+  return r;
+}
+
+namespace {
+// Moves an object up by dy world units, whatever its parent's scale.
+void moveBy(Object* o, float dy) {
+  if (dy == 0) return;
+  float k = o->parent() ? o->parent()->worldScale().y : 1.0f;
+  Vec3 p = o->localPosition();
+  o->setLocalPosition({p.x, p.y + (k != 0 ? dy / k : 0.0f), p.z});
+}
+}  // namespace
+
+float Engine::edgeOffset(Edge edge) const {
+  Object* cam = camera();
+  float unitsPerPx = 2.0f * (cam ? cam->cameraSize() : 5.0f) / kScreenH;
+  ScreenRect safe = safeScreen();
+  // Screen y grows downwards, world y upwards.
+  return edge == Edge::Top ? -safe.top * unitsPerPx : -(safe.bottom - kScreenH) * unitsPerPx;
+}
+
+void Engine::pinToEdge(Object* o, Edge edge) {
+  if (!o) return;
+  for (const Pin& p : pins_)
+    if (p.obj == o) return;  // pinned already: once is enough
+  float off = edgeOffset(edge);
+  moveBy(o, off);
+  pins_.push_back({o, edge, off});
+}
+
+void Engine::growWithScreen(Object* o) {
+  if (!o || !o->hasCollider()) return;
+  grown_.push_back({o, o->colliderW(), o->colliderH()});
+  growCollider(grown_.back());
+}
+
+void Engine::growCollider(const Grown& g) const {
+  Object* cam = camera();
+  float unitsPerPx = 2.0f * (cam ? cam->cameraSize() : 5.0f) / kScreenH;
+  ScreenRect v = visibleScreen();
+  Vec3 sc = g.obj->worldScale();
+  float extraW = (v.right - v.left - kScreenW) * unitsPerPx, extraH = (v.bottom - v.top - kScreenH) * unitsPerPx;
+  float kx = sc.x != 0 ? std::fabs(sc.x) : 1.0f, ky = sc.y != 0 ? std::fabs(sc.y) : 1.0f;
+  g.obj->setCollider(g.w + extraW / kx, g.h + extraH / ky);
+}
+
+void Engine::applyScreenShape() {
+  shapeWaiting_ = false;
+  if (shape_ == wantedShape_) return;
+  shape_ = wantedShape_;
+  for (Pin& pin : pins_) {
+    if (pin.obj->destroyed_) continue;
+    float off = edgeOffset(pin.edge);
+    moveBy(pin.obj, off - pin.applied);
+    pin.applied = off;
+  }
+  for (const Grown& g : grown_)
+    if (!g.obj->destroyed_) growCollider(g);
+  markVisual();
 }
 
 // ---------------------------------------------------------------- pointer

@@ -24,6 +24,25 @@ const Clip* defineClip(std::string_view name);
 const Clip* clipById(int id);
 int clipCount();
 
+// The player's screen: its size in points (CSS pixels in a browser) and the
+// safe-area insets (a notch, rounded corners, a home bar) that the bars keep
+// clear of. The default is the 9:16 virtual screen itself, which headless
+// runs and scripts keep.
+struct ScreenShape {
+  int w = 540, h = 960;
+  int top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const ScreenShape& o) const {
+    return w == o.w && h == o.h && top == o.top && right == o.right && bottom == o.bottom && left == o.left;
+  }
+  bool operator!=(const ScreenShape& o) const { return !(*this == o); }
+};
+
+// A rectangle of the virtual screen's coordinates (the 9:16 frame is
+// 0..540 x 0..960; a taller or wider screen reaches past it).
+struct ScreenRect {
+  float left = 0, top = 0, right = 540, bottom = 960;
+};
+
 // Sees what reaches the engine from outside the game: pointer samples as a
 // backend (window, browser) or a script hands them in, the end of every tick,
 // scene loads and commands a script gives. The replay recorder is one.
@@ -39,6 +58,8 @@ class InputObserver {
   virtual void command(const std::string& line) = 0;
   // A back action, before it is queued.
   virtual void back() {}
+  // A new screen shape, before it is queued.
+  virtual void screen(const ScreenShape&) {}
 };
 
 // The engine: one scene at a time, ticked at 60 ticks per game second.
@@ -141,6 +162,32 @@ class Engine {
   Backend* backend() const { return backend_; }
   // Asks the platform to show or hide its keyboard.
   void wantText(bool on);
+  // --- the screen's shape ---
+  // The 9:16 frame is fitted inside the screen and centred; the view grows
+  // past it to fill the screen. A new shape is queued like pointer events
+  // and applied at the start of the next tick, before them: objects pinned
+  // to the top or bottom edge then move with the edge.
+  void setScreenShape(const ScreenShape& s);
+  // A backend's report of the real screen: taken as the shape unless a
+  // script drives the game (scripts keep the 9:16 shape, or set their own).
+  void screenResized(const ScreenShape& s) {
+    if (followScreen_) setScreenShape(s);
+  }
+  void setFollowScreen(bool on) { followScreen_ = on; }
+  const ScreenShape& screenShape() const { return shape_; }
+  // The shape the next tick applies (the current one when none waits).
+  const ScreenShape& wantedScreenShape() const { return wantedShape_; }
+  ScreenRect visibleScreen() const;
+  ScreenRect safeScreen() const;
+  enum class Edge : uint8_t { Top, Bottom };
+  // Keeps the object (its local position) as far from the safe edge as it is
+  // from the frame's edge on a 9:16 screen. A move the game makes meanwhile
+  // is kept: each new shape moves it by the change. An object pinned
+  // already stays as it is.
+  void pinToEdge(Object* o, Edge edge);
+  // A collider that covers the frame (a dim sheet that keeps taps off what
+  // lies under it, a background that takes drags) grows with the screen.
+  void growWithScreen(Object* o);
 
   void setInputObserver(InputObserver* o) { observer_ = o; }
   InputObserver* inputObserver() const { return observer_; }
@@ -196,6 +243,18 @@ class Engine {
   void removeDestroyed();
   void clearScene();
   void dispatchPointer(const PointerEvent& e);
+  struct Pin {
+    Object* obj;
+    Edge edge;
+    float applied;  // world units already added to its y
+  };
+  struct Grown {
+    Object* obj;
+    float w, h;  // its collider on a 9:16 screen
+  };
+  void growCollider(const Grown& g) const;
+  float edgeOffset(Edge edge) const;
+  void applyScreenShape();
   void hoverAlong(Vec3 from, Vec3 to);
   void setHovered(Object* o);
   template <class F>
@@ -235,6 +294,11 @@ class Engine {
   Object* hovered_ = nullptr;
   Object* pressed_ = nullptr;
   InputObserver* observer_ = nullptr;
+  ScreenShape shape_, wantedShape_;
+  bool shapeWaiting_ = false;
+  bool followScreen_ = true;
+  std::vector<Pin> pins_;
+  std::vector<Grown> grown_;
 
   // Hit tests and the camera are asked for every tick, every hover step and
   // every screen conversion; both answers are kept until something they

@@ -166,6 +166,13 @@ void Object::setOrder(int o) {
   E().markVisual();
 }
 
+void Object::setBleed(bool x, bool y) {
+  if (x == bleedX_ && y == bleedY_) return;
+  bleedX_ = x;
+  bleedY_ = y;
+  E().markVisual();
+}
+
 void Object::setText(std::string_view t) {
   if (hasText_ && t == text_) return;
   hasText_ = true;

@@ -113,6 +113,12 @@ class Object {
   }
   int order() const { return order_; }
   void setOrder(int o);
+  // Scenery that reaches past the 9:16 frame: on a wider or taller screen
+  // the picture is drawn again beside itself (mirrored, so the seam matches)
+  // until the screen is covered that way.
+  bool bleedX() const { return bleedX_; }
+  bool bleedY() const { return bleedY_; }
+  void setBleed(bool x, bool y);
 
   // Text label.
   bool hasText() const { return hasText_; }
@@ -186,6 +192,7 @@ class Object {
   const Sprite* sprite_ = nullptr;
   Color color_{1, 1, 1, 1};
   int order_ = 0;
+  bool bleedX_ = false, bleedY_ = false;
   bool hasText_ = false;
   std::string text_;
   TextStyle style_;

@@ -64,6 +64,7 @@ void Recorder::begin(uint64_t seed, const std::string& scene, const std::string&
   flush();
   written_ = e_.ticks();
   writing_ = true;
+  if (e_.wantedScreenShape() != ScreenShape{}) screen(e_.wantedScreenShape());
   e_.setInputObserver(this);
 }
 
@@ -173,6 +174,14 @@ void Recorder::command(const std::string& text) {
   if (!writing_) return;
   writePendingMove();
   line(text, e_.ticks());
+}
+
+void Recorder::screen(const ScreenShape& s) {
+  if (!writing_) return;
+  writePendingMove();
+  char b[96];
+  std::snprintf(b, sizeof b, "screen %d %d %d %d %d %d", s.w, s.h, s.top, s.right, s.bottom, s.left);
+  line(b, e_.ticks());
 }
 
 }  // namespace eng

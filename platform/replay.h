@@ -9,7 +9,8 @@ namespace eng {
 
 // Writes a session as a script that replays it headless: the seed, the first
 // scene and the store it began with as a prelude, then every press, move and
-// release at its tick, with scene loads noted as comments. Each line is on
+// release at its tick, the screen's shape whenever it changes (a tall phone,
+// a turned tablet, a resized window), with scene loads noted as comments. Each line is on
 // disk once written, so a crash still leaves the replay up to the last tick
 // before it (ticks are written at least once a second).
 //
@@ -36,6 +37,7 @@ class Recorder : public InputObserver {
   void sceneLoaded(const std::string& name) override;
   void command(const std::string& line) override;
   void back() override;
+  void screen(const ScreenShape& s) override;
 
  private:
   void line(const std::string& text, uint64_t atTick);

@@ -176,6 +176,21 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
       err = "bad value \"" + std::string(w[2]) + "\" (want a 32-bit integer)";
       return false;
     }
+  } else if (cmd == "screen") {
+    // screen W H [TOP RIGHT BOTTOM LEFT]: the shape a session was played on.
+    if (w.size() != 3 && w.size() != 7) {
+      err = "screen takes a width and a height, and optionally the insets top, right, bottom and left";
+      return false;
+    }
+    c.kind = Command::Screen;
+    for (size_t i = 1; i < w.size(); ++i) {
+      long long v = 0;
+      if (!parseInt(w[i], i <= 2 ? 1 : 0, 100000, v)) {
+        err = "bad screen size \"" + std::string(w[i]) + "\" (want a whole number of points up to 100000)";
+        return false;
+      }
+      c.shape[i - 1] = static_cast<int>(v);
+    }
   } else {
     err = "unknown command \"" + std::string(cmd) + "\"";
     return false;
@@ -304,6 +319,9 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       if (c.arg == "<backspace>") e_.type(Engine::Typed::Erase);
       else if (c.arg == "<enter>") e_.type(Engine::Typed::Enter);
       else e_.type(Engine::Typed::Chars, c.arg);
+      return true;
+    case Command::Screen:
+      e_.setScreenShape(ScreenShape{c.shape[0], c.shape[1], c.shape[2], c.shape[3], c.shape[4], c.shape[5]});
       return true;
   }
   return true;

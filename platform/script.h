@@ -12,7 +12,7 @@ class Backend;
 
 struct Command {
   enum Kind { None, Load, Tick, Press, Move, Release, Tap, Text, Object, Field, Store, Set, Sounds, Screenshot, Seed, Scene,
-              Back, Type }
+              Back, Type, Screen }
       kind = None;
   std::string arg;        // scene, target, name, key, file
   long long n = 1;        // tick count or value
@@ -20,6 +20,7 @@ struct Command {
   bool hasXY = false;     // target given as world coordinates
   float x = 0, y = 0;
   double preciseX = 0, preciseY = 0;  // the same coordinates in double precision (replays)
+  int shape[6] = {0, 0, 0, 0, 0, 0};   // Screen: width, height, then the insets top, right, bottom, left
 };
 
 // Longest script line accepted, in bytes; a longer one is an error rather

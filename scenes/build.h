@@ -16,6 +16,16 @@ eng::Object* label(std::string_view name, std::string_view text, eng::Vec3 pos, 
                    eng::Object* parent = nullptr);
 eng::Object* camera(eng::Vec3 pos, float halfHeight);
 
+// Fits a freshly built scene to screens of every shape: what stands in the
+// top or bottom band of the 9:16 frame (a bar, its buttons and counters)
+// is pinned to that edge of the screen, and scenery as wide (or as tall) as
+// the frame reaches past it sideways (or up and down). Only objects at the
+// top level or riding on the camera are looked at: the rest move with them.
+void fitToScreen();
+// A picture that must not be mirrored one way (a title with lettering):
+// the next fitToScreen() lets it bleed only the ways allowed.
+void limitBleed(eng::Object* o, bool sideways, bool upAndDown);
+
 // Warm palette shared by the screens.
 inline constexpr eng::Color kCream{1.0f, 0.96f, 0.86f, 1};
 inline constexpr eng::Color kGold{1.0f, 0.84f, 0.35f, 1};

@@ -134,10 +134,10 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   settings::registerFields();
   settings::load();
   e.setBackHandler(&backKey::dispatch);
-  e.registerScene("main", buildMainScene);
-  e.registerScene("play333", buildPlay333Scene);
-  e.registerScene("play", buildPlayScene);
-  e.registerScene("level", buildLevelScene);
+  e.registerScene("main", fitted<buildMainScene>);
+  e.registerScene("play333", fitted<buildPlay333Scene>);
+  e.registerScene("play", fitted<buildPlayScene>);
+  e.registerScene("level", fitted<buildLevelScene>);
   registerMap2Content(e);
   registerDevToolsContent(e);
 }

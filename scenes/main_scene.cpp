@@ -282,6 +282,7 @@ void buildMainScene() {
   auto* note = noteObj->add<lockedNote>();
   note->text = at(label("lockedNoteText", "", {}, 0.24f, kCream, eng::Align::Center, 41, noteObj), {0, 0.04f, -0.05f});
   noteObj->setActive(false);
+  e.pinToEdge(noteObj, eng::Engine::Edge::Top);
 
   // The background takes the drags that scroll the map layer.
   eng::Object* bg = e.create("fon");
@@ -310,12 +311,14 @@ void buildMainScene() {
   buildMap2Page(p);
 
   buildVipPanel(vipOpener);
-  buildSaveNotice(cam);
+  // The notice sits just under the top bar, so it keeps to the top edge too.
+  e.pinToEdge(buildSaveNotice(cam)->child("saveNotice"), eng::Engine::Edge::Top);
 
   // Title card shown for two seconds on the first visit in a run. Its
   // collider keeps taps off the buttons below while it is up.
   eng::Object* intro = sprite("fon3", "title", {0, 0, -5}, 1.0f, 100);
   intro->setCollider(5.8f, 10.3f);
+  limitBleed(intro, false, true);  // its lettering would read backwards beside it
   eng::TextStyle st;
   st.size = 0.3f;
   st.color = kCream;
@@ -330,7 +333,9 @@ void buildMainScene() {
 
   // Settings: the gear rides on the camera, below the cats button on both maps.
   eng::Object* settingsPanel = guideui::buildSettingsPanel();
-  guideui::buildGear("settingsGear", {2.5f, 3.8f, -1.1f}, 0.8f, 22, settingsPanel)->setParent(cam);
+  eng::Object* gear = guideui::buildGear("settingsGear", {2.5f, 3.8f, -1.1f}, 0.8f, 22, settingsPanel);
+  gear->setParent(cam);
+  e.pinToEdge(gear, eng::Engine::Edge::Top);
   guideui::buildBackKey({{"settings", "settingsClose"}, {"vip", "vip/knopVipClose"}, {"fon3", "fon3"}});
 }
 

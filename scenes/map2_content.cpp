@@ -51,7 +51,7 @@ void buildMap2Bars() {
       ->add<balanceLabel>()->value = &param::gem;
   eng::Object* bottom = sprite("map2BottomBar", "hud_bar_solid", {x0, -4.66f, -1}, 1.0f, 20);
   bottom->setRotation(180);
-  buildCatBar({.prefix = "map2", .firstX = x0 - 1.24f});
+  buildCatBar({.prefix = "map2", .firstX = x0 - 1.36f});
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void registerMap2Content(eng::Engine& e) {
   eng::defineSprite("pm2_lvl_pressed", "pm2_lvl_pressed.svg", 0.8f, 0.8f);
   eng::defineSprite("pm2_tile_bg", "pm2_tile_bg.svg", 0.62f, 0.62f);
   pm2::registerFields();
-  e.registerScene("playMap2", buildPlayMap2Scene);
+  e.registerScene("playMap2", fitted<buildPlayMap2Scene>);
 }
 
 }  // namespace game

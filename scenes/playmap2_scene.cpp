@@ -149,10 +149,11 @@ void buildPlayMap2Scene() {
       sprite("slot" + std::to_string(r * 10 + c), "pm2_tile_bg",
              {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, 5}, 1.0f, -40, game_fon);
 
-  sprite("fishIcon", "fish", {-1.3f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* fishIcon = sprite("fishIcon", "fish", {-1.3f, 4.35f, 0}, 0.9f, 5, game_fon);
   eng::Object* trib = label("trib", "", {-0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
-  sprite("gemIcon", "gem", {0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
+  eng::Object* gemIcon = sprite("gemIcon", "gem", {0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
   eng::Object* tgem = label("tgem", "", {0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  for (eng::Object* o : {fishIcon, trib, gemIcon, tgem}) e.pinToEdge(o, eng::Engine::Edge::Top);
   eng::Object* tlvl = label("tlvl", "", {0.06f, 3.55f, 0}, 0.36f, kGold, eng::Align::Center, 10, game_fon);
 
   sprite("movesPanel", "panel", {-1.85f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({0.95f, 2.7f, 1});
@@ -189,7 +190,8 @@ void buildPlayMap2Scene() {
   www->setActive(false);
 
   eng::Object* pauseBtn = sprite("pause", "pause", {-2.42f, 4.35f, 0}, 1.0f, 6, game_fon);
-  pauseBtn->setCollider(0.6f, 0.6f);
+  pauseBtn->setCollider(0.7f, 0.7f);
+  e.pinToEdge(pauseBtn, eng::Engine::Edge::Top);
   auto* pp = pauseBtn->add<pm2_pause>();
   pp->www = www;
   pp->clip = clip("click");

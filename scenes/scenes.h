@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine.h"
+#include "scenes/build.h"
 
 namespace game {
 class tab3;
@@ -22,4 +23,10 @@ void buildDevTools();
 void attachCellEditor(eng::Object* cell);
 void resetDevToolsStatics();
 void registerDevToolsContent(eng::Engine& e);
+// A scene's builder, then the fitting to the screen's shape.
+template <void (*Build)()>
+void fitted() {
+  Build();
+  build::fitToScreen();
+}
 }  // namespace game

@@ -32,8 +32,8 @@ class loadButton : public eng::Behaviour {
 // The defaults are the bar of the maps.
 struct CatBarLayout {
   std::string prefix;       // "" or e.g. "map2"
-  float firstX = -1.24f;    // the first cat's x
-  float stepX = 0.62f;      // from one cat to the next
+  float firstX = -1.36f;    // the first cat's x
+  float stepX = 0.68f;      // from one cat to the next: their hit areas (a fingertip) do not meet
   float y = -4.6f;
   float catScale = 1.55f;
   float arrowDx = 0.21f;    // the arrow's x beside its cat

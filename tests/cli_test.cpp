@@ -79,6 +79,14 @@ TEST(ScriptParser, CommandsAndBadLines) {
       {"type 1ZZZ-WW9A", true, eng::Command::Type},
       {"type", false, eng::Command::None},
       {"type two words", false, eng::Command::None},
+      {"screen 390 844", true, eng::Command::Screen},
+      {"screen 390 844 47 0 34 0", true, eng::Command::Screen},
+      {"screen 390", false, eng::Command::None},
+      {"screen 390 844 47", false, eng::Command::None},
+      {"screen 0 844", false, eng::Command::None},
+      {"screen 390 844 -1 0 0 0", false, eng::Command::None},
+      {"screen 390.5 844", false, eng::Command::None},
+      {"screen 100001 844", false, eng::Command::None},
       {"dance", false, eng::Command::None},
   };
   for (auto& c : cases) {

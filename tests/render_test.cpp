@@ -381,8 +381,11 @@ TEST_F(DrawScene, SpritePlacementTintFlipAndCulling) {
   });
   e.loadSceneNow("t");
   Box box;
-  eng::render::View v = eng::render::frameView(e, 540, 1000, box);  // picture at y 20
-  EXPECT_EQ(box.y, 20);
+  eng::render::View v = eng::render::frameView(e, 540, 1000, box);  // frame at y 20
+  // The view reaches past the frame: the whole output is drawn.
+  EXPECT_EQ(box.y, 0);
+  EXPECT_EQ(box.h, 1000);
+  EXPECT_FLOAT_EQ(v.boxY, 20.0f);
   const float ppu = 96.0f;  // 960 px for 10 units
   ASSERT_FLOAT_EQ(v.pxPerUnit(), ppu);
 

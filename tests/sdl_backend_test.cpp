@@ -14,7 +14,10 @@
 
 #include "audio/synth.h"
 #include "platform/engine.h"
+#include "platform/render/draw_list.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/store.h"
+#include "scenes/game.h"
 
 namespace {
 
@@ -146,7 +149,7 @@ bool fontPresent() {
   return false;
 }
 
-TEST_F(SdlWindow, DrawOrderColourAndBars) {
+TEST_F(SdlWindow, DrawOrderColourAndNoBars) {
   if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
   e.registerScene("t", [] {
     auto* cam = eng::E().create("cam");
@@ -182,10 +185,9 @@ TEST_F(SdlWindow, DrawOrderColourAndBars) {
   expect(got[0], 0, 0, 255, "higher order on top");
   expect(got[1], 0, 255, 0, "nearer on top");
   expect(got[2], 255, 255, 0, "later created on top");
-  // Bars are the same dark colour on both sides and darker than the backdrop.
-  EXPECT_TRUE(got[3].r == got[4].r && got[3].g == got[4].g && got[3].b == got[4].b);
-  EXPECT_LT(got[3].r + got[3].g + got[3].b, got[5].r + got[5].g + got[5].b);
-  EXPECT_LT(got[3].r + got[3].g + got[3].b, 120);
+  // No bars: beside the 9:16 frame the view goes on, with the same backdrop.
+  expect(got[3], got[5].r, got[5].g, got[5].b, "left of the frame");
+  expect(got[4], got[5].r, got[5].g, got[5].b, "top right, outside the frame");
 }
 
 // Frames drawn in part (only where something changed) must equal whole
@@ -330,6 +332,75 @@ TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
     unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(got.rfind(dir, 0), 0u) << got;
   EXPECT_NE(got.find("pawchain"), std::string::npos) << got;
+}
+
+// ------------------------------------------------------------ every screen shape
+
+// The game's screens in windows of other shapes than 9:16 (a tall phone, a
+// tablet, a desktop window made wide): the scenery fills the window, so no
+// edge row or column is one flat colour, as a letterbox bar would be.
+TEST_F(SdlWindow, ScreensFillWindowsOfEveryShape) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  eng::Store store;
+  store.openMemory();
+  eng::setStore(&store);
+  game::resetAllStatics();
+  game::registerGame(e, {});
+  struct Case {
+    int w, h;
+    const char* what;
+  } cases[] = {{390, 844, "tall phone"}, {768, 1024, "tablet"}, {1024, 768, "tablet sideways"},
+               {900, 560, "desktop window made wide"}, {420, 1000, "desktop window made tall"}};
+  const char* keep = std::getenv("PAWCHAIN_BLEED_SHOTS");  // a folder to keep the pictures in
+  for (const Case& c : cases) {
+    for (const char* scene : {"main", "play333", "playMap2", "level", "play"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + scene);
+      ASSERT_TRUE(open(c.w, c.h));
+      e.loadSceneNow(scene);
+      for (int i = 0; i < 150; ++i) {
+        b->pump(e);
+        e.tick();
+      }
+      EXPECT_EQ(e.screenShape().w, c.w);
+      EXPECT_EQ(e.screenShape().h, c.h);
+      b->present(e, true);
+      std::string file = testing::TempDir() + "pawchain_bleed.png";
+      if (keep) file = std::string(keep) + "/" + scene + "-" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+      std::string err;
+      ASSERT_TRUE(b->screenshot(e, file, err)) << err;
+      SDL_Surface* raw = IMG_Load(file.c_str());
+      ASSERT_NE(raw, nullptr) << IMG_GetError();
+      SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+      auto at = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+      };
+      // A bar is a line all of one colour, the colour of the window where
+      // nothing is drawn (a flat line of the game's own bar picture is fine).
+      const int bare[] = {(eng::render::kBarColour.r << 16) | (eng::render::kBarColour.g << 8) | eng::render::kBarColour.b,
+                          (eng::render::kBackdropColour.r << 16) | (eng::render::kBackdropColour.g << 8) |
+                              eng::render::kBackdropColour.b};
+      auto isBare = [&](int c) { return c == bare[0] || c == bare[1]; };
+      auto flatRow = [&](int y) {
+        for (int x = 1; x < s->w; ++x)
+          if (at(x, y) != at(0, y)) return false;
+        return isBare(at(0, y));
+      };
+      auto flatColumn = [&](int x) {
+        for (int y = 1; y < s->h; ++y)
+          if (at(x, y) != at(x, 0)) return false;
+        return isBare(at(x, 0));
+      };
+      for (int y : {0, 1, 2, s->h - 3, s->h - 2, s->h - 1}) EXPECT_FALSE(flatRow(y)) << "row " << y;
+      for (int x : {0, 1, s->w - 2, s->w - 1}) EXPECT_FALSE(flatColumn(x)) << "column " << x;
+      SDL_FreeSurface(s);
+      if (!keep) std::remove(file.c_str());
+      b->shutdown();
+      b.reset();
+    }
+  }
+  eng::setStore(nullptr);
 }
 
 }  // namespace

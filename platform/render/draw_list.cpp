@@ -12,7 +12,7 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 
 bool outside(const View& v, float x, float y, float r) {
-  return x + r < v.boxX || x - r > v.boxX + v.boxW || y + r < v.boxY || y - r > v.boxY + v.boxH;
+  return x + r < v.clipX || x - r > v.clipX + v.clipW || y + r < v.clipY || y - r > v.clipY + v.clipH;
 }
 
 bool hasPicture(const Object& o) { return o.hasSprite() && o.sprite() && !o.sprite()->file.empty(); }
@@ -26,10 +26,63 @@ uint8_t toByte(float v) {
 }
 
 View frameView(const Engine& e, int outW, int outH, Box& box) {
-  box = letterbox(outW, outH);
   Object* cam = e.camera();
   Vec3 c = cam ? cam->position() : Vec3{0, 0, -10};
-  return makeView(box, c.x, c.y, cam ? cam->cameraSize() : 5.0f);
+  View v = makeView(letterbox(outW, outH), c.x, c.y, cam ? cam->cameraSize() : 5.0f);
+  // The view fills the whole output: no bars beside or above the frame.
+  box = Box{0, 0, outW > 0 ? outW : 0, outH > 0 ? outH : 0};
+  v.clipX = 0;
+  v.clipY = 0;
+  v.clipW = static_cast<float>(box.w);
+  v.clipH = static_cast<float>(box.h);
+  return v;
+}
+
+int bleedCopies(const Object& o, SpriteDraw& sd, const View& v, SpriteDraw* out, int max, float overlap) {
+  if ((!o.bleedX() && !o.bleedY()) || !(sd.w > 0) || !(sd.h > 0) || max <= 0) return 0;
+  // How many steps of the picture's size reach each side of the output.
+  auto reach = [](bool on, float at, float size, float lo, float hi, int& before, int& after) {
+    before = after = 0;
+    if (!on) return;
+    before = std::clamp(static_cast<int>(std::ceil((at - lo) / size)), 0, 3);
+    after = std::clamp(static_cast<int>(std::ceil((hi - (at + size)) / size)), 0, 3);
+  };
+  int left, right, up, down;
+  auto reachAll = [&] {
+    reach(o.bleedX(), sd.x, sd.w, v.clipX, v.clipX + v.clipW, left, right);
+    reach(o.bleedY(), sd.y, sd.h, v.clipY, v.clipY + v.clipH, up, down);
+  };
+  reachAll();
+  if (left + right + up + down == 0) return 0;  // the picture covers the output alone: drawn as it is
+  // The seams on whole pixels, so neighbours neither leave a gap nor cover
+  // a line twice (which a translucent sheet would show darker).
+  auto snap = [](float& at, float& size) {
+    float a = std::round(at), b = std::round(at + size);
+    if (b > a) {
+      at = a;
+      size = b - a;
+    }
+  };
+  if (left + right > 0) snap(sd.x, sd.w);
+  if (up + down > 0) snap(sd.y, sd.h);
+  reachAll();
+  int n = 0;
+  for (int j = -up; j <= down; ++j)
+    for (int i = -left; i <= right; ++i) {
+      if ((i == 0 && j == 0) || n >= max) continue;
+      SpriteDraw c = sd;
+      c.x = sd.x + static_cast<float>(i) * sd.w;
+      c.y = sd.y + static_cast<float>(j) * sd.h;
+      if (i != 0) c.w += overlap;
+      if (i > 0) c.x -= overlap;
+      if (j != 0) c.h += overlap;
+      if (j > 0) c.y -= overlap;
+      // Every other copy mirrored: each seam joins a picture to its own edge.
+      if (i & 1) c.flipX = !c.flipX;
+      if (j & 1) c.flipY = !c.flipY;
+      out[n++] = c;
+    }
+  return n;
 }
 
 void collectDrawList(const Engine& e, std::vector<DrawItem>& items) {

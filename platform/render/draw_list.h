@@ -5,15 +5,16 @@
 // the same way.
 //
 // A backend draws a frame like this:
-//   View view = frameView(engine, outW, outH, box);   // letterbox + camera
-//   clear to kBarColour, fill `box` with kBackdropColour, clip to `box`;
+//   View view = frameView(engine, outW, outH, box);   // frame + camera; box: the output
+//   fill `box` with kBackdropColour;
 //   collectDrawList(engine, items);                    // back to front
 //   for each item:
 //     if (item.sprite && placeSprite(*item.obj, item.pos, view, sd))
 //       texture = cache lookup of (sprite id, spriteRasterHeight(...));
 //       draw it into sd.x/y/w/h, tinted sd.r/g/b/a, turned by sd.rotation
 //       about the centre and mirrored by sd.flipX/flipY when sd.turned();
-//       blending off when drawOpaque(texture is opaque, sd.a).
+//       blending off when drawOpaque(texture is opaque, sd.a);
+//       then the same texture into each of bleedCopies(...).
 //     if (item.label && textRaster(*item.obj, view, tr))
 //       texture = cache lookup of (text, tr.px, tr.outline, tr.wrapPx, tr.align):
 //         white glyphs over a kOutlineGrey outline tr.outline pixels wide,
@@ -52,8 +53,8 @@ constexpr uint8_t kOutlineGrey = 60;
 // 0..1 -> 0..255, rounded; out of range and NaN clamp.
 uint8_t toByte(float v);
 
-// The picture's rectangle in an output of outW x outH pixels, and the
-// camera's view mapped onto it.
+// The camera's view mapped onto the 9:16 frame in an output of outW x outH
+// pixels and reaching past it; `box` is the whole output, which it fills.
 View frameView(const Engine& e, int outW, int outH, Box& box);
 
 struct DrawItem {
@@ -84,6 +85,16 @@ struct SpriteDraw {
 // False when the picture is too small, transparent or off the picture box
 // (then no raster is made for it).
 bool placeSprite(const Object& o, const Vec3& pos, const View& v, SpriteDraw& out);
+
+// The copies of a bleeding picture (Object::setBleed) that cover the rest
+// of the output beside it, each mirrored against its neighbour; at most
+// `max`, and none for other pictures. Same raster as the picture itself.
+// Each copy reaches `overlap` pixels over its seam: a backend that cannot
+// leave out a raster's soft outermost texels covers them so (only with
+// opaque pictures: a translucent one would show the overlap darker). The
+// picture's own rectangle is moved to whole pixels for that (draw it after).
+int bleedCopies(const Object& o, SpriteDraw& sd, const View& v, SpriteDraw* out, int max, float overlap);
+constexpr int kMaxBleedCopies = 24;
 
 // Raster height for a picture of width/height `ratio` (0: not known yet,
 // the sprite box's own ratio is used) covering needW x needH pixels, rounded

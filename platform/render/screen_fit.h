@@ -1,15 +1,16 @@
 #pragma once
-// Where the portrait picture sits in the output, how pointer coordinates map
+// Where the portrait frame sits in the output, how pointer coordinates map
 // onto the virtual screen, how sprite sizes are rounded for the texture
 // cache, and which pointer owns the press. Shared by every drawing backend
 // (window and browser) so both fit the picture and route the pointer alike.
 //
-// A backend: each frame, letterbox(outputW, outputH) gives the picture's
-// rectangle in output pixels (fill the rest with the bar colour) and
-// makeView() maps the camera onto it (frameView() in draw_list.h does both).
-// Pointer positions in window points go through windowToVirtual(); every
-// press, move and release goes through one PointerGate, which says what to
-// send to the engine.
+// A backend: each frame, frameView() in draw_list.h maps the camera onto the
+// 9:16 frame (letterbox(outputW, outputH), centred in the output) and draws
+// over the whole output: the view reaches past the frame, so a screen of any
+// shape is filled. Pointer positions in window points go through
+// windowToVirtual() (outside the frame they map outside 0..540 / 0..960);
+// every press, move and release goes through one PointerGate, which says
+// what to send to the engine.
 #include <cmath>
 #include <cstdint>
 
@@ -23,7 +24,8 @@ struct Box {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-// Largest 9:16 rectangle centred in an output of ow x oh pixels.
+// The 9:16 frame: the largest 9:16 rectangle centred in an output of ow x oh
+// pixels.
 inline Box letterbox(int ow, int oh) {
   Box b;
   if (ow <= 0 || oh <= 0) return b;
@@ -63,9 +65,11 @@ inline void windowToVirtual(int winW, int winH, int outW, int outH, float wx, fl
   outputToVirtual(letterbox(outW, outH), wx * sx, wy * sy, vx, vy);
 }
 
-// A camera's view mapped onto the picture's rectangle.
+// A camera's view mapped onto the frame's rectangle (box), drawn over the
+// output's rectangle (clip), which holds the frame.
 struct View {
   float boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+  float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
   float cx = 0, cy = 0;      // world point at the centre
   float halfH = 5, halfW = 5 * 9.0f / 16.0f;
   float pxPerUnit() const { return boxH / (2.0f * halfH); }
@@ -81,6 +85,10 @@ inline View makeView(const Box& b, float cx, float cy, float halfH) {
   v.boxY = static_cast<float>(b.y);
   v.boxW = static_cast<float>(b.w);
   v.boxH = static_cast<float>(b.h);
+  v.clipX = v.boxX;
+  v.clipY = v.boxY;
+  v.clipW = v.boxW;
+  v.clipH = v.boxH;
   v.cx = cx;
   v.cy = cy;
   v.halfH = halfH > 0 ? halfH : 5.0f;

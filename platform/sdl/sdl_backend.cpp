@@ -186,6 +186,7 @@ struct SdlBackend::Impl {
   int outW = 0, outH = 0;
   std::vector<DrawItem> items;
   render::SpriteDraw spriteDraw;
+  render::SpriteDraw bleed[render::kMaxBleedCopies];
   render::TextRaster textRaster;
   render::TextDraw textDraw;
   // A frame is first prepared (textures made, places worked out), then
@@ -201,6 +202,8 @@ struct SdlBackend::Impl {
     Uint8 r, g, b, a;
     SDL_BlendMode blend;
     render::Box bounds;
+    bool inset = false;  // leave out the texture's outermost texels (a bleeding copy)
+    SDL_Rect src{};
   };
   std::vector<DrawOp> ops;
   std::vector<render::Drawn> drawn;
@@ -520,6 +523,11 @@ void SdlBackend::Impl::toggleFullScreen() {
 
 bool SdlBackend::Impl::pump(Engine& e) {
   bool alive = true;
+  // The window's shape in points: a resized window shows more of the scene
+  // and its bars keep to the edges.
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(win, &ww, &wh);
+  e.screenResized(ScreenShape{ww, wh, 0, 0, 0, 0});
   SDL_Event ev;
   float vx, vy;
   while (SDL_PollEvent(&ev)) {
@@ -884,6 +892,7 @@ void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.a);
   mix(look, static_cast<int>(op.blend));
   mix(look, op.at);
+  mix(look, static_cast<int>(op.inset));
   ops.push_back(op);
   drawn.push_back(render::Drawn{key, look, op.bounds});
 }
@@ -913,17 +922,41 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   mix(look, it.obj->sprite()->id);
   mix(look, t->w);
   mix(look, t->h);
-  addOp(op, it.obj->serial() << 1, look);
+  // A picture with copies beside it, and the copies, leave out the raster's
+  // outermost texels, which the rasteriser leaves soft where the picture
+  // ends: the seams then join without a line.
+  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies, 0.0f);
+  if (n > 0) {
+    op.dst = SDL_FRect{d.x, d.y, d.w, d.h};  // on whole pixels now
+    op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
+    op.bounds = opBounds(op.dst, op.turned, op.at);
+    if (t->w > 2 && t->h > 2) {
+      op.inset = true;
+      op.src = SDL_Rect{1, 1, t->w - 2, t->h - 2};
+    }
+  }
+  addOp(op, it.obj->serial() << 5, look);
+  for (int i = 0; i < n; ++i) {
+    const render::SpriteDraw& c = bleed[i];
+    DrawOp copy = op;
+    copy.dst = SDL_FRect{c.x, c.y, c.w, c.h};
+    copy.turned = c.turned();
+    copy.flip = static_cast<SDL_RendererFlip>((c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0));
+    copy.at = SDL_FPoint{c.w * 0.5f, c.h * 0.5f};
+    copy.bounds = opBounds(copy.dst, copy.turned, copy.at);
+    addOp(copy, (it.obj->serial() << 5) | static_cast<uint64_t>(2 + i), look);
+  }
 }
 
 void SdlBackend::Impl::issue(const DrawOp& op) {
   SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
   SDL_SetTextureAlphaMod(op.tex, op.a);
   SDL_SetTextureBlendMode(op.tex, op.blend);
+  const SDL_Rect* src = op.inset ? &op.src : nullptr;
   if (!op.turned)
-    SDL_RenderCopyF(ren, op.tex, nullptr, &op.dst);
+    SDL_RenderCopyF(ren, op.tex, src, &op.dst);
   else
-    SDL_RenderCopyExF(ren, op.tex, nullptr, &op.dst, op.angle, op.pivot ? &op.at : nullptr, op.flip);
+    SDL_RenderCopyExF(ren, op.tex, src, &op.dst, op.angle, op.pivot ? &op.at : nullptr, op.flip);
 }
 
 bool SdlBackend::Impl::setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align) {
@@ -1016,7 +1049,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   op.bounds = opBounds(op.dst, op.turned, op.at);
   uint64_t look = 1469598103934665603ULL;
   for (unsigned char c : key) look = (look ^ c) * 1099511628211ULL;  // the text and its raster's size
-  addOp(op, (it.obj->serial() << 1) | 1, look);
+  addOp(op, (it.obj->serial() << 5) | 1, look);
 }
 
 // Draws the frame; false when nothing on screen changed (then there is

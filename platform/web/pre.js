@@ -472,6 +472,30 @@
   });
 
   // ------------------------------------------------------------ size
+  // The canvas fills the whole screen, under the notch and the home bar too;
+  // the game is told the safe-area insets, which its bars keep clear of.
+  var insetProbe = document.createElement('div');
+  insetProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
+    'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(insetProbe);
+  // A phone held sideways (a coarse pointer, a short side under 500 CSS px)
+  // leaves the board too small to play: a card asks to turn it back, and
+  // takes every touch meanwhile. The game itself goes on untouched.
+  var turn = document.createElement('div');
+  turn.id = 'turn';
+  turn.hidden = true;
+  turn.setAttribute('role', 'alert');
+  turn.style.cssText = 'position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;align-items:center;' +
+    'justify-content:center;gap:18px;background:#16100d;color:#f3e6d8;font:600 18px/1.4 system-ui,sans-serif;' +
+    'text-align:center;touch-action:none';
+  turn.innerHTML = '<div style="width:34px;height:58px;border:4px solid #f0b44c;border-radius:8px;' +
+    'transform:rotate(-90deg)"></div><div>Turn your phone upright to play</div>';
+  ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'click', 'contextmenu'].forEach(function (ev) {
+    turn.addEventListener(ev, function (e) { e.preventDefault(); e.stopPropagation(); }, { passive: false });
+  });
+  document.body.appendChild(turn);
+  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  var sentShape = '';
   function fit() {
     var r = canvas.getBoundingClientRect();
     var dpr = window.devicePixelRatio || 1;
@@ -481,9 +505,23 @@
       canvas.height = h;
       paw.invalidate();
     }
+    var sideways = !!(coarse && coarse.matches) && r.width > r.height && Math.min(r.width, r.height) < 500;
+    if (sideways && turn.hidden && paw.running) Module._pawweb_pointer(4, 0, 0, 0, 0);  // end a held press
+    turn.hidden = !sideways;
+    var cs = getComputedStyle(insetProbe);
+    var shape = [r.width, r.height, cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft]
+      .map(function (v) { return Math.max(0, Math.round(parseFloat(v) || 0)); });
+    var key = shape.join(' ');
+    if (paw.running && key !== sentShape && shape[0] > 0 && shape[1] > 0) {
+      sentShape = key;
+      Module._pawweb_screen(shape[0], shape[1], shape[2], shape[3], shape[4], shape[5]);
+      paw.wake();
+    }
   }
   paw.fit = fit;
+  paw.turnCard = turn;
   window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
   if (window.ResizeObserver) new ResizeObserver(fit).observe(canvas);
 
   // ------------------------------------------------------------ input
@@ -539,10 +577,11 @@
     if (!history.state || !history.state.pawchain) history.pushState({ pawchain: 1 }, '');
   }
   window.addEventListener('popstate', function () {
+    if (paw.running && !turn.hidden) { armBack(); return; }  // the turn card takes it
     if (paw.running && Module._pawweb_back()) { armBack(); paw.wake(); }
   });
   window.addEventListener('keydown', function (e) {
-    if (e.key !== 'Escape' || e.repeat || !paw.running) return;
+    if (e.key !== 'Escape' || e.repeat || !paw.running || !turn.hidden) return;
     e.preventDefault();
     Module._pawweb_back();
     paw.wake();
@@ -594,6 +633,7 @@
   var started = paw.started;
   paw.started = function () {
     started();
+    fit();
     paw.timing.navigationToStart = performance.now();
     paw.resolveReady();
   };

@@ -83,6 +83,7 @@ struct WebBackend::Impl {
   uint64_t frame = 0;
   Box box;
   View view;
+  render::SpriteDraw bleed[render::kMaxBleedCopies];
   std::vector<render::DrawItem> items;
   std::vector<float> quads;
 
@@ -182,6 +183,13 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it) {
     if (h <= 0) return;
     t = sprites.put(k, h, bw, bh, false, frame);
   }
+  // The copies first, reaching over the seam when opaque: the picture's own
+  // soft edge then blends over them.
+  int n = render::bleedCopies(*it.obj, d, view, bleed, render::kMaxBleedCopies, d.a == 255 ? 2.0f : 0.0f);
+  for (int i = 0; i < n; ++i) {
+    const render::SpriteDraw& c = bleed[i];
+    addQuad(t->tex, c.x, c.y, c.w, c.h, c.w * 0.5f, c.h * 0.5f, c.rotation, c.flipX, c.flipY, c.r, c.g, c.b, c.a);
+  }
   addQuad(t->tex, d.x, d.y, d.w, d.h, d.w * 0.5f, d.h * 0.5f, d.rotation, d.flipX, d.flipY, d.r, d.g, d.b, d.a);
 }
 
@@ -263,6 +271,13 @@ void WebBackend::pointer(Engine& e, int kind, int id, bool mouse, float x, float
       break;
     case 2:
       a = mouse ? m.gate.mouseUp() : m.gate.fingerUp(id);
+      break;
+    case 4:
+      // The page stopped taking input (the phone turned sideways): end
+      // whatever press is held, where it was.
+      a = m.gate.cancel();
+      vx = m.lastVx;
+      vy = m.lastVy;
       break;
     default:
       // The browser took the pointer (a system gesture): end the press where it was.

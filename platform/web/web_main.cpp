@@ -111,6 +111,11 @@ EMSCRIPTEN_KEEPALIVE void pawweb_pointer(int kind, int id, int mouse, float x, f
   if (g_game) g_game->backend.pointer(g_game->engine, kind, id, mouse != 0, x, y);
 }
 
+// The screen's size in CSS pixels and its safe-area insets.
+EMSCRIPTEN_KEEPALIVE void pawweb_screen(int w, int h, int top, int right, int bottom, int left) {
+  if (g_game) g_game->engine.screenResized(eng::ScreenShape{w, h, top, right, bottom, left});
+}
+
 EMSCRIPTEN_KEEPALIVE void pawweb_page_hidden() {
   if (g_game) g_game->backend.pageHidden(g_game->engine);
 }
@@ -264,6 +269,8 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
   Game& g = *g_game;
   eng::setEngine(&g.engine);
   eng::setAnnouncer([](std::string_view line) { pw_announce(line.data(), static_cast<int>(line.size())); });
+  // Script-driven pages keep the 9:16 screen, as the desktop's scripts do.
+  if (g.manual) g.engine.setFollowScreen(false);
   eng::rng().seed(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (!g.backend.init(g.engine, err)) {
     pw_fatal(("The game cannot start: " + err).c_str());

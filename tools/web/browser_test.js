@@ -512,6 +512,79 @@ describe('updates', { concurrency: 1 }, () => {
   });
 });
 
+// Rows of a screenshot that are one flat colour of the page's bare
+// background or the game's empty backdrop: a letterbox bar.
+function bareRows(file, rows) {
+  const bare = new Set(['#16100D', '#2C201A']);
+  return rows.filter((y) => {
+    const out = execFileSync('convert', [file, '-crop', `x1+0+${y}`, '+repage', '-unique-colors', '-depth', '8', 'txt:-']).toString();
+    const colours = out.split('\n').filter((l) => /^\d/.test(l)).map((l) => l.match(/#[0-9A-F]{6}/i)[0].toUpperCase());
+    return colours.length === 1 && bare.has(colours[0]);
+  });
+}
+
+describe('every screen shape', { concurrency: 1 }, () => {
+  let browser;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-shapes-'));
+  before(async () => { browser = await launch(); });
+  after(async () => {
+    if (browser) await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+  const touch = (width, height, deviceScaleFactor = 2) => ({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true });
+  const shapes = [
+    { name: 'tall phone', shot: 'web-tall.png', viewport: g.PHONE },
+    { name: 'tablet', shot: 'web-tablet.png', viewport: touch(768, 1024) },
+    { name: 'tablet sideways', shot: 'web-tablet-landscape.png', viewport: touch(1024, 768) },
+    { name: 'desktop window', shot: null, viewport: { ...g.DESKTOP, width: 1000, height: 640 } },
+  ];
+  for (const sh of shapes) {
+    it(`fills a ${sh.name} edge to edge, the bars at its edges`, async () => {
+      const page = await g.open(browser, `${server.url}?seed=3`, sh.viewport);
+      await g.until(page, async () => !((await g.objectInfo(page, 'fon3')) || {}).active, 'the intro to leave');
+      await g.settled(page);
+      await g.sleep(300);
+      const file = path.join(dir, 'shot.png');
+      await page.screenshot({ path: file });
+      const h = sh.viewport.height * sh.viewport.deviceScaleFactor;
+      assert.deepEqual(bareRows(file, [0, 1, 2, h - 3, h - 2, h - 1]), [], 'letterbox rows');
+      // The top bar's counters sit near the top of the page, whatever its shape.
+      const fish = await g.pagePoint(page, 'trib');
+      assert.ok(fish.y < sh.viewport.height * 0.08, `the fish counter at ${fish.y} CSS px from the top`);
+      assert.equal(await page.$eval('#turn', (t) => t.hidden), true, 'no turn card');
+      if (shots && sh.shot) fs.copyFileSync(file, path.join(shots, sh.shot));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  it('asks to turn a phone held sideways, and takes no touch meanwhile', async () => {
+    const page = await g.open(browser, `${server.url}?seed=3`, touch(844, 390, 3));
+    await g.until(page, async () => !((await g.objectInfo(page, 'fon3')) || {}).active, 'the intro to leave');
+    assert.equal(await page.$eval('#turn', (t) => t.hidden), false, 'the turn card');
+    assert.match(await page.$eval('#turn', (t) => t.textContent), /Turn your phone upright/);
+    const store = await g.script(page, 'store');
+    await g.tap(page, 'knopkaLevel1');
+    await g.tap(page, 'catLevel');
+    await g.sleep(500);
+    assert.equal((await g.objectInfo(page, 'tab3')), null, 'no board opened');
+    assert.ok((await g.objectInfo(page, 'knopkaLevel1')) !== null, 'still the map');
+    assert.deepEqual(await g.script(page, 'store'), store, 'nothing stored');
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-landscape.png') });
+    // The back action waits too: Escape on a board opens no pause panel.
+    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
+    await g.until(page, async () => (await g.objectInfo(page, 'tab3')) !== null, 'the board');
+    await page.keyboard.press('Escape');
+    await g.sleep(400);
+    assert.equal((await g.objectInfo(page, 'pausePanel')).active, false, 'no pause panel');
+    // Upright again: the card goes and touches play.
+    await page.setViewport(touch(390, 844, 3));
+    await g.until(page, async () => page.$eval('#turn', (t) => t.hidden), 'the card to go');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 // axe-core's findings on the page as it is now. A game board under a
 // dragging finger must not zoom, so the viewport's zoom lock stays.
 async function axeViolations(page) {
