@@ -1,6 +1,7 @@
 #include "maps/save_notice.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/sprites.h"
 #include "platform/store.h"
@@ -13,8 +14,18 @@ constexpr int kRepairTicks = 8 * 60;  // the title card covers the first two sec
 }  // namespace
 
 bool SaveNotice::repairTold_ = false;
+std::string SaveNotice::told1_, SaveNotice::told2_;
 
-void SaveNotice::resetStatics() { repairTold_ = false; }
+void SaveNotice::resetStatics() {
+  repairTold_ = false;
+  told1_.clear();
+  told2_.clear();
+}
+
+void SaveNotice::tellReward(std::string line1, std::string line2) {
+  told1_ = std::move(line1);
+  told2_ = std::move(line2);
+}
 
 void SaveNotice::start() {
   cam_ = eng::E().camera();
@@ -51,6 +62,15 @@ void SaveNotice::refresh() {
                                           : "Nothing could be rescued: a fresh save was started.");
     hideIn_ = kRepairTicks;
     o->setActive(true);
+  } else if (!told1_.empty()) {
+    line1->setText(told1_);
+    line2->setText(told2_);
+    told1_.clear();
+    told2_.clear();
+    hideIn_ = kRepairTicks;
+    o->setActive(true);
+  } else if (hideIn_ > 0) {
+    // A line still showing stays for its time.
   } else {
     hideIn_ = -1;
     o->setActive(false);

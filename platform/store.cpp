@@ -391,7 +391,6 @@ void Store::finalize() {
 }
 
 void Store::close() {
-  held_ = false;
   depth_ = 0;
   if (db_ && !pending_.empty()) {
     sqlite3_busy_timeout(db_, kQuitBusyMs);
@@ -633,17 +632,6 @@ void Store::commit() {
   if (--depth_ == 0) flush();
 }
 
-void Store::holdEvent() {
-  if (held_) return;
-  held_ = true;
-  ++depth_;
-}
-
-void Store::endHeldEvent() {
-  if (!held_) return;
-  held_ = false;
-  commit();
-}
 
 // ---------------------------------------------------------------- save folder and lock
 

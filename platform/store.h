@@ -52,12 +52,6 @@ class Store {
   // transaction, when the outermost group ends. Prefer StoreEvent.
   void begin();
   void commit();
-  // An event that spans several ticks (a win: the level when the board is
-  // won, the reward when the victory screen shows). Ended by endHeldEvent(),
-  // or at the latest by a scene change or the quit.
-  void holdEvent();
-  void endHeldEvent();
-  bool eventHeld() const { return held_; }
 
   // Pending changes that could not be written: retried by retryDue(), which
   // the engine calls once a tick only while something is pending.
@@ -92,7 +86,6 @@ class Store {
   std::string path_;
   bool persistent_ = false;
   int depth_ = 0;
-  bool held_ = false;
   bool failing_ = false;
   bool salvaged_ = false;
   bool checkpointEach_ = true;

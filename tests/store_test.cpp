@@ -224,20 +224,6 @@ TEST(Store, AnEventLandsWholeAndTheFileAloneHoldsIt) {
   fs::remove_all(copy);
 }
 
-// A win is held from the board to its reward; a scene change ends it.
-TEST(Store, AHeldEventEndsWithItsScene) {
-  std::string dir = test::tempDir();
-  test::Game g(1, dir);
-  g.store().holdEvent();
-  g.store().setInt("level", 2);
-  OtherProgram other(dir + "/progress.db");
-  EXPECT_EQ(other.value("level"), -1);
-  g.engine().loadSceneNow("main");
-  EXPECT_FALSE(g.store().eventHeld());
-  EXPECT_EQ(other.value("level"), 2);
-  fs::remove_all(dir);
-}
-
 // Another program holding the write lock: the write gives up after a short
 // wait, the change stays pending (and is what the game reads), the status
 // says so, and a later retry writes it.
