@@ -14,6 +14,7 @@
 #include "platform/module_stamp.h"
 #include "platform/random.h"
 #include "platform/replay.h"
+#include "platform/save_files.h"
 #include "platform/script.h"
 #include "platform/store.h"
 #include "scenes/game.h"
@@ -183,6 +184,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::Recorder recorder(engine);
+  if (!opt.record.empty() && eng::isSaveFile(store.path(), opt.record)) {
+    std::fprintf(stderr, "pawchain: will not write a replay over the save (%s)\n", opt.record.c_str());
+    return 2;
+  }
   if (!opt.record.empty() && !recorder.open(opt.record, opt.script, err)) {
     std::fprintf(stderr, "pawchain: %s\n", err.c_str());
     return 1;
