@@ -50,7 +50,14 @@ void SaveNotice::refresh() {
   seen_ = s.statusVersion();
   seenAny_ = true;
   eng::Object* o = panel;
-  if (s.writesFailing()) {
+  if (s.waitingToOpen()) {
+    line1->setText("Your save can't be opened: " + s.openProblem() + ".");
+    line2->setText(s.saveRead() ? "Playing level " + std::to_string(s.getInt("level", 1)) +
+                                      " from it; changes are kept until it opens."
+                                : "Nothing in it could be read; changes are kept until it opens.");
+    hideIn_ = -1;
+    o->setActive(true);
+  } else if (s.writesFailing()) {
     line1->setText("Progress can't be saved right now.");
     line2->setText("It is kept, and saved as soon as it can be.");
     hideIn_ = -1;

@@ -30,6 +30,8 @@ constexpr int kOpenBusyMs = 250;
 constexpr int kQuitBusyMs = 1000;
 // Ticks between two attempts to write pending changes (half a second).
 constexpr uint64_t kRetryTicks = 30;
+// Ticks between two attempts to open a save that could not be opened (2 s).
+constexpr uint64_t kReopenTicks = 120;
 
 bool execOk(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -390,21 +392,33 @@ void Store::finalize() {
   set_ = nullptr;
 }
 
+void Store::shut() {
+  finalize();
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  persistent_ = false;
+}
+
 void Store::close() {
   depth_ = 0;
-  if (db_ && !pending_.empty()) {
+  // The quit is the last chance to open a save that was waiting.
+  if (waiting_ && !pending_.empty()) tryReopen();
+  if (waiting_ && !pending_.empty()) {
+    std::fprintf(stderr, "pawchain: %zu changes to the progress could not be saved: the save file %s could not be "
+                 "opened (%s)\n", pending_.size(), path_.c_str(), openProblem_.c_str());
+  } else if (db_ && !pending_.empty()) {
     sqlite3_busy_timeout(db_, kQuitBusyMs);
     if (!flush())
       std::fprintf(stderr, "pawchain: %zu changes to the progress could not be saved: %s\n", pending_.size(),
                    lastError_.c_str());
   }
-  finalize();
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
-  persistent_ = false;
+  shut();
   values_.clear();
   pending_.clear();
   failing_ = false;
+  waiting_ = false;
+  saveRead_ = true;
+  openProblem_.clear();
 }
 
 void Store::setBusyTimeoutMs(int ms) {
@@ -440,7 +454,8 @@ void Store::openMemory() {
 // 0 = open, 1 = the file is not a usable database (salvage it), 2 = it
 // could not be opened or written (missing rights, a full disk): keep it.
 int Store::openAt(const std::string& path) {
-  close();
+  shut();
+  values_.clear();
   int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return 2;
   sqlite3_busy_timeout(db_, kOpenBusyMs);
@@ -501,20 +516,47 @@ bool Store::salvageAndOpen(const std::string& path, const std::string& why) {
   return true;
 }
 
-bool Store::openFile(const std::string& path) {
+namespace {
+// Why SQLite could not open or write the save, in a few plain words.
+std::string openFailure(sqlite3* db, const std::string& path) {
+  const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_CANTOPEN;
+  const int err = db ? sqlite3_system_errno(db) : 0;
+  if (code == SQLITE_FULL || err == ENOSPC || err == EFBIG || err == EDQUOT) return "the disk is full";
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK) != 0) return "it can't be read";
+  if (code == SQLITE_READONLY || err == EACCES || err == EROFS || err == EPERM || ::access(dir.c_str(), W_OK) != 0)
+    return "its folder can't be written to";
+  return db ? sqlite3_errmsg(db) : "it can't be opened";
+}
+
+// What a save holds, read from its files without opening them (a folder
+// that cannot be written can still be read). False when the file is there
+// but cannot be read.
+bool readClosedSave(const std::string& path, std::map<std::string, int, std::less<>>& out) {
+  std::string db;
+  std::error_code ec;
+  if (fs::exists(path, ec) && !readWhole(path, db)) return false;
+  bool complete = true;
+  long claimed = 0;
+  for (auto& [k, v] : salvageValues(path, complete, claimed)) out[k] = v;
+  return true;
+}
+}  // namespace
+
+// False when it cannot be opened; `why` then says what stopped it.
+bool Store::openSave(const std::string& path, std::string& why) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    std::fprintf(stderr, "pawchain: %s is a folder, not a save file; progress will not be saved this run\n",
-                 path.c_str());
-    openMemory();
+    why = "a folder stands in its place";
     return false;
   }
-  salvaged_ = false;
-  salvagedValues_ = 0;
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
   std::string fault = saveFault(path);
   int r = fault.empty() ? openAt(path) : 1;
   if (r == 1) {
-    close();
+    shut();
     if (fault.empty()) fault = "SQLite found it damaged";
     r = salvageAndOpen(path, fault) ? 0 : 2;
   }
@@ -523,23 +565,79 @@ bool Store::openFile(const std::string& path) {
     persistent_ = true;
     return true;
   }
-  std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
+  why = openFailure(db_, path);
+  shut();
+  return false;
+}
+
+void Store::startWaiting(const std::string& path, const std::string& why) {
+  shut();
+  values_.clear();
+  saveRead_ = readClosedSave(path, values_);
+  path_ = path;
+  waiting_ = true;
+  openProblem_ = why;
+  failing_ = true;
+  ++statusVersion_;
+  std::fprintf(stderr,
+               "pawchain: cannot open the save file %s (%s); %s; changes are kept and written once it opens "
+               "(tried again every few seconds)\n",
+               path.c_str(), why.c_str(),
+               saveRead_ ? ("playing on what it holds (" + std::to_string(values_.size()) + " values)").c_str()
+                         : "nothing in it could be read");
+}
+
+bool Store::tryReopen() {
+  if (guard_ && !guard_()) return false;
+  auto held = std::move(pending_);
+  pending_.clear();
+  auto before = values_;
+  waiting_ = false;
+  std::string why;
+  if (!openSave(path_, why)) {
+    waiting_ = true;
+    values_ = std::move(before);
+    pending_ = std::move(held);
+    openProblem_ = why;
+    return false;
+  }
+  // The held changes are newer than what the save holds, so they win; but
+  // changes made while nothing of the save could be read were made on
+  // first-run values, and the save's own values win over them.
+  for (auto& [k, v] : held) {
+    if (!saveRead_ && values_.count(k)) continue;
+    values_[k] = v;
+    pending_[k] = v;
+  }
+  const size_t written = pending_.size();
+  flush();
+  saveRead_ = true;
+  openProblem_.clear();
+  ++statusVersion_;
+  std::fprintf(stderr, "pawchain: the save file opened; %zu changes kept meanwhile were written over it\n", written);
+  // The game holds the record in memory too: tell it what the save changed.
+  for (auto& [k, v] : values_) {
+    auto it = before.find(k);
+    if (it == before.end() || it->second != v) storeSetByScript(k, v);
+  }
+  return true;
+}
+
+bool Store::openFile(const std::string& path) {
   close();
-  std::fprintf(stderr, "pawchain: cannot open the save file %s (%s); progress will not be saved this run\n",
-               path.c_str(), msg.c_str());
-  openMemory();
+  salvaged_ = false;
+  salvagedValues_ = 0;
+  std::string why;
+  if (guard_ && !guard_()) {
+    startWaiting(path, "its lock file can't be made");
+    return false;
+  }
+  if (openSave(path, why)) return true;
+  startWaiting(path, why);
   return false;
 }
 
 bool Store::openDir(const std::string& dir) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) {
-    std::fprintf(stderr, "pawchain: cannot use the save folder %s; progress will not be saved this run\n",
-                 dir.c_str());
-    openMemory();
-    return false;
-  }
   std::string p = dir;
   if (!p.empty() && p.back() != '/') p += '/';
   return openFile(p + "progress.db");
@@ -609,6 +707,7 @@ void Store::checkpoint() {
 
 bool Store::flush() {
   if (pending_.empty()) return true;
+  if (waiting_) return false;  // nothing is written before the save was opened and read
   if (writePending()) {
     pending_.clear();
     if (checkpointEach_ && persistent_) checkpoint();
@@ -621,8 +720,9 @@ bool Store::flush() {
 
 void Store::retryDue(uint64_t tick) {
   if (tick < nextRetry_) return;
-  nextRetry_ = tick + kRetryTicks;
-  flush();
+  nextRetry_ = tick + (waiting_ ? kReopenTicks : kRetryTicks);
+  if (waiting_) tryReopen();
+  else flush();
 }
 
 void Store::begin() { ++depth_; }
@@ -661,11 +761,20 @@ SaveLock::Result SaveLock::acquire(const std::string& dir) {
   release();
   std::error_code ec;
   fs::create_directories(dir, ec);
-  std::string p = dir;
-  if (!p.empty() && p.back() != '/') p += '/';
-  p += "progress.db.lock";
-  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return Unavailable;
+  std::string save = dir;
+  if (!save.empty() && save.back() != '/') save += '/';
+  save += "progress.db";
+  fs::path real = fs::weakly_canonical(fs::absolute(save, ec), ec);
+  path_ = (ec ? save : real.string()) + ".lock";
+  struct stat st;
+  if (lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotAFile;
+  // No links followed and no waiting on a FIFO put there.
+  int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return errno == ELOOP || errno == EISDIR || errno == ENXIO ? NotAFile : Unavailable;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return NotAFile;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int e = errno;
     ::close(fd);

@@ -35,10 +35,13 @@ def fail(name, text):
 class Game:
     """A headless game driven line by line through --script -."""
 
-    def __init__(self, save, *extra):
+    def __init__(self, save, *extra, fsize=None):
+        # fsize: a file size limit from the start (the save's files cannot grow).
+        limit = (lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, resource.RLIM_INFINITY))) \
+            if fsize is not None else None
         self.p = subprocess.Popen([game, "--headless", "--save-dir", save, "--script", "-", *extra],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                  text=True, bufsize=1)
+                                  text=True, bufsize=1, preexec_fn=limit)
 
     def send(self, *lines):
         # A copy that refused to start may be gone before its first line
@@ -166,6 +169,53 @@ def _(name):
         fail(name, f"8 copies started at once: {len(running)} ran, {refused} refused")
     else:
         note(name, "8 copies started at once on one folder: 1 ran, 7 refused with a message")
+
+
+@check("linked-save")
+def _(name):
+    # progress.db in one folder is a link to another folder's save: the lock
+    # is taken where the save lies, so the second copy is refused.
+    real = folder(name)
+    linked = folder(name + "-link")
+    run(real, "tick 2\nset level 12\n")
+    os.symlink(os.path.join(real, "progress.db"), os.path.join(linked, "progress.db"))
+    a = Game(real)
+    a.send("tick 2")
+    a.sync()
+    b = Game(linked)
+    b.send("tick 2")
+    refused = b.ended(10)
+    a.send(*UPGRADE)
+    a.sync()
+    a.quit()
+    rc, _, err = b.quit()
+    s = stored(real)
+    if not refused or rc == 0 or "another copy" not in err:
+        fail(name, f"a copy on the link ran beside the copy on the save (exit {rc}): {err.strip()[:200]}")
+    elif s.get("cat0lvl") != 2:
+        fail(name, f"the upgrade was undone: cat0lvl={s.get('cat0lvl')}")
+    else:
+        note(name, "a copy started on a link to a running save was refused; the upgrade kept")
+
+
+@check("lock-not-a-file")
+def _(name):
+    # A lock path that cannot be locked never lets the game play unlocked.
+    cases = {"folder": lambda p: os.mkdir(p), "link": lambda p: os.symlink("/dev/null", p),
+             "fifo": lambda p: os.mkfifo(p)}
+    bad = []
+    for kind, make in cases.items():
+        d = folder(f"{name}-{kind}")
+        run(d, "tick 2\nset level 8\n")
+        os.remove(os.path.join(d, "progress.db.lock"))  # the lock file the first run left
+        make(os.path.join(d, "progress.db.lock"))
+        r = run(d, "tick 2\nset level 9\n")
+        if r.returncode != 1 or "is not a regular file" not in r.stderr or stored(d).get("level") != 8:
+            bad.append(f"{kind}: exit {r.returncode}, level {stored(d).get('level')}, {r.stderr.strip()[:160]}")
+    if bad:
+        fail(name, "; ".join(bad))
+    else:
+        note(name, f"the lock as a {', a '.join(cases)}: the start refused with a message, the save untouched")
 
 
 @check("file-alone")
@@ -330,6 +380,42 @@ def _(name):
     else:
         note(name, "writes failed (EFBIG), two upgrades kept in memory and written once space returned; "
                    "notice shown while failing, gone after")
+
+
+@check("cannot-open-at-start")
+def _(name):
+    # A save that cannot be opened when the game starts (its log and shared
+    # memory cannot be made: a full disk) is never played over as a first
+    # run: the map shows what the save holds and why it cannot open, changes
+    # wait, and once it opens they are written over what it holds.
+    d = folder(name)
+    run(d, "tick 2\nset level 37\nset rib 100000\nset gem 100000\nload main\ntick 2\n")
+    g = Game(d, fsize=0)
+    g.send("tick 2")
+    level_label = g.ask("text tlevel")
+    notice = [g.active("saveNotice"), g.ask("text saveNoticeLine1"), g.ask("text saveNoticeLine2")]
+    g.send(*UPGRADE)
+    held = g.field("param.cat0lvl")
+    g.sync()
+    before_open = stored(d)
+    hard = resource.prlimit(g.p.pid, resource.RLIMIT_FSIZE)[1]
+    resource.prlimit(g.p.pid, resource.RLIMIT_FSIZE, (hard, hard))
+    g.send("tick 150")
+    notice_after = g.active("saveNotice")
+    rc, _, err = g.quit()
+    s = stored(d)
+    if not level_label.endswith(": 37"):
+        fail(name, f"the map played a first run: {level_label!r}; {err.strip()[-300:]}")
+    elif not notice[0] or "can't be opened: the disk is full" not in notice[1] or "level 37" not in notice[2]:
+        fail(name, f"notice {notice}")
+    elif before_open.get("cat0lvl", 1) != 1 or held != "2":
+        fail(name, f"before it opened: cat0lvl {held} in play, {before_open.get('cat0lvl')} written")
+    elif notice_after or s.get("level") != 37 or s.get("cat0lvl") != 2 or s.get("rib", 0) >= 100000:
+        fail(name, f"after it opened: notice {notice_after}, stored level {s.get('level')}, "
+                   f"cat0lvl {s.get('cat0lvl')}, rib {s.get('rib')}")
+    else:
+        note(name, f"map showed level 37 and {notice[1]!r} / {notice[2]!r}; the upgrade waited, then was "
+                   f"written over the save once it opened (level 37, cat0lvl 2, rib {s.get('rib')})")
 
 
 @check("missing-key")
