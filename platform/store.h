@@ -94,7 +94,9 @@ class Store {
   bool writePending();
   void checkpoint();
   void setFailing(bool failing, const char* what);
-  bool salvageAndOpen(const std::string& path, const std::string& why);
+  // Salvages the save at `path`, or, when `copyOf` names a damaged copy
+  // kept aside, what that copy holds into a new save at `path`.
+  bool salvageAndOpen(const std::string& path, const std::string& why, const std::string& copyOf = "");
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* set_ = nullptr;

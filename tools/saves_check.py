@@ -324,6 +324,114 @@ def _(name):
     salvage_case(name, d, {"level": 1017, "rib": 555, "gem": 66})
 
 
+def read_store_of(d):
+    """The store as the game itself opens it (salvaging if it must)."""
+    r = run(d, "store\n", "--scene", "play")
+    out = {}
+    for line in r.stdout.splitlines():
+        if line.startswith("store "):
+            k, v = line[6:].rsplit("=", 1)
+            out[k] = int(v)
+    return out
+
+
+@check("salvage-read-only-header")
+def _(name):
+    # One byte of the header (the write format, offset 18) makes SQLite read
+    # the save but refuse every write: it is salvaged into a save that takes them.
+    d = folder(name)
+    run(d, "tick 2\nset level 23\nload main\ntick 2\n")
+    with open(os.path.join(d, "progress.db"), "r+b") as f:
+        f.seek(18)
+        f.write(b"\x03")
+    r = run(d, "tick 2\n" + "\n".join(UPGRADE) + "\n")
+    s = stored(d)
+    if s.get("level") != 23 or s.get("cat0lvl") != 2 or "could not be saved" in r.stderr:
+        fail(name, f"level {s.get('level')}, cat0lvl {s.get('cat0lvl')}: {r.stderr.strip()[-300:]}")
+    else:
+        note(name, "a save that read but refused writes was salvaged; level 23 and the new upgrade kept")
+
+
+@check("salvage-copy-left-alone")
+def _(name):
+    # A repair cut short by an older version: the save moved aside as .bad1
+    # and no new save (or an empty one) in its place. The copy is the progress.
+    bad = []
+    for empty in (False, True):
+        d = folder(f"{name}-{int(empty)}")
+        run(d, "tick 2\nset level 12\nset rib 5000\nload main\ntick 2\n")
+        os.rename(os.path.join(d, "progress.db"), os.path.join(d, "progress.db.bad1"))
+        if empty:
+            open(os.path.join(d, "progress.db"), "wb").close()
+        got = read_store_of(d)
+        if got.get("level") != 12 or got.get("rib") != 5000:
+            bad.append(f"{'an empty' if empty else 'no'} save beside .bad1: level {got.get('level')}, "
+                       f"rib {got.get('rib')}")
+    if bad:
+        fail(name, "; ".join(bad))
+    else:
+        note(name, "no save, or an empty one, beside a .bad1 holding level 12: the game read the copy")
+
+
+@check("salvage-kills")
+def _(name):
+    # A SIGKILL at every write, sync, link, rename and unlink of a salvage:
+    # the next start always finds either the old files (and salvages again)
+    # or the complete new save, never a first-run game. Two damaged saves: a
+    # file whose header no longer names it a database, and an emptied file
+    # beside its log (the salvage must take the log away).
+    if not shutil.which("strace"):
+        return fail(name, "strace is missing (tools/deps.sh test installs it)")
+    bases = {}
+    d = folder(name + "-header")
+    run(d, "tick 2\nset level 12\nset rib 5000\nset gem 5000\nload main\ntick 2\n")
+    with open(os.path.join(d, "progress.db"), "r+b") as f:
+        f.write(b"X")
+    bases["header"] = d
+    d = folder(name + "-log")
+    make_wal_save(d, [("level", 12), ("rib", 5000), ("gem", 5000)], empty_db=True)
+    bases["empty file beside its log"] = d
+    calls = ["write", "pwrite64", "fsync", "fdatasync", "link", "linkat", "rename", "renameat", "renameat2",
+             "unlink", "unlinkat"]
+    work = os.path.join(root, name + "-work")
+    totals = {}
+    bad = []
+    for label, base in bases.items():
+        ref_dir = folder(name + "-ref")
+        shutil.rmtree(ref_dir)
+        shutil.copytree(base, ref_dir)
+        want = {k: v for k, v in read_store_of(ref_dir).items() if k in ("level", "rib", "gem")}
+        if want != {"level": 12, "rib": 5000, "gem": 5000}:
+            bad.append(f"{label}: an uninterrupted salvage rescued {want}")
+            continue
+        for call in calls:
+            n = 0
+            while n < 300:
+                n += 1
+                shutil.rmtree(work, ignore_errors=True)
+                shutil.copytree(base, work)
+                r = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={call}",
+                                    "-e", f"inject={call}:signal=KILL:when={n}", game, "--headless", "--save-dir",
+                                    work, "--scene", "play", "--script", "-"], input="tick 1\n",
+                                   capture_output=True, text=True, errors="replace", timeout=60)
+                if r.returncode == 0:
+                    break
+                if r.returncode != -9:
+                    bad.append(f"{label}: {call} #{n}: exit {r.returncode}: {r.stderr.strip()[-200:]}")
+                    break
+                totals[call] = totals.get(call, 0) + 1
+                got = read_store_of(work)
+                if any(got.get(k) != v for k, v in want.items()):
+                    bad.append(f"{label}: killed at {call} #{n}: the next start holds "
+                               f"{ {k: got.get(k) for k in want} }")
+    if bad:
+        fail(name, "; ".join(bad[:8]))
+    else:
+        note(name, f"{sum(totals.values())} kills over 2 salvages, one at each call: " +
+             ", ".join(f"{c} {k}" for c, k in totals.items()) + "; the next start always held the rescued "
+             "progress (level 12, 5000 fish, 5000 gems)")
+
+
 @check("salvage-keeps-newest-damaged")
 def _(name):
     d = folder(name)
