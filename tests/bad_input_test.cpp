@@ -283,6 +283,16 @@ TEST(WindowModule, DamagedModulesAreRefusedBeforeLoading) {
     EXPECT_FALSE(eng::checkModuleFile(dir + "/cut.so", PAWCHAIN_WINDOW_STAMP, why)) << keep;
     EXPECT_FALSE(why.empty());
   }
+  // One byte changed, same size: refused by the checksum, wherever it is mapped.
+  for (size_t at : {size_t{20}, size_t{4200}, bytes.size() / 3, bytes.size() / 2}) {
+    std::string one = bytes;
+    one[at] = static_cast<char>(one[at] ^ 0x5a);
+    spit(dir + "/one.so", one);
+    if (!eng::checkModuleFile(dir + "/one.so", PAWCHAIN_WINDOW_STAMP, why))
+      EXPECT_FALSE(why.empty()) << at;
+    else
+      ADD_FAILURE() << "byte " << at << " changed, module accepted";
+  }
   spit(dir + "/text.so", std::string(8192, '#'));
   EXPECT_FALSE(eng::checkModuleFile(dir + "/text.so", PAWCHAIN_WINDOW_STAMP, why));
   EXPECT_FALSE(eng::checkModuleFile(module, "pawchain-window-stamp 0.0.0 another compiler", why));
