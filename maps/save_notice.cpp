@@ -51,10 +51,12 @@ void SaveNotice::refresh() {
   seenAny_ = true;
   eng::Object* o = panel;
   if (s.waitingToOpen()) {
-    line1->setText("Your save can't be opened: " + s.openProblem() + ".");
-    line2->setText(s.saveRead() ? "Playing level " + std::to_string(s.getInt("level", 1)) +
-                                      " from it; changes are kept until it opens."
-                                : "Nothing in it could be read; changes are kept until it opens.");
+    // Two short lines: a long reason (an unusual error) stays on stderr.
+    const std::string& why = s.openProblem();
+    line1->setText(why.size() <= 26 ? "Can't open your save: " + why + "." : "Your save can't be opened right now.");
+    line2->setText(s.saveRead() ? "Level " + std::to_string(s.getInt("level", 1)) +
+                                      " read; your changes are kept until then."
+                                : "Nothing in it could be read; changes are kept.");
     hideIn_ = -1;
     o->setActive(true);
   } else if (s.writesFailing()) {

@@ -757,7 +757,7 @@ std::string openFailure(sqlite3* db, const std::string& path) {
   if (dir.empty()) dir = ".";
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK) != 0) return "it can't be read";
   if (code == SQLITE_READONLY || err == EACCES || err == EROFS || err == EPERM || ::access(dir.c_str(), W_OK) != 0)
-    return "its folder can't be written to";
+    return "its folder is read-only";
   return db ? sqlite3_errmsg(db) : "it can't be opened";
 }
 
@@ -779,7 +779,7 @@ bool readClosedSave(const std::string& path, std::map<std::string, int, std::les
 bool Store::openSave(const std::string& path, std::string& why) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    why = "a folder stands in its place";
+    why = "a folder is in its place";
     return false;
   }
   fs::path parent = fs::path(path).parent_path();
@@ -889,7 +889,7 @@ bool Store::openFile(const std::string& path) {
   salvagedValues_ = 0;
   std::string why;
   if (guard_ && !guard_()) {
-    startWaiting(path, "its lock file can't be made");
+    startWaiting(path, "its lock can't be made");
     return false;
   }
   if (openSave(path, why)) return true;

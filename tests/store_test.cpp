@@ -102,7 +102,7 @@ TEST(Store, ASaveThatCannotBeOpenedWaitsAndIsRetried) {
   eng::Store s;
   EXPECT_FALSE(s.openDir(dir));
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("a folder stands in its place"), std::string::npos) << err;
+  EXPECT_NE(err.find("a folder is in its place"), std::string::npos) << err;
   EXPECT_FALSE(s.persistent());
   EXPECT_TRUE(s.waitingToOpen());
   EXPECT_TRUE(s.writesFailing()) << "the map's notice shows";
@@ -138,7 +138,7 @@ TEST(Store, ASaveThatCannotBeOpenedWaitsAndIsRetried) {
     r.openDir(ro);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.getInt("level"), 9) << "what the save holds is read without opening it";
-    EXPECT_EQ(r.openProblem(), "its folder can't be written to");
+    EXPECT_EQ(r.openProblem(), "its folder is read-only");
     r.setInt("rib", 77);
     chmod(ro.c_str(), 0700);
     r.close();  // the quit tries once more

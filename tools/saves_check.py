@@ -514,7 +514,7 @@ def _(name):
     s = stored(d)
     if not level_label.endswith(": 37"):
         fail(name, f"the map played a first run: {level_label!r}; {err.strip()[-300:]}")
-    elif not notice[0] or "can't be opened: the disk is full" not in notice[1] or "level 37" not in notice[2]:
+    elif not notice[0] or "Can't open your save: the disk is full." not in notice[1] or "Level 37 read" not in notice[2]:
         fail(name, f"notice {notice}")
     elif before_open.get("cat0lvl", 1) != 1 or held != "2":
         fail(name, f"before it opened: cat0lvl {held} in play, {before_open.get('cat0lvl')} written")
