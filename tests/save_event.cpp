@@ -15,18 +15,6 @@
 #include "progress/prizes.h"
 #include "tests/harness.h"
 
-namespace {
-
-template <class B>
-B* board(eng::Engine& e) {
-  for (auto& o : e.objects())
-    if (!o->destroyed())
-      if (auto* b = o->get<B>()) return b;
-  return nullptr;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   std::string dir, event, sets;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -55,7 +43,7 @@ int main(int argc, char** argv) {
     g.run("load level\ntick 2\ntap levelup\ntick 2");
   } else if (event == "win" || event == "defeat" || event == "winkill") {
     g.run("load play333\ntick 2");
-    auto* b = board<game::tab3>(e);
+    auto* b = test::findBehaviour<game::tab3>(e);
     if (!b) return 3;
     if (event == "defeat") {
       game::tab3::hod = 1;
@@ -69,7 +57,7 @@ int main(int argc, char** argv) {
     }
     g.run("tick 240");  // the result screen shows three seconds later
   } else if (event == "prize") {
-    auto* box = board<game::prizz>(e);
+    auto* box = test::findBehaviour<game::prizz>(e);
     if (!box) return 3;
     box->object()->setActive(true);
     g.run("tick 1");  // it starts
@@ -77,7 +65,7 @@ int main(int argc, char** argv) {
     g.run("tick 110");  // it flies to its counter and pays
   } else if (event == "map2win") {
     g.run("load playMap2\ntick 2");
-    auto* b = board<game::pm2>(e);
+    auto* b = test::findBehaviour<game::pm2>(e);
     if (!b) return 3;
     game::pm2::pm2cat1 = game::pm2::pm2cat2 = game::pm2::pm2cat3 = game::pm2::pm2dog1 = 0;
     b->next1();

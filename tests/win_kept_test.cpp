@@ -14,18 +14,10 @@ using game::param;
 
 namespace {
 
-template <class B>
-B* board(eng::Engine& e) {
-  for (auto& o : e.objects())
-    if (!o->destroyed())
-      if (auto* b = o->get<B>()) return b;
-  return nullptr;
-}
-
 // Decides the board with its next move, as the last goal falling does.
 void winCampaign(test::Game& g) {
   g.run("load main\ntick 2\nload play333\ntick 2");
-  auto* b = board<game::tab3>(g.engine());
+  auto* b = test::findBehaviour<game::tab3>(g.engine());
   ASSERT_NE(b, nullptr);
   game::tab3::cat1 = game::tab3::cat2 = game::tab3::dog1 = 0;
   b->next1();
@@ -33,7 +25,7 @@ void winCampaign(test::Game& g) {
 
 void winMap2(test::Game& g) {
   g.run("load main\ntick 2\nload playMap2\ntick 2");
-  auto* b = board<game::pm2>(g.engine());
+  auto* b = test::findBehaviour<game::pm2>(g.engine());
   ASSERT_NE(b, nullptr);
   game::pm2::pm2cat1 = game::pm2::pm2cat2 = game::pm2::pm2cat3 = game::pm2::pm2dog1 = 0;
   b->next1();

@@ -127,13 +127,14 @@ def check(name):
     return wrap
 
 
-@check("two-copies")
-def _(name):
-    d = folder(name)
-    a = Game(d)
+def second_copy(first_dir, second_dir):
+    """Runs a copy on first_dir, starts another on second_dir, then makes an
+    upgrade in the first. Returns (the second refused by itself, its exit,
+    its stderr, the save as the first left it)."""
+    a = Game(first_dir)
     a.send("tick 2")
     a.sync()
-    b = Game(d)
+    b = Game(second_dir)
     b.send("tick 2")
     # A refusing copy exits by itself; a running one waits for more input.
     refused = b.ended(10)
@@ -141,7 +142,13 @@ def _(name):
     a.sync()
     a.quit()
     rc, _, err = b.quit()
-    s = stored(d)
+    return refused, rc, err, stored(first_dir)
+
+
+@check("two-copies")
+def _(name):
+    d = folder(name)
+    refused, rc, err, s = second_copy(d, d)
     if not refused or rc == 0 or "another copy" not in err:
         fail(name, f"the second copy ran on the same save (exit {rc}): {err.strip()[:200]}")
     if s.get("cat0lvl") != 2:
@@ -179,17 +186,7 @@ def _(name):
     linked = folder(name + "-link")
     run(real, "tick 2\nset level 12\n")
     os.symlink(os.path.join(real, "progress.db"), os.path.join(linked, "progress.db"))
-    a = Game(real)
-    a.send("tick 2")
-    a.sync()
-    b = Game(linked)
-    b.send("tick 2")
-    refused = b.ended(10)
-    a.send(*UPGRADE)
-    a.sync()
-    a.quit()
-    rc, _, err = b.quit()
-    s = stored(real)
+    refused, rc, err, s = second_copy(real, linked)
     if not refused or rc == 0 or "another copy" not in err:
         fail(name, f"a copy on the link ran beside the copy on the save (exit {rc}): {err.strip()[:200]}")
     elif s.get("cat0lvl") != 2:
