@@ -870,7 +870,7 @@ bool Store::tryReopen() {
     pending_[k] = v;
   }
   const size_t written = pending_.size();
-  flush();
+  if (flush()) setFailing(false, nullptr);
   saveRead_ = true;
   openProblem_.clear();
   ++statusVersion_;
