@@ -43,6 +43,15 @@ int clampInt(sqlite3_int64 x) {
   return static_cast<int>(x);
 }
 
+// Keys are short names of printable ASCII: anything else read from a
+// damaged save is damage, not a key.
+bool plausibleKey(const unsigned char* p, size_t n) {
+  if (n == 0 || n > 64) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] < 0x21 || p[i] > 0x7e) return false;
+  return true;
+}
+
 bool readWhole(const std::string& path, std::string& out) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
@@ -236,11 +245,13 @@ ImageRead readImage(const std::string& img) {
     r.claimed = static_cast<long>(sqlite3_column_int64(st, 0));
   sqlite3_finalize(st);
   st = nullptr;
+  bool tablePass = true;  // the first pass reads the table itself; the second its index
   for (const char* sql : {"SELECT k, v FROM kv", "SELECT k, v FROM kv INDEXED BY sqlite_autoindex_kv_1 ORDER BY k"}) {
     if (tables == 0) break;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
       sqlite3_finalize(st);
       st = nullptr;
+      tablePass = false;
       continue;
     }
     int rc;
@@ -251,7 +262,14 @@ ImageRead readImage(const std::string& img) {
         healthy = false;
         continue;
       }
-      r.values.emplace(k, clampInt(sqlite3_column_int64(st, 1)));
+      // A key no game writes (damaged text) is no progress.
+      if (!plausibleKey(reinterpret_cast<const unsigned char*>(k), std::strlen(k))) continue;
+      // A key twice in the table (its index says once): a damaged key; the
+      // first row keeps it, as SQLite's recovery keeps it.
+      if (!r.values.emplace(k, clampInt(sqlite3_column_int64(st, 1))).second && tablePass && healthy) {
+        r.finding = "a key stored twice";
+        healthy = false;
+      }
     }
     if (rc != SQLITE_DONE) {
       if (healthy) r.finding = sqlite3_errmsg(db);
@@ -261,6 +279,7 @@ ImageRead readImage(const std::string& img) {
     }
     sqlite3_finalize(st);
     st = nullptr;
+    tablePass = false;
   }
   r.healthy = healthy;
   // One short line: the check's first finding.
@@ -295,25 +314,19 @@ bool readVarint(const unsigned char* p, const unsigned char* end, uint64_t& v, c
   return false;
 }
 
-bool plausibleKey(const unsigned char* p, size_t n) {
-  if (n == 0 || n > 64) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] < 0x21 || p[i] > 0x7e) return false;
-  return true;
-}
-
 // One cell of a table leaf page, when it is a key and an integer.
-bool readRow(const unsigned char* cell, const unsigned char* pageEnd, size_t usable, std::string& key,
+bool readRow(const unsigned char* cell, const unsigned char* pageEnd, std::string& key,
              int64_t& value) {
   uint64_t payload = 0, rowid = 0;
   const unsigned char* p = cell;
   if (!readVarint(p, pageEnd, payload, p) || !readVarint(p, pageEnd, rowid, p)) return false;
-  // Rows this small never spill to overflow pages; longer ones are no row of ours.
-  if (payload > usable - 35 || p + payload > pageEnd) return false;
+  // The record is read from its own header, as SQLite's recovery reads it:
+  // a damaged payload length does not hide a row that is still whole. Rows
+  // this small never spill to overflow pages.
   const unsigned char* rec = p;
-  const unsigned char* recEnd = p + payload;
+  const unsigned char* recEnd = pageEnd;
   uint64_t headerSize = 0, t0 = 0, t1 = 0;
-  if (!readVarint(rec, recEnd, headerSize, p) || headerSize < 3 || headerSize > payload) return false;
+  if (!readVarint(rec, recEnd, headerSize, p) || headerSize < 3 || headerSize > 16) return false;
   const unsigned char* hdrEnd = rec + headerSize;
   if (!readVarint(p, hdrEnd, t0, p) || !readVarint(p, hdrEnd, t1, p) || p != hdrEnd) return false;
   if (t0 < 13 || (t0 & 1) == 0) return false;
@@ -321,7 +334,7 @@ bool readRow(const unsigned char* cell, const unsigned char* pageEnd, size_t usa
   static const int kIntBytes[10] = {0, 1, 2, 3, 4, 6, 8, 0, 0, 0};
   if (t1 < 1 || t1 > 9 || t1 == 7) return false;
   const unsigned char* data = hdrEnd;
-  if (data + keyLen + static_cast<size_t>(kIntBytes[t1]) != recEnd) return false;
+  if (data + keyLen + static_cast<size_t>(kIntBytes[t1]) > recEnd) return false;
   if (!plausibleKey(data, keyLen)) return false;
   key.assign(reinterpret_cast<const char*>(data), keyLen);
   if (t1 == 8 || t1 == 9) {
@@ -350,15 +363,15 @@ std::map<std::string, int> scanPages(const std::string& img, size_t ps) {
     const auto* b = reinterpret_cast<const unsigned char*>(page.data());
     const size_t h = i == 0 ? 100 : 0;
     if (b[h] != 0x0d) continue;  // a table leaf
-    const size_t cells = (size_t{b[h + 3]} << 8) | b[h + 4];
-    if (h + 8 + 2 * cells > ps) continue;
+    // A damaged cell count still leaves the pointers that fit on the page.
+    const size_t cells = std::min((size_t{b[h + 3]} << 8) | b[h + 4], (ps - h - 8) / 2);
     std::vector<std::pair<std::string, int>> rows;
     for (size_t c = 0; c < cells; ++c) {
       size_t off = (size_t{b[h + 8 + 2 * c]} << 8) | b[h + 9 + 2 * c];
-      if (off < h + 8 + 2 * cells || off >= ps) continue;
+      if (off < h + 8 || off >= ps) continue;
       std::string key;
       int64_t value = 0;
-      if (readRow(b + off, b + ps, ps, key, value)) rows.emplace_back(std::move(key), clampInt(value));
+      if (readRow(b + off, b + ps, key, value)) rows.emplace_back(std::move(key), clampInt(value));
     }
     for (auto& [k, v] : rows) {
       auto it = weight.find(k);

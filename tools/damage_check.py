@@ -14,6 +14,7 @@ after a quit) and one copied while the game ran (the file and its log).
 import concurrent.futures
 import os
 import random
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -25,8 +26,9 @@ cases = int(sys.argv[3]) if len(sys.argv) > 3 else 560
 seed = int(sys.argv[4]) if len(sys.argv) > 4 else 20261225
 KINDS = ["flip", "flip-log", "cut", "cut-page", "cut-log", "empty-beside-log", "header"]
 HEADER_OFFSETS = [0, 16, 17, 18, 19, 21, 28, 100, 101, 103, 105]
-# Keys the practice board's start writes, never the judge's business.
-IGNORED = set()
+# What a key can be: a short name of printable ASCII. Rows whose key text
+# was damaged into anything else are no progress to rescue.
+KEY = re.compile(r"[\x21-\x7e]{1,64}")
 
 
 def play(save, script, scene="main"):
@@ -40,7 +42,7 @@ def game_store(save):
         return None, r.stderr
     got = {}
     for line in r.stdout.splitlines():
-        if line.startswith("store "):
+        if line.startswith("store ") and "=" in line:
             k, v = line[6:].rsplit("=", 1)
             got[k] = int(v)
     return got, r.stderr
@@ -175,8 +177,8 @@ def one(args):
         return i, base_name, kind, len(judged), 0, [f"the game failed: {err.strip()[-300:]}"]
     lost = []
     for k, v in judged.items():
-        if k in IGNORED:
-            continue
+        if not KEY.fullmatch(k):
+            continue  # damaged text: a key no game writes
         if k not in got:
             lost.append(f"{k}={v} lost")
         elif got[k] != v and got[k] != truth.get(k):
