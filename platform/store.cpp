@@ -735,6 +735,12 @@ bool Store::salvageAndOpen(const std::string& path, const std::string& why, cons
   if (!replaceSave(path, saveImage(image))) {
     std::fprintf(stderr, "pawchain: could not write the repaired save beside %s: %s\n", path.c_str(),
                  std::strerror(errno));
+    // Before the new save was whole the damaged files are still in place:
+    // the copy made for this attempt goes, so that retries do not pile
+    // copies up. Past that point the old log may be gone: the copy stays.
+    std::error_code ec;
+    if (copyOf.empty() && !fs::exists(salvageDone(path), ec))
+      for (const char* suf : {"", "-wal"}) fs::remove(kept + suf, ec);
     return false;
   }
   if (openAt(path) != 0) return false;
