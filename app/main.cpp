@@ -15,6 +15,7 @@
 #include "platform/module_stamp.h"
 #include "platform/random.h"
 #include "platform/replay.h"
+#include "platform/save_files.h"
 #include "platform/script.h"
 #include "platform/store.h"
 #include "scenes/game.h"
@@ -93,9 +94,20 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
 // One copy of the game per save folder: a second one would write its stale
 // record over the first one's progress when it quits.
 bool lockSave(eng::SaveLock& lock, const std::string& dir) {
-  if (lock.acquire(dir) != eng::SaveLock::HeldElsewhere) return true;
-  std::fprintf(stderr, "pawchain: another copy of the game is using the save in %s; close it first\n", dir.c_str());
-  return false;
+  switch (lock.acquire(dir)) {
+    case eng::SaveLock::HeldElsewhere:
+      std::fprintf(stderr, "pawchain: another copy of the game is using the save in %s; close it first\n",
+                   dir.c_str());
+      return false;
+    case eng::SaveLock::NotAFile:
+      std::fprintf(stderr,
+                   "pawchain: cannot lock the save: %s is not a regular file, so another copy of the game could "
+                   "share the save; remove it and start again\n",
+                   lock.lockPath().c_str());
+      return false;
+    default:
+      return true;  // Unavailable: the store retries the lock before it writes
+  }
 }
 
 }  // namespace
@@ -175,8 +187,14 @@ int main(int argc, char** argv) {
   eng::SaveLock saveLock;
   eng::Store store;
   eng::setStore(&store);
+  // A lock that could not be made yet (a read-only folder) is made before
+  // the save is opened: the store waits for it.
+  auto guardWith = [&saveLock](const std::string& dir) {
+    return [&saveLock, dir] { return saveLock.held() || saveLock.acquire(dir) == eng::SaveLock::Held; };
+  };
   if (!opt.saveDir.empty()) {
     if (!lockSave(saveLock, opt.saveDir)) return 1;
+    store.setOpenGuard(guardWith(opt.saveDir));
     store.openDir(opt.saveDir);
   } else if (opt.headless) {
     store.openMemory();  // never the player's real progress
@@ -187,6 +205,7 @@ int main(int argc, char** argv) {
       store.openMemory();
     } else {
       if (!lockSave(saveLock, dir)) return 1;
+      store.setOpenGuard(guardWith(dir));
       store.openDir(dir);
     }
   }
@@ -199,6 +218,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   eng::Recorder recorder(engine);
+  if (!opt.record.empty() && eng::isSaveFile(store.path(), opt.record)) {
+    std::fprintf(stderr, "pawchain: will not write a replay over the save (%s)\n", opt.record.c_str());
+    return 2;
+  }
   if (!opt.record.empty() && !recorder.open(opt.record, opt.script, err)) {
     std::fprintf(stderr, "pawchain: %s\n", err.c_str());
     return 1;

@@ -209,13 +209,16 @@ void tab3::next1() {
 }
 
 void tab3::save() {
-  // Held until the victory screen pays the reward (or the scene ends).
-  eng::store().holdEvent();
+  // The win is stored whole the moment the board decides it: a kill, a quit
+  // or a scene change before the victory screen can no longer lose it. The
+  // reward is owed until the victory screen (or else the map) draws it.
+  eng::StoreEvent event;
   param::level = satAdd(param::level, 1);
   eng::store().setInt("level", param::level);
   param::vipXp = satAdd(param::vipXp, 5);
   eng::store().setInt("vipXp", param::vipXp);
   param::fun_vipPlus();
+  oweReward(kCampaignRewardOwed);
 }
 
 void tab3::stepTimers() {

@@ -397,10 +397,11 @@ void pm2::dogdog() {
 }
 
 void pm2::save() {
-  // Held until the victory screen pays the reward (or the scene ends).
-  eng::store().holdEvent();
+  // Stored whole at the decision, the reward owed (see tab3::save).
+  eng::StoreEvent event;
   param::levelMap2 = satAdd(param::levelMap2, 1);
   eng::store().setInt("levelMap2", param::levelMap2);
+  oweReward(kMap2RewardOwed);
 }
 
 }  // namespace game

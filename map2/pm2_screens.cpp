@@ -26,11 +26,17 @@ int pm2_youwin::fun_vipDob(int kol, int percent) {
   return sat(static_cast<int64_t>(kol) * percent / 100);
 }
 
+int pm2_youwin::draw(int lo, int hi, double factor, int& extra) {
+  int kol = fun_kol(eng::rng().range(lo, hi), param::levelMap2, factor);
+  if (kol == 0) kol = eng::rng().range(lo, hi);
+  extra = fun_vipDob(kol, vip::pUvelDob);
+  return kol;
+}
+
 int pm2_youwin::pay(int lo, int hi, double factor, int& balance, const char* key, eng::Object* label,
                     eng::Object* vipLabel) {
-  kol = fun_kol(eng::rng().range(lo, hi), param::levelMap2, factor);
-  if (kol == 0) kol = eng::rng().range(lo, hi);
-  const int extra = fun_vipDob(kol, vip::pUvelDob);
+  int extra = 0;
+  kol = draw(lo, hi, factor, extra);
   if (label) label->setText(eng::numbered("+", kol));
   if (vipLabel) {
     vipLabel->setText(extra > 0 ? eng::numbered("+", extra, " VIP") : "");
@@ -43,11 +49,11 @@ int pm2_youwin::pay(int lo, int hi, double factor, int& balance, const char* key
 
 void pm2_youwin::start() {
   {
-    // The reward ends the win the board began: one transaction.
+    // The reward the win owes, and the settled debt: one transaction.
     eng::StoreEvent event;
     pay(25, 35, 1.2, param::gem, "gem", tgem, tgemVip);
     pay(25, 45, 1.4, param::rib, "rib", trib, tribVip);
-    eng::store().endHeldEvent();
+    settleReward(kMap2RewardOwed);
   }
   eng::E().playSound(coinClip);
 }

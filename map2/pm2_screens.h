@@ -20,6 +20,8 @@ class pm2_youwin : public eng::Behaviour {
   static int fun_kol(int draw, int level, double factor);
   // The VIP loot extra on a reward: kol x percent / 100, rounded down.
   static int fun_vipDob(int kol, int percent);
+  // One reward: the draw and its VIP extra, as the victory screen pays it.
+  static int draw(int lo, int hi, double factor, int& extra);
 
   void start() override;
   void onTap() override;

@@ -1,6 +1,7 @@
 #include "maps/save_notice.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/sprites.h"
 #include "platform/store.h"
@@ -13,8 +14,18 @@ constexpr int kRepairTicks = 8 * 60;  // the title card covers the first two sec
 }  // namespace
 
 bool SaveNotice::repairTold_ = false;
+std::string SaveNotice::told1_, SaveNotice::told2_;
 
-void SaveNotice::resetStatics() { repairTold_ = false; }
+void SaveNotice::resetStatics() {
+  repairTold_ = false;
+  told1_.clear();
+  told2_.clear();
+}
+
+void SaveNotice::tellReward(std::string line1, std::string line2) {
+  told1_ = std::move(line1);
+  told2_ = std::move(line2);
+}
 
 void SaveNotice::start() {
   cam_ = eng::E().camera();
@@ -39,7 +50,16 @@ void SaveNotice::refresh() {
   seen_ = s.statusVersion();
   seenAny_ = true;
   eng::Object* o = panel;
-  if (s.writesFailing()) {
+  if (s.waitingToOpen()) {
+    // Two short lines: a long reason (an unusual error) stays on stderr.
+    const std::string& why = s.openProblem();
+    line1->setText(why.size() <= 26 ? "Can't open your save: " + why + "." : "Your save can't be opened right now.");
+    line2->setText(s.saveRead() ? "Level " + std::to_string(s.getInt("level", 1)) +
+                                      " read; your changes are kept until then."
+                                : "Nothing in it could be read; changes are kept.");
+    hideIn_ = -1;
+    o->setActive(true);
+  } else if (s.writesFailing()) {
     line1->setText("Progress can't be saved right now.");
     line2->setText("It is kept, and saved as soon as it can be.");
     hideIn_ = -1;
@@ -51,6 +71,15 @@ void SaveNotice::refresh() {
                                           : "Nothing could be rescued: a fresh save was started.");
     hideIn_ = kRepairTicks;
     o->setActive(true);
+  } else if (!told1_.empty()) {
+    line1->setText(told1_);
+    line2->setText(told2_);
+    told1_.clear();
+    told2_.clear();
+    hideIn_ = kRepairTicks;
+    o->setActive(true);
+  } else if (hideIn_ > 0) {
+    // A line still showing stays for its time.
   } else {
     hideIn_ = -1;
     o->setActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/engine.h"
 
@@ -19,6 +20,9 @@ class SaveNotice : public eng::Behaviour {
   void start() override;
   void update() override;
   static void resetStatics();
+  // A line to show on this map visit (the reward of a win whose victory
+  // screen never came); shown for a few seconds unless a save problem is.
+  static void tellReward(std::string line1, std::string line2);
 
  private:
   void refresh();
@@ -29,6 +33,7 @@ class SaveNotice : public eng::Behaviour {
   eng::Object* cam_ = nullptr;
   float camX_ = 0;
   static bool repairTold_;
+  static std::string told1_, told2_;
 };
 
 // The notice's objects, hidden; `cam` is the map camera it stays in view of.

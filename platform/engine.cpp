@@ -77,8 +77,6 @@ void Engine::loadScene(std::string_view name) { pendingScene_ = name; }
 bool Engine::loadSceneNow(std::string_view name) {
   auto it = builders_.find(std::string(name));
   if (it == builders_.end()) return false;
-  // An event that spans ticks ends with its scene at the latest.
-  if (Store* st = storeOrNull()) st->endHeldEvent();
   clearScene();
   scene_ = name;
   building_ = true;
@@ -709,10 +707,7 @@ void Engine::applicationQuit() {
     Behaviour* b = behaviours_[i];
     if (runnable(b, b->obj_)) b->onApplicationQuit();
   }
-  if (Store* st = storeOrNull()) {
-    st->endHeldEvent();
-    st->flush();
-  }
+  if (Store* st = storeOrNull()) st->flush();
 }
 
 }  // namespace eng

@@ -18,10 +18,9 @@ bool savesName(const std::string& name, const std::string& stem) {
 }
 }  // namespace
 
-bool isSaveFile(const std::string& savePath, const std::string& target) {
-  if (savePath.empty() || target.empty()) return false;
+namespace {
+bool isFileOfSave(const fs::path& save, const std::string& target) {
   std::error_code ec;
-  fs::path save(savePath);
   fs::path saveDir = fs::weakly_canonical(fs::absolute(save, ec).parent_path(), ec);
   if (ec) return false;
   const std::string stem = save.stem().string();
@@ -40,6 +39,16 @@ bool isSaveFile(const std::string& savePath, const std::string& target) {
     if (stat(it->path().c_str(), &ss) == 0 && ss.st_dev == ts.st_dev && ss.st_ino == ts.st_ino) return true;
   }
   return false;
+}
+}  // namespace
+
+bool isSaveFile(const std::string& savePath, const std::string& target) {
+  if (savePath.empty() || target.empty()) return false;
+  // A save reached through a link keeps its log and lock beside the file
+  // the link leads to: both folders count.
+  std::error_code ec;
+  fs::path real = fs::weakly_canonical(fs::absolute(savePath, ec), ec);
+  return isFileOfSave(savePath, target) || (!ec && real != fs::path(savePath) && isFileOfSave(real, target));
 }
 
 }  // namespace eng

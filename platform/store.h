@@ -27,10 +27,16 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // Opens `dir`/progress.db, creating the folder if needed. On any failure
-  // falls back to a store in memory and returns false.
+  // Opens `dir`/progress.db, creating the folder if needed. A save that
+  // cannot be opened (a read-only folder, a full disk) is never played over:
+  // what it holds is read without opening it, changes are held, opening is
+  // retried, and once it opens the held changes are written over what it
+  // holds. Returns false while it waits to open.
   bool openDir(const std::string& dir);
   bool openFile(const std::string& path);
+  // Asked before the save is opened (the lock of the save); the save waits
+  // while it says no.
+  void setOpenGuard(std::function<bool()> guard) { guard_ = std::move(guard); }
   void openMemory();
   // Writes what is pending (waiting a little longer than a tick would) and
   // closes the file.
@@ -52,12 +58,6 @@ class Store {
   // transaction, when the outermost group ends. Prefer StoreEvent.
   void begin();
   void commit();
-  // An event that spans several ticks (a win: the level when the board is
-  // won, the reward when the victory screen shows). Ended by endHeldEvent(),
-  // or at the latest by a scene change or the quit.
-  void holdEvent();
-  void endHeldEvent();
-  bool eventHeld() const { return held_; }
 
   // Pending changes that could not be written: retried by retryDue(), which
   // the engine calls once a tick only while something is pending.
@@ -68,6 +68,11 @@ class Store {
   // What the player may need to be told, for the notice on the map.
   bool writesFailing() const { return failing_; }
   bool salvaged() const { return salvaged_; }
+  // The save could not be opened: why, and whether its contents could be
+  // read at all (the values then are what it holds).
+  bool waitingToOpen() const { return waiting_; }
+  const std::string& openProblem() const { return openProblem_; }
+  bool saveRead() const { return saveRead_; }
   int salvagedValues() const { return salvagedValues_; }
   // Changes whenever writesFailing() or salvaged() changes.
   uint64_t statusVersion() const { return statusVersion_; }
@@ -79,21 +84,28 @@ class Store {
 
  private:
   int openAt(const std::string& path);
+  bool openSave(const std::string& path, std::string& why);
+  void startWaiting(const std::string& path, const std::string& why);
+  bool tryReopen();
+  void shut();
   bool prepare();
   bool loadAll();
   void finalize();
   bool writePending();
   void checkpoint();
   void setFailing(bool failing, const char* what);
-  bool salvageAndOpen(const std::string& path, const std::string& why);
+  // Salvages the save at `path`, or, when `copyOf` names a damaged copy
+  // kept aside, what that copy holds into a new save at `path`.
+  bool salvageAndOpen(const std::string& path, const std::string& why, const std::string& copyOf = "");
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   std::string path_;
   bool persistent_ = false;
   int depth_ = 0;
-  bool held_ = false;
   bool failing_ = false;
+  bool waiting_ = false;
+  bool saveRead_ = true;
   bool salvaged_ = false;
   bool checkpointEach_ = true;
   int busyMs_ = 15;
@@ -101,6 +113,8 @@ class Store {
   uint64_t nextRetry_ = 0;
   uint64_t statusVersion_ = 0;
   std::string lastError_;
+  std::string openProblem_;
+  std::function<bool()> guard_;
   std::map<std::string, int, std::less<>> values_;
   std::map<std::string, int, std::less<>> pending_;
   std::function<void(std::string_view, int)> observer_;
@@ -129,20 +143,28 @@ void storeSetByScript(std::string_view key, int value);
 // ignored), else $HOME/.local/share. Empty when neither gives one.
 std::string userDataFolder(const char* org, const char* app);
 
-// Holds an exclusive lock on DIR/progress.db.lock for as long as it lives,
-// so that two copies of the game never share one save.
+// Holds an exclusive lock beside the save for as long as it lives, so that
+// two copies of the game never share one save: on "<save>.lock", where
+// <save> is the real path of DIR/progress.db (a save reached through a link
+// is locked where it lies, so a copy on the other folder sees the lock).
 class SaveLock {
  public:
-  enum Result { Held, HeldElsewhere, Unavailable };
+  // NotAFile: the lock's path is a folder, a link or anything but a regular
+  // file, so the save cannot be locked (the game must not start on it).
+  // Unavailable: the lock file cannot be made (a read-only folder).
+  enum Result { Held, HeldElsewhere, NotAFile, Unavailable };
   SaveLock() = default;
   ~SaveLock();
   SaveLock(const SaveLock&) = delete;
   SaveLock& operator=(const SaveLock&) = delete;
   Result acquire(const std::string& dir);
   void release();
+  bool held() const { return fd_ >= 0; }
+  const std::string& lockPath() const { return path_; }
 
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace eng

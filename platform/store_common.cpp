@@ -9,8 +9,6 @@ namespace eng {
 namespace {
 Store* g_store = nullptr;
 std::function<void(std::string_view, int)> g_setHook;
-// Ticks between two attempts to write pending changes (half a second).
-constexpr uint64_t kRetryTicks = 30;
 }  // namespace
 
 Store& store() {
@@ -53,29 +51,11 @@ void Store::setInt(std::string_view key, int value) {
 
 std::vector<std::pair<std::string, int>> Store::all() const { return {values_.begin(), values_.end()}; }
 
-void Store::retryDue(uint64_t tick) {
-  if (tick < nextRetry_) return;
-  nextRetry_ = tick + kRetryTicks;
-  flush();
-}
-
 void Store::begin() { ++depth_; }
 
 void Store::commit() {
   if (depth_ == 0) return;
   if (--depth_ == 0) flush();
-}
-
-void Store::holdEvent() {
-  if (held_) return;
-  held_ = true;
-  ++depth_;
-}
-
-void Store::endHeldEvent() {
-  if (!held_) return;
-  held_ = false;
-  commit();
 }
 
 }  // namespace eng

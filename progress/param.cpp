@@ -1,5 +1,7 @@
 #include "progress/param.h"
 
+#include <algorithm>
+
 #include "platform/inspect.h"
 #include "platform/random.h"
 #include "platform/store.h"
@@ -97,6 +99,16 @@ void param::fun_vipPlus() {
   eng::StoreEvent event;
   eng::store().setInt("vip", vip);
   eng::store().setInt("vipXp", vipXp);
+}
+
+void oweReward(const char* key) {
+  auto& s = eng::store();
+  s.setInt(key, satAdd(std::max(0, s.getInt(key, 0)), 1));
+}
+
+void settleReward(const char* key) {
+  auto& s = eng::store();
+  if (int owed = s.getInt(key, 0); owed > 0) s.setInt(key, owed - 1);
 }
 
 void param::load() {

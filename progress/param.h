@@ -64,6 +64,16 @@ class param : public eng::Behaviour {
   void save();
 };
 
+// Wins whose victory reward is still to be paid, stored with the win itself:
+// the victory screen pays one and settles it; a win whose screen never came
+// (a kill, a quit, back and exit) is paid on the next map visit.
+constexpr const char* kCampaignRewardOwed = "winRewardOwed";  // campaign wins owed a reward
+constexpr const char* kMap2RewardOwed = "map2RewardOwed";     // second-map wins owed a reward
+// Adds one owed reward to `key` (in the caller's store event).
+void oweReward(const char* key);
+// Settles one owed reward, if any (in the caller's store event).
+void settleReward(const char* key);
+
 // The six VIP bonuses, recomputed from the record's VIP level by bonus().
 // An object of this class is the VIP panel: it shows the VIP level, the
 // experience towards the next level and the bonuses, once, when it starts.

@@ -72,6 +72,7 @@ void backKey::run() {
   auto& e = eng::E();
   for (const Rule& r : rules) {
     if (!r.when.empty() && !e.findActivePath(r.when)) continue;
+    if (r.holds && !r.holds()) continue;
     eng::Object* b = r.tap.empty() ? nullptr : e.findActivePath(r.tap);
     if (!b) return;
     for (size_t i = 0; i < b->behaviours().size(); ++i) {

@@ -70,9 +70,12 @@ class firstTimeNote : public eng::Behaviour {
 // as a player's tap would. An empty condition always holds.
 class backKey : public eng::Behaviour {
  public:
+  // A rule applies while the object `when` is active (any time when empty)
+  // and `holds` says so (when given); an empty `tap` makes back do nothing.
   struct Rule {
     std::string when;
     std::string tap;
+    bool (*holds)() = nullptr;
   };
   std::vector<Rule> rules;
   void run();

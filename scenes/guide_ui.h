@@ -22,6 +22,15 @@ eng::Object* buildGear(std::string_view name, eng::Vec3 pos, float scale, int or
                        eng::Object* parent = nullptr);
 // The scene's back rules, in order (see backKey).
 void buildBackKey(std::vector<backKey::Rule> rules);
+// True between a win on the board object `name` (of class B) and its victory
+// screen. Back does nothing then: the board is decided and the screen
+// follows by itself, so no pause panel opens over a won board.
+template <class B>
+bool wonAndWaiting(const char* name) {
+  eng::Object* o = eng::E().find(name);
+  const B* b = o ? o->template get<B>() : nullptr;
+  return b && b->key_stop >= 0;
+}
 
 // A plate with one or two lines of help, shown until the first press when
 // `key` is given (and then never again), or driven by its owner otherwise.

@@ -16,8 +16,14 @@ void buildPlayMap2Scene();  // scenes/playmap2_scene.cpp
 
 using namespace build;
 
-// Steps of the map scene's record object that reach the second map's board.
-void onMapEnteredHooks() { pm2::pm2ClickTable = true; }
+void payOwedRewards();  // scenes/owed_rewards.cpp
+
+// Steps of the map scene's record object, once it has loaded the record,
+// that reach the boards and their screens.
+void onMapEnteredHooks() {
+  pm2::pm2ClickTable = true;
+  payOwedRewards();
+}
 
 void resetMap2Statics() { pm2::resetStatics(); }
 

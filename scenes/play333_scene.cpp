@@ -123,6 +123,7 @@ void buildPlay333Scene() {
                          {"pausePanel", "pausePanel/continue333"},
                          {"gameover", "gameover/exit333"},
                          {"youwin", "youwin"},
+                         {"", "", [] { return guideui::wonAndWaiting<tab3>("tab3"); }},
                          {"", "pause333"}});
 }
 

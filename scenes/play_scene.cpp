@@ -186,6 +186,7 @@ void buildPlayScene() {
                          {"pausePanel", "pausePanel/continue111"},
                          {"gameover", "gameover/exit111"},
                          {"youwin", "youwin"},
+                         {"", "", [] { return guideui::wonAndWaiting<tab>("tab"); }},
                          {"", "pause"}});
 }
 

@@ -313,6 +313,7 @@ void buildPlayMap2Scene() {
                          {"www", "continue"},
                          {"gameWin", "gameWin"},
                          {"gameOver", "gameOverExit"},
+                         {"", "", [] { return guideui::wonAndWaiting<pm2>("pm2"); }},
                          {"", "pause"}});
 }
 

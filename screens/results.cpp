@@ -128,8 +128,7 @@ void upgrade333::onTap() {
 
 void youwin333::start() {
   auto& s = eng::store();
-  // The reward ends the win the board began: level, experience, gems and
-  // fish reach the save in one transaction.
+  // The reward the win owes: gems, fish and the settled debt together.
   eng::StoreEvent event;
   auto showExtra = [](eng::Object* label, int extra) {
     if (!label) return;
@@ -148,7 +147,7 @@ void youwin333::start() {
   showExtra(tribVip, extra);
   param::rib = satAdd(param::rib, static_cast<int64_t>(kol) + extra);
   s.setInt("rib", param::rib);
-  s.endHeldEvent();
+  settleReward(kCampaignRewardOwed);
 }
 
 void youwin333::onTap() { eng::E().loadScene("main"); }

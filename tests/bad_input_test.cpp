@@ -148,6 +148,35 @@ TEST(SaveFiles, ScreenshotsNeverLandOnTheSave) {
   };
   for (auto& c : cases) EXPECT_EQ(eng::isSaveFile(save, c.target), c.part) << c.target;
   EXPECT_FALSE(eng::isSaveFile("", save)) << "a store in memory owns no file";
+  // A save that is a link to another folder's: its log and lock are there.
+  fs::create_directories(dir + "/linked");
+  fs::create_symlink(save, dir + "/linked/progress.db");
+  EXPECT_TRUE(eng::isSaveFile(dir + "/linked/progress.db", save + "-wal"));
+  EXPECT_TRUE(eng::isSaveFile(dir + "/linked/progress.db", save + ".lock"));
+  EXPECT_FALSE(eng::isSaveFile(dir + "/linked/progress.db", dir + "/save/shot.png"));
+  fs::remove_all(dir);
+}
+
+// --record aimed at the save, its log, its lock or a link to one of them is
+// refused before anything is written; the save still holds its progress.
+TEST(SaveFiles, ReplaysNeverLandOnTheSave) {
+  std::string dir = test::tempDir();
+  std::string save = dir + "/save";
+  ASSERT_EQ(test::runBinary({"--headless", "--save-dir", save, "--script", "-"}, "set level 12\n").code, 0);
+  const std::string db = slurp(save + "/progress.db");
+  ASSERT_FALSE(db.empty());
+  fs::create_hard_link(save + "/progress.db", dir + "/hard");
+  fs::create_symlink(save + "/progress.db-wal", dir + "/soft");
+  for (std::string target : {save + "/progress.db", save + "/progress.db-wal", save + "/progress.db-shm",
+                             save + "/progress.db.lock", dir + "/hard", dir + "/soft"}) {
+    test::Run r = test::runBinary({"--headless", "--save-dir", save, "--record", target, "--script", "-"}, "tick 1\n");
+    EXPECT_EQ(r.code, 2) << target;
+    EXPECT_NE(r.err.find("will not write a replay over the save"), std::string::npos) << r.err;
+  }
+  test::Run r = test::runBinary({"--headless", "--save-dir", save, "--script", "-"}, "store\n");
+  EXPECT_NE(r.out.find("store level=12"), std::string::npos) << r.out;
+  EXPECT_EQ(0, test::runBinary({"--headless", "--save-dir", save, "--record", dir + "/replay.txt", "--script", "-"},
+                               "tick 1\n").code);
   fs::remove_all(dir);
 }
 
@@ -253,6 +282,16 @@ TEST(WindowModule, DamagedModulesAreRefusedBeforeLoading) {
     spit(dir + "/cut.so", bytes.substr(0, keep));
     EXPECT_FALSE(eng::checkModuleFile(dir + "/cut.so", PAWCHAIN_WINDOW_STAMP, why)) << keep;
     EXPECT_FALSE(why.empty());
+  }
+  // One byte changed, same size: refused by the checksum, wherever it is mapped.
+  for (size_t at : {size_t{20}, size_t{4200}, bytes.size() / 3, bytes.size() / 2}) {
+    std::string one = bytes;
+    one[at] = static_cast<char>(one[at] ^ 0x5a);
+    spit(dir + "/one.so", one);
+    if (!eng::checkModuleFile(dir + "/one.so", PAWCHAIN_WINDOW_STAMP, why))
+      EXPECT_FALSE(why.empty()) << at;
+    else
+      ADD_FAILURE() << "byte " << at << " changed, module accepted";
   }
   spit(dir + "/text.so", std::string(8192, '#'));
   EXPECT_FALSE(eng::checkModuleFile(dir + "/text.so", PAWCHAIN_WINDOW_STAMP, why));

@@ -36,6 +36,15 @@ class Game {
   eng::Store* prevStore_ = nullptr;
 };
 
+// The first behaviour of class B in the loaded scene (a board, a prize box).
+template <class B>
+B* findBehaviour(eng::Engine& e) {
+  for (auto& o : e.objects())
+    if (!o->destroyed())
+      if (auto* b = o->template get<B>()) return b;
+  return nullptr;
+}
+
 // Runs the real binary; returns its exit code, stdout and stderr.
 struct Run {
   int code = -1;

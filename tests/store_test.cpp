@@ -95,17 +95,34 @@ TEST(Store, DamagedSavesAreMovedAsideNotLost) {
   }
 }
 
-TEST(Store, UnusableLocationsFallBackToMemory) {
+TEST(Store, ASaveThatCannotBeOpenedWaitsAndIsRetried) {
   std::string dir = test::tempDir();
   fs::create_directory(dir + "/progress.db");  // a folder where the file should be
   testing::internal::CaptureStderr();
   eng::Store s;
   EXPECT_FALSE(s.openDir(dir));
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("is a folder"), std::string::npos) << err;
+  EXPECT_NE(err.find("a folder is in its place"), std::string::npos) << err;
   EXPECT_FALSE(s.persistent());
+  EXPECT_TRUE(s.waitingToOpen());
+  EXPECT_TRUE(s.writesFailing()) << "the map's notice shows";
   s.setInt("level", 2);
-  EXPECT_EQ(s.getInt("level"), 2) << "the game goes on with a store in memory";
+  EXPECT_EQ(s.getInt("level"), 2) << "the game goes on, the change held";
+  s.retryDue(1000);
+  EXPECT_TRUE(s.waitingToOpen());
+  fs::remove_all(dir + "/progress.db");
+  testing::internal::CaptureStderr();
+  s.retryDue(2000);
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(s.waitingToOpen());
+  EXPECT_FALSE(s.writesFailing());
+  EXPECT_TRUE(s.persistent());
+  EXPECT_FALSE(s.hasPending()) << "the held change was written";
+  s.close();
+  eng::Store again;
+  ASSERT_TRUE(again.openDir(dir));
+  EXPECT_EQ(again.getInt("level"), 2);
+  again.close();
   fs::remove_all(dir);
 
   if (geteuid() != 0) {  // root ignores folder permissions
@@ -120,11 +137,16 @@ TEST(Store, UnusableLocationsFallBackToMemory) {
     eng::Store r;
     r.openDir(ro);
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.getInt("level"), 9) << "what the save holds is read without opening it";
+    EXPECT_EQ(r.openProblem(), "its folder is read-only");
+    r.setInt("rib", 77);
     chmod(ro.c_str(), 0700);
+    r.close();  // the quit tries once more
     EXPECT_FALSE(fs::exists(ro + "/progress.db.bad1")) << "an unwritable save is not mistaken for a damaged one";
     eng::Store again;
     ASSERT_TRUE(again.openDir(ro));
     EXPECT_EQ(again.getInt("level"), 9);
+    EXPECT_EQ(again.getInt("rib"), 77);
     fs::remove_all(ro);
   }
 }
@@ -222,20 +244,6 @@ TEST(Store, AnEventLandsWholeAndTheFileAloneHoldsIt) {
   eng::setStore(nullptr);
   fs::remove_all(dir);
   fs::remove_all(copy);
-}
-
-// A win is held from the board to its reward; a scene change ends it.
-TEST(Store, AHeldEventEndsWithItsScene) {
-  std::string dir = test::tempDir();
-  test::Game g(1, dir);
-  g.store().holdEvent();
-  g.store().setInt("level", 2);
-  OtherProgram other(dir + "/progress.db");
-  EXPECT_EQ(other.value("level"), -1);
-  g.engine().loadSceneNow("main");
-  EXPECT_FALSE(g.store().eventHeld());
-  EXPECT_EQ(other.value("level"), 2);
-  fs::remove_all(dir);
 }
 
 // Another program holding the write lock: the write gives up after a short

@@ -102,8 +102,23 @@ for keep in 0 4096 $((size / 2)) $((size - 512)) $((size - 1)); do
   [ $rc -eq 1 ] || bad "module cut to $keep of $size bytes: exit $rc, want 1"
   grep -q "is damaged" "$t/err" || bad "module cut to $keep bytes: $(cat "$t/err")"
 done
+# One byte zeroed, the size unchanged (this crashed the loader with SIGSEGV):
+# in the code, in the middle, near the end of what is mapped.
+for at in 4200 $((size / 3)) $((size / 2)); do
+  cp "$module" "$t/inst/pawchain-window.so"
+  printf '\0' | dd of="$t/inst/pawchain-window.so" bs=1 seek="$at" conv=notrunc status=none
+  cmp -s "$module" "$t/inst/pawchain-window.so" || {
+    printf 'tick 1\n' | run "$t/inst/pawchain" --save-dir "$t/modsave" --script - 2>"$t/err"
+    rc=$?
+    [ $rc -eq 1 ] || bad "module with byte $at zeroed: exit $rc, want 1"
+    grep -q "is damaged" "$t/err" || bad "module with byte $at zeroed: $(cat "$t/err")"
+  }
+done
 cp "$module" "$t/inst/pawchain-window.so"
 printf 'tick 1\n' | run "$t/inst/pawchain" --save-dir "$t/modsave" --script - 2>"$t/err" || bad "intact module copy: $(cat "$t/err")"
+# Stripped, as a package strips it: still the same module.
+strip "$t/inst/pawchain-window.so"
+printf 'tick 1\n' | run "$t/inst/pawchain" --save-dir "$t/modsave" --script - 2>"$t/err" || bad "stripped module: $(cat "$t/err")"
 
 [ $fail -eq 0 ] && echo "window faults: ok"
 exit $fail

@@ -42,13 +42,13 @@ with tempfile.TemporaryDirectory() as root:
 
     d = os.path.join(root, "folder")
     os.makedirs(os.path.join(d, "progress.db"))
-    run("folder", d, "is a folder")
+    run("folder", d, "a folder is in its place")
 
     if os.geteuid() != 0:  # root writes anywhere
         d = os.path.join(root, "readonly")
         os.mkdir(d)
         os.chmod(d, stat.S_IRUSR | stat.S_IXUSR)
-        run("read-only folder", d, "progress will not be saved")
+        run("read-only folder", d, "its folder is read-only")
         os.chmod(d, stat.S_IRWXU)
 
 if failures:

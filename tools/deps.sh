@@ -6,7 +6,7 @@ what=${1:-play}
 pkgs=(build-essential cmake pkg-config libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
       libsdl2-mixer-dev fonts-dejavu-core)
 if [ "$what" = test ]; then
-  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind clang python3 librsvg2-bin desktop-file-utils appstream strace)
+  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind clang python3 librsvg2-bin desktop-file-utils appstream strace sqlite3)
 fi
 # The browser build (emscripten, npm for the pinned SQLite source) and its
 # tests (Debian's Chromium; the test driver comes from npm, never a browser).

@@ -35,10 +35,13 @@ def fail(name, text):
 class Game:
     """A headless game driven line by line through --script -."""
 
-    def __init__(self, save, *extra):
+    def __init__(self, save, *extra, fsize=None):
+        # fsize: a file size limit from the start (the save's files cannot grow).
+        limit = (lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (fsize, resource.RLIM_INFINITY))) \
+            if fsize is not None else None
         self.p = subprocess.Popen([game, "--headless", "--save-dir", save, "--script", "-", *extra],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                  text=True, bufsize=1)
+                                  text=True, bufsize=1, preexec_fn=limit)
 
     def send(self, *lines):
         # A copy that refused to start may be gone before its first line
@@ -124,13 +127,14 @@ def check(name):
     return wrap
 
 
-@check("two-copies")
-def _(name):
-    d = folder(name)
-    a = Game(d)
+def second_copy(first_dir, second_dir):
+    """Runs a copy on first_dir, starts another on second_dir, then makes an
+    upgrade in the first. Returns (the second refused by itself, its exit,
+    its stderr, the save as the first left it)."""
+    a = Game(first_dir)
     a.send("tick 2")
     a.sync()
-    b = Game(d)
+    b = Game(second_dir)
     b.send("tick 2")
     # A refusing copy exits by itself; a running one waits for more input.
     refused = b.ended(10)
@@ -138,7 +142,13 @@ def _(name):
     a.sync()
     a.quit()
     rc, _, err = b.quit()
-    s = stored(d)
+    return refused, rc, err, stored(first_dir)
+
+
+@check("two-copies")
+def _(name):
+    d = folder(name)
+    refused, rc, err, s = second_copy(d, d)
     if not refused or rc == 0 or "another copy" not in err:
         fail(name, f"the second copy ran on the same save (exit {rc}): {err.strip()[:200]}")
     if s.get("cat0lvl") != 2:
@@ -166,6 +176,43 @@ def _(name):
         fail(name, f"8 copies started at once: {len(running)} ran, {refused} refused")
     else:
         note(name, "8 copies started at once on one folder: 1 ran, 7 refused with a message")
+
+
+@check("linked-save")
+def _(name):
+    # progress.db in one folder is a link to another folder's save: the lock
+    # is taken where the save lies, so the second copy is refused.
+    real = folder(name)
+    linked = folder(name + "-link")
+    run(real, "tick 2\nset level 12\n")
+    os.symlink(os.path.join(real, "progress.db"), os.path.join(linked, "progress.db"))
+    refused, rc, err, s = second_copy(real, linked)
+    if not refused or rc == 0 or "another copy" not in err:
+        fail(name, f"a copy on the link ran beside the copy on the save (exit {rc}): {err.strip()[:200]}")
+    elif s.get("cat0lvl") != 2:
+        fail(name, f"the upgrade was undone: cat0lvl={s.get('cat0lvl')}")
+    else:
+        note(name, "a copy started on a link to a running save was refused; the upgrade kept")
+
+
+@check("lock-not-a-file")
+def _(name):
+    # A lock path that cannot be locked never lets the game play unlocked.
+    cases = {"folder": lambda p: os.mkdir(p), "link": lambda p: os.symlink("/dev/null", p),
+             "fifo": lambda p: os.mkfifo(p)}
+    bad = []
+    for kind, make in cases.items():
+        d = folder(f"{name}-{kind}")
+        run(d, "tick 2\nset level 8\n")
+        os.remove(os.path.join(d, "progress.db.lock"))  # the lock file the first run left
+        make(os.path.join(d, "progress.db.lock"))
+        r = run(d, "tick 2\nset level 9\n")
+        if r.returncode != 1 or "is not a regular file" not in r.stderr or stored(d).get("level") != 8:
+            bad.append(f"{kind}: exit {r.returncode}, level {stored(d).get('level')}, {r.stderr.strip()[:160]}")
+    if bad:
+        fail(name, "; ".join(bad))
+    else:
+        note(name, f"the lock as a {', a '.join(cases)}: the start refused with a message, the save untouched")
 
 
 @check("file-alone")
@@ -274,6 +321,114 @@ def _(name):
     salvage_case(name, d, {"level": 1017, "rib": 555, "gem": 66})
 
 
+def read_store_of(d):
+    """The store as the game itself opens it (salvaging if it must)."""
+    r = run(d, "store\n", "--scene", "play")
+    out = {}
+    for line in r.stdout.splitlines():
+        if line.startswith("store "):
+            k, v = line[6:].rsplit("=", 1)
+            out[k] = int(v)
+    return out
+
+
+@check("salvage-read-only-header")
+def _(name):
+    # One byte of the header (the write format, offset 18) makes SQLite read
+    # the save but refuse every write: it is salvaged into a save that takes them.
+    d = folder(name)
+    run(d, "tick 2\nset level 23\nload main\ntick 2\n")
+    with open(os.path.join(d, "progress.db"), "r+b") as f:
+        f.seek(18)
+        f.write(b"\x03")
+    r = run(d, "tick 2\n" + "\n".join(UPGRADE) + "\n")
+    s = stored(d)
+    if s.get("level") != 23 or s.get("cat0lvl") != 2 or "could not be saved" in r.stderr:
+        fail(name, f"level {s.get('level')}, cat0lvl {s.get('cat0lvl')}: {r.stderr.strip()[-300:]}")
+    else:
+        note(name, "a save that read but refused writes was salvaged; level 23 and the new upgrade kept")
+
+
+@check("salvage-copy-left-alone")
+def _(name):
+    # A repair cut short by an older version: the save moved aside as .bad1
+    # and no new save (or an empty one) in its place. The copy is the progress.
+    bad = []
+    for empty in (False, True):
+        d = folder(f"{name}-{int(empty)}")
+        run(d, "tick 2\nset level 12\nset rib 5000\nload main\ntick 2\n")
+        os.rename(os.path.join(d, "progress.db"), os.path.join(d, "progress.db.bad1"))
+        if empty:
+            open(os.path.join(d, "progress.db"), "wb").close()
+        got = read_store_of(d)
+        if got.get("level") != 12 or got.get("rib") != 5000:
+            bad.append(f"{'an empty' if empty else 'no'} save beside .bad1: level {got.get('level')}, "
+                       f"rib {got.get('rib')}")
+    if bad:
+        fail(name, "; ".join(bad))
+    else:
+        note(name, "no save, or an empty one, beside a .bad1 holding level 12: the game read the copy")
+
+
+@check("salvage-kills")
+def _(name):
+    # A SIGKILL at every write, sync, link, rename and unlink of a salvage:
+    # the next start always finds either the old files (and salvages again)
+    # or the complete new save, never a first-run game. Two damaged saves: a
+    # file whose header no longer names it a database, and an emptied file
+    # beside its log (the salvage must take the log away).
+    if not shutil.which("strace"):
+        return fail(name, "strace is missing (tools/deps.sh test installs it)")
+    bases = {}
+    d = folder(name + "-header")
+    run(d, "tick 2\nset level 12\nset rib 5000\nset gem 5000\nload main\ntick 2\n")
+    with open(os.path.join(d, "progress.db"), "r+b") as f:
+        f.write(b"X")
+    bases["header"] = d
+    d = folder(name + "-log")
+    make_wal_save(d, [("level", 12), ("rib", 5000), ("gem", 5000)], empty_db=True)
+    bases["empty file beside its log"] = d
+    calls = ["write", "pwrite64", "fsync", "fdatasync", "link", "linkat", "rename", "renameat", "renameat2",
+             "unlink", "unlinkat"]
+    work = os.path.join(root, name + "-work")
+    totals = {}
+    bad = []
+    for label, base in bases.items():
+        ref_dir = folder(name + "-ref")
+        shutil.rmtree(ref_dir)
+        shutil.copytree(base, ref_dir)
+        want = {k: v for k, v in read_store_of(ref_dir).items() if k in ("level", "rib", "gem")}
+        if want != {"level": 12, "rib": 5000, "gem": 5000}:
+            bad.append(f"{label}: an uninterrupted salvage rescued {want}")
+            continue
+        for call in calls:
+            n = 0
+            while n < 300:
+                n += 1
+                shutil.rmtree(work, ignore_errors=True)
+                shutil.copytree(base, work)
+                r = subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={call}",
+                                    "-e", f"inject={call}:signal=KILL:when={n}", game, "--headless", "--save-dir",
+                                    work, "--scene", "play", "--script", "-"], input="tick 1\n",
+                                   capture_output=True, text=True, errors="replace", timeout=60)
+                if r.returncode == 0:
+                    break
+                if r.returncode != -9:
+                    bad.append(f"{label}: {call} #{n}: exit {r.returncode}: {r.stderr.strip()[-200:]}")
+                    break
+                totals[call] = totals.get(call, 0) + 1
+                got = read_store_of(work)
+                if any(got.get(k) != v for k, v in want.items()):
+                    bad.append(f"{label}: killed at {call} #{n}: the next start holds "
+                               f"{ {k: got.get(k) for k in want} }")
+    if bad:
+        fail(name, "; ".join(bad[:8]))
+    else:
+        note(name, f"{sum(totals.values())} kills over 2 salvages, one at each call: " +
+             ", ".join(f"{c} {k}" for c, k in totals.items()) + "; the next start always held the rescued "
+             "progress (level 12, 5000 fish, 5000 gems)")
+
+
 @check("salvage-keeps-newest-damaged")
 def _(name):
     d = folder(name)
@@ -330,6 +485,42 @@ def _(name):
     else:
         note(name, "writes failed (EFBIG), two upgrades kept in memory and written once space returned; "
                    "notice shown while failing, gone after")
+
+
+@check("cannot-open-at-start")
+def _(name):
+    # A save that cannot be opened when the game starts (its log and shared
+    # memory cannot be made: a full disk) is never played over as a first
+    # run: the map shows what the save holds and why it cannot open, changes
+    # wait, and once it opens they are written over what it holds.
+    d = folder(name)
+    run(d, "tick 2\nset level 37\nset rib 100000\nset gem 100000\nload main\ntick 2\n")
+    g = Game(d, fsize=0)
+    g.send("tick 2")
+    level_label = g.ask("text tlevel")
+    notice = [g.active("saveNotice"), g.ask("text saveNoticeLine1"), g.ask("text saveNoticeLine2")]
+    g.send(*UPGRADE)
+    held = g.field("param.cat0lvl")
+    g.sync()
+    before_open = stored(d)
+    hard = resource.prlimit(g.p.pid, resource.RLIMIT_FSIZE)[1]
+    resource.prlimit(g.p.pid, resource.RLIMIT_FSIZE, (hard, hard))
+    g.send("tick 150")
+    notice_after = g.active("saveNotice")
+    rc, _, err = g.quit()
+    s = stored(d)
+    if not level_label.endswith(": 37"):
+        fail(name, f"the map played a first run: {level_label!r}; {err.strip()[-300:]}")
+    elif not notice[0] or "Can't open your save: the disk is full." not in notice[1] or "Level 37 read" not in notice[2]:
+        fail(name, f"notice {notice}")
+    elif before_open.get("cat0lvl", 1) != 1 or held != "2":
+        fail(name, f"before it opened: cat0lvl {held} in play, {before_open.get('cat0lvl')} written")
+    elif notice_after or s.get("level") != 37 or s.get("cat0lvl") != 2 or s.get("rib", 0) >= 100000:
+        fail(name, f"after it opened: notice {notice_after}, stored level {s.get('level')}, "
+                   f"cat0lvl {s.get('cat0lvl')}, rib {s.get('rib')}")
+    else:
+        note(name, f"map showed level 37 and {notice[1]!r} / {notice[2]!r}; the upgrade waited, then was "
+                   f"written over the save once it opened (level 37, cat0lvl 2, rib {s.get('rib')})")
 
 
 @check("missing-key")

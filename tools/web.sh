@@ -17,29 +17,11 @@ done
 
 tools/deps.sh web
 
-# SQLite from its amalgamation, as shipped inside one pinned npm package;
-# the tarball and the C file are both checked against known hashes. Only the
-# wasm for node (the parity check with the desktop's saves) uses it: the page
-# keeps its save in IndexedDB.
-SQLITE_PKG=better-sqlite3@12.11.1
-SQLITE_TGZ_SHA256=ebf0ed75a7a59dbcb3b24bbd014ef49d9f15bc328e4adcbf516f2a8fadfa2835
-SQLITE_C_SHA256=60d2f39a3726cd6b9021da6f4e868608d66fbb6528a9f513dc8ffcc640493422
+# SQLite from its amalgamation, as shipped inside one pinned npm package. Only
+# the wasm for node (the parity check with the desktop's saves) uses it: the
+# page keeps its save in IndexedDB.
 sqlite_dir=Bweb/deps/sqlite-3.53.2
-if ! echo "$SQLITE_C_SHA256  $sqlite_dir/sqlite3.c" | sha256sum -c --status 2>/dev/null; then
-  tmp=$(mktemp -d)
-  (cd "$tmp" && npm pack --silent "$SQLITE_PKG" >/dev/null)
-  tgz=$(ls "$tmp"/*.tgz)
-  if ! echo "$SQLITE_TGZ_SHA256  $tgz" | sha256sum -c --status; then
-    echo "web.sh: $SQLITE_PKG does not have the expected contents; not using it" >&2
-    rm -rf "$tmp"
-    exit 1
-  fi
-  tar -xzf "$tgz" -C "$tmp" package/deps/sqlite3/sqlite3.c package/deps/sqlite3/sqlite3.h
-  echo "$SQLITE_C_SHA256  $tmp/package/deps/sqlite3/sqlite3.c" | sha256sum -c --status
-  mkdir -p "$sqlite_dir"
-  mv "$tmp"/package/deps/sqlite3/sqlite3.[ch] "$sqlite_dir"/
-  rm -rf "$tmp"
-fi
+tools/sqlite_source.sh "$sqlite_dir"
 
 # Debian's emscripten finds its JavaScript tools only through NODE_PATH, and
 # the wasm runs under node 20 only without its built-in fetch.

@@ -22,11 +22,16 @@ void pw_store_write(const char* lines, int len);
 
 namespace eng {
 
+namespace {
+// Ticks between two attempts to hand the page changes it refused (half a
+// second; the page retries its own failed transactions too).
+constexpr uint64_t kRetryTicks = 30;
+}  // namespace
+
 Store::Store() = default;
 Store::~Store() { close(); }
 
 void Store::close() {
-  held_ = false;
   depth_ = 0;
   flush();
   // No database handle here: the page holds the save.
@@ -39,6 +44,12 @@ void Store::close() {
 }
 
 void Store::setBusyTimeoutMs(int ms) { busyMs_ = ms; }
+
+void Store::retryDue(uint64_t tick) {
+  if (tick < nextRetry_) return;
+  nextRetry_ = tick + kRetryTicks;
+  flush();
+}
 
 void Store::openMemory() {
   close();
