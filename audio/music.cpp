@@ -1,0 +1,263 @@
+#include "audio/music.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace audio {
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+// A note of a score: when (in beats), how long, which (MIDI number), as what.
+struct Note {
+  float beat;
+  float beats;
+  uint8_t midi;
+  Tune::Kind kind;
+};
+
+// A chord for a bar: three pad notes and the bass.
+struct Bar {
+  uint8_t pad[3];
+  uint8_t bass;
+};
+
+struct Score {
+  std::string_view name;
+  float bpm;
+  float gain;  // brings the loudest moment of the round to kMusicPeak
+  std::vector<Note> notes;
+};
+
+// The map: F major at an easy walking pace, a hummed tune over slow pads.
+// Chords F, Dm, Bb, C, F, Am, Bb, C7; the tune keeps to the pentatonic scale,
+// so no note ever rubs against a chord.
+Score mapScore() {
+  static constexpr Bar kBars[8] = {{{57, 60, 64}, 41}, {{53, 57, 62}, 38}, {{53, 58, 62}, 46}, {{55, 60, 64}, 48},
+                                   {{57, 60, 65}, 41}, {{55, 60, 64}, 45}, {{57, 62, 65}, 46}, {{58, 60, 64}, 48}};
+  static constexpr Note kLead[] = {
+      {0, 1, 72, Tune::Lead},    {1, 0.5, 69, Tune::Lead},  {1.5, 0.5, 72, Tune::Lead}, {2, 2, 77, Tune::Lead},
+      {4, 1, 74, Tune::Lead},    {5, 0.5, 72, Tune::Lead},  {5.5, 0.5, 69, Tune::Lead}, {6, 2, 67, Tune::Lead},
+      {8, 0.5, 65, Tune::Lead},  {8.5, 0.5, 67, Tune::Lead}, {9, 1, 69, Tune::Lead},    {10, 1.5, 74, Tune::Lead},
+      {11.5, 0.5, 72, Tune::Lead}, {12, 1.5, 72, Tune::Lead}, {13.5, 0.5, 67, Tune::Lead}, {14, 2, 69, Tune::Lead},
+      {16, 1, 72, Tune::Lead},   {17, 0.5, 77, Tune::Lead}, {17.5, 0.5, 79, Tune::Lead}, {18, 2, 81, Tune::Lead},
+      {20, 0.5, 79, Tune::Lead}, {20.5, 0.5, 77, Tune::Lead}, {21, 1, 72, Tune::Lead},  {22, 2, 74, Tune::Lead},
+      {24, 1, 77, Tune::Lead},   {25, 1, 74, Tune::Lead},   {26, 0.5, 72, Tune::Lead}, {26.5, 0.5, 74, Tune::Lead},
+      {27, 1, 72, Tune::Lead},   {28, 1, 69, Tune::Lead},   {29, 1, 67, Tune::Lead},   {30, 2, 65, Tune::Lead},
+  };
+  Score s{"map", 80, 0, {}};
+  for (int b = 0; b < 8; ++b) {
+    const Bar& bar = kBars[b];
+    for (uint8_t m : bar.pad) s.notes.push_back({b * 4.0f, 4.0f, m, Tune::Pad});
+    s.notes.push_back({b * 4.0f, 1.5f, bar.bass, Tune::Bass});
+    s.notes.push_back({b * 4.0f + 2, 1.5f, static_cast<uint8_t>(bar.bass + 7), Tune::Bass});
+  }
+  s.notes.insert(s.notes.end(), std::begin(kLead), std::end(kLead));
+  s.gain = 0.14f;
+  return s;
+}
+
+// The boards: C major, a little livelier, a music-box arpeggio under a
+// sparse tune. Chords C, Am, F, G, C, Em, F, G.
+Score boardScore() {
+  static constexpr Bar kBars[8] = {{{60, 64, 67}, 48}, {{57, 60, 64}, 45}, {{57, 60, 65}, 41}, {{55, 59, 62}, 43},
+                                   {{60, 64, 67}, 48}, {{55, 59, 64}, 40}, {{57, 60, 65}, 41}, {{55, 59, 62}, 43}};
+  static constexpr int kArp[8] = {0, 1, 2, 3, 2, 1, 2, 1};  // chord tone (3 = the root an octave up)
+  static constexpr Note kLead[] = {
+      {0, 1.5, 76, Tune::Lead},  {1.5, 0.5, 79, Tune::Lead}, {2, 1, 76, Tune::Lead},   {3, 1, 74, Tune::Lead},
+      {4, 2, 72, Tune::Lead},    {6, 1, 69, Tune::Lead},     {7, 1, 72, Tune::Lead},   {8, 1, 74, Tune::Lead},
+      {9, 1, 72, Tune::Lead},    {10, 2, 69, Tune::Lead},    {12, 2, 67, Tune::Lead},  {14, 2, 74, Tune::Lead},
+      {16, 1, 76, Tune::Lead},   {17, 1, 79, Tune::Lead},    {18, 1.5, 81, Tune::Lead}, {19.5, 0.5, 79, Tune::Lead},
+      {20, 2, 76, Tune::Lead},   {22, 1, 74, Tune::Lead},    {23, 1, 76, Tune::Lead},  {24, 1, 72, Tune::Lead},
+      {25, 1, 74, Tune::Lead},   {26, 1, 76, Tune::Lead},    {27, 1, 72, Tune::Lead},  {28, 3, 74, Tune::Lead},
+  };
+  Score s{"board", 92, 0, {}};
+  for (int b = 0; b < 8; ++b) {
+    const Bar& bar = kBars[b];
+    for (uint8_t m : bar.pad) s.notes.push_back({b * 4.0f, 4.0f, m, Tune::Pad});
+    s.notes.push_back({b * 4.0f, 1.5f, bar.bass, Tune::Bass});
+    s.notes.push_back({b * 4.0f + 2.5f, 0.5f, bar.bass, Tune::Bass});
+    s.notes.push_back({b * 4.0f + 3, 1.0f, static_cast<uint8_t>(bar.bass + 7), Tune::Bass});
+    for (int i = 0; i < 8; ++i) {
+      int t = kArp[i];
+      uint8_t m = t == 3 ? static_cast<uint8_t>(bar.pad[0] + 12) : static_cast<uint8_t>(bar.pad[t] + 12);
+      s.notes.push_back({b * 4.0f + i * 0.5f, 0.5f, m, Tune::Arp});
+    }
+  }
+  s.notes.insert(s.notes.end(), std::begin(kLead), std::end(kLead));
+  s.gain = 0.138f;
+  return s;
+}
+
+constexpr int kBeatsPerRound = 32;
+
+}  // namespace
+
+bool isTune(std::string_view name) { return name == "map" || name == "board"; }
+
+Tune::Tune(std::string_view name, int sampleRate) : rate_(sampleRate < 8000 ? 8000 : sampleRate) {
+  if (rate_ >= 32000) {
+    half_ = true;
+    rate_ /= 2;
+  }
+  for (size_t i = 0; i < sine_.size(); ++i)
+    sine_[i] = static_cast<float>(std::sin(kTau * static_cast<double>(i) / (1 << kTableBits)));
+  // A gentle low-pass over the whole mix keeps the top end soft.
+  lowpassK_ = static_cast<float>(1.0 - std::exp(-kTau * 3200.0 / rate_));
+  if (!isTune(name)) return;
+  Score s = name == "map" ? mapScore() : boardScore();
+  const double samplesPerBeat = rate_ * 60.0 / s.bpm;
+  loop_ = static_cast<size_t>(std::lround(kBeatsPerRound * samplesPerBeat));
+  for (const Note& n : s.notes) {
+    Event ev;
+    ev.at = static_cast<size_t>(std::lround(n.beat * samplesPerBeat)) % loop_;
+    ev.length = static_cast<size_t>(std::lround(n.beats * samplesPerBeat));
+    ev.freq = static_cast<float>(440.0 * std::pow(2.0, (n.midi - 69) / 12.0));
+    ev.kind = n.kind;
+    events_.push_back(ev);
+  }
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+  master_ = s.gain;
+}
+
+void Tune::start(const Event& ev) {
+  // A free voice, else the quietest one.
+  Voice* v = &voices_[0];
+  for (Voice& c : voices_) {
+    if (!c.on) {
+      v = &c;
+      break;
+    }
+    if (c.amp < v->amp) v = &c;
+  }
+  auto stepOf = [&](double f) { return static_cast<uint32_t>(std::lround(f / rate_ * 4294967296.0)); };
+  auto perSample = [&](double seconds) {
+    return seconds <= 0 ? 0.0f : static_cast<float>(std::exp(-1.0 / (seconds * rate_)));
+  };
+  const double f = ev.freq;
+  Voice nv;
+  nv.on = true;
+  nv.kind = ev.kind;
+  nv.held = ev.length;
+  nv.phase1 = nv.phase2 = nv.phase3 = 0;
+  switch (ev.kind) {
+    case Pad:  // two slightly apart sines and a faint octave: a warm, slow swell
+      nv.step1 = stepOf(f);
+      nv.step2 = stepOf(f * 1.0035);
+      nv.step3 = stepOf(f * 2);
+      nv.mix2 = 0.8f;
+      nv.mix3 = 0.12f;
+      nv.target = 0.085f;
+      nv.attack = 0.6f;
+      nv.decay = perSample(6.0);
+      nv.release = perSample(0.5);
+      nv.bright = 1;
+      nv.brightDecay = 1;
+      break;
+    case Bass:  // round, with its octave so small speakers still carry it
+      nv.step1 = stepOf(f);
+      nv.step2 = stepOf(f * 2);
+      nv.mix2 = 0.35f;
+      nv.target = 0.30f;
+      nv.attack = 0.012f;
+      nv.decay = perSample(0.55);
+      nv.release = perSample(0.08);
+      nv.bright = 1;
+      nv.brightDecay = perSample(0.25);
+      break;
+    case Lead:  // a soft mallet: the overtone fades first
+      nv.step1 = stepOf(f);
+      nv.step2 = stepOf(f * 2);
+      nv.step3 = stepOf(f * 3);
+      nv.mix2 = 0.3f;
+      nv.mix3 = 0.08f;
+      nv.target = 0.22f;
+      nv.attack = 0.006f;
+      nv.decay = perSample(0.7);
+      nv.release = perSample(0.25);
+      nv.bright = 1;
+      nv.brightDecay = perSample(0.12);
+      break;
+    case Arp:  // a music box, quiet and short
+      nv.step1 = stepOf(f);
+      nv.step3 = stepOf(f * 3);
+      nv.mix3 = 0.12f;
+      nv.target = 0.075f;
+      nv.attack = 0.003f;
+      nv.decay = perSample(0.28);
+      nv.release = perSample(0.2);
+      nv.bright = 1;
+      nv.brightDecay = perSample(0.06);
+      break;
+  }
+  // The attack as an increment per sample up to the target.
+  nv.attack = nv.target / std::max(1.0f, nv.attack * static_cast<float>(rate_));
+  *v = nv;
+}
+
+float Tune::next() {
+  if (loop_ == 0) return 0;
+  while (nextEvent_ < events_.size() && events_[nextEvent_].at == pos_) start(events_[nextEvent_++]);
+  float mix = 0;
+  const float scale = 1.0f / (1u << (32 - kTableBits));
+  auto sine = [&](uint32_t phase) {
+    uint32_t i = phase >> (32 - kTableBits);
+    float frac = static_cast<float>(phase & ((1u << (32 - kTableBits)) - 1)) * scale;
+    return sine_[i] + (sine_[i + 1] - sine_[i]) * frac;
+  };
+  for (Voice& v : voices_) {
+    if (!v.on) continue;
+    if (v.attack > 0) {
+      v.amp += v.attack;
+      if (v.amp >= v.target) {
+        v.amp = v.target;
+        v.attack = 0;
+      }
+    } else {
+      v.amp *= v.held > 0 ? v.decay : v.release;
+      if (v.amp < 1e-4f) {
+        v.on = false;
+        continue;
+      }
+    }
+    if (v.held > 0) --v.held;
+    v.bright *= v.brightDecay;
+    float s = sine(v.phase1);
+    if (v.step2) s += v.mix2 * v.bright * sine(v.phase2);
+    if (v.step3) s += v.mix3 * v.bright * sine(v.phase3);
+    v.phase1 += v.step1;
+    v.phase2 += v.step2;
+    v.phase3 += v.step3;
+    mix += v.amp * s;
+  }
+  if (++pos_ >= loop_) {
+    pos_ = 0;
+    nextEvent_ = 0;
+  }
+  lowpass_ += lowpassK_ * (mix - lowpass_);
+  return lowpass_ * master_;
+}
+
+float Tune::output() {
+  if (!half_) return next();
+  odd_ = !odd_;
+  if (!odd_) return last_;
+  float prev = last_;
+  last_ = next();
+  return 0.5f * (prev + last_);
+}
+
+void Tune::render(float* out, size_t n, float gain) {
+  for (size_t i = 0; i < n; ++i) out[i] = output() * gain;
+}
+
+void Tune::render(int16_t* out, size_t n, float gainFrom, float gainTo) {
+  float g = gainFrom * 32767.0f;
+  const float step = n > 0 ? (gainTo - gainFrom) * 32767.0f / static_cast<float>(n) : 0.0f;
+  for (size_t i = 0; i < n; ++i, g += step) {
+    float v = output() * g;
+    out[i] = static_cast<int16_t>(std::lrint(std::clamp(v, -32767.0f, 32767.0f)));
+  }
+}
+
+}  // namespace audio
