@@ -42,7 +42,7 @@ struct SettingsLayout {
   float cardW = 3.6f;
   float titleDown = 0.32f;   // from the card's top edge to the title
   float firstRowDown = 1.1f; // ... to the first row
-  float rowPitch = 0.86f;    // from one row to the next
+  float rowPitch = 0.8f;     // from one row to the next (the hit areas just meet)
   float noteBelow = 0.72f;   // from the last row to the note
   float bottomBelow = 0.42f; // from the note to the bottom edge
   float iconX = -1.25f, captionX = -0.85f, switchX = 0.95f;  // within a row
@@ -95,7 +95,7 @@ eng::Object* buildSettingsPanel() {
       {"settingsMusic", "Music", settings::Music, "music_on", "music_off"},
   };
   // Only where the device can vibrate (a phone's browser).
-  if (e.hapticsAvailable()) rows.push_back({"settingsHaptics", "Vibration", settings::Haptics, "vibrate_on", "vibrate_off"});
+  if (e.hapticsAvailable()) rows.push_back({"settingsHaptics", "Vibrate", settings::Haptics, "vibrate_on", "vibrate_off"});
   const int count = static_cast<int>(rows.size());
   const float cardH = l.height(count);
   const float top = c.y + l.centreY + cardH / 2;

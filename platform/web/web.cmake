@@ -8,13 +8,13 @@ add_executable(pawweb ${WEB_SRC})
 target_link_libraries(pawweb PRIVATE pawgame)
 target_include_directories(pawweb PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(pawweb PROPERTIES OUTPUT_NAME pawchain RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-                      LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
+                      LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/audio.js;${WEB_DIR}/library.js")
 target_link_options(pawweb PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,allocateUTF8
   -sMIN_WEBGL_VERSION=1 -lidbfs.js
-  --pre-js ${WEB_DIR}/pre.js --js-library ${WEB_DIR}/library.js)
+  "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/audio.js" --js-library ${WEB_DIR}/library.js)
 
 find_file(PAWCHAIN_WEB_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/TTF
           /usr/share/fonts/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
