@@ -16,80 +16,90 @@ struct Note {
   Tune::Kind kind;
 };
 
-// A chord for a bar: three pad notes and the bass.
+// A note of a tune's melody (always the mallet).
+struct LeadNote {
+  float beat;
+  float beats;
+  uint8_t midi;
+};
+
+// A chord for a bar: three pad notes and the bass's root.
 struct Bar {
   uint8_t pad[3];
   uint8_t bass;
 };
 
+// A bass note within each bar: when, how long, how far above the root.
+struct BassHit {
+  float beat;
+  float beats;
+  uint8_t above;
+};
+
+constexpr int kBars = 8;
+constexpr int kBeatsPerBar = 4;
+constexpr int kBeatsPerRound = kBars * kBeatsPerBar;
+
+// A tune: its chords, the bass's pattern, an optional music-box arpeggio
+// (eighths, by chord tone: 3 = the root an octave up) and the melody.
 struct Score {
-  std::string_view name;
   float bpm;
   float gain;  // brings the loudest moment of the round to kMusicPeak
-  std::vector<Note> notes;
+  const Bar* bars;
+  std::vector<BassHit> bass;
+  std::vector<int> arp;
+  std::vector<LeadNote> lead;
 };
 
 // The map: F major at an easy walking pace, a hummed tune over slow pads.
-// Chords F, Dm, Bb, C, F, Am, Bb, C7; the tune keeps to the pentatonic scale,
-// so no note ever rubs against a chord.
+// Chords F, Dm, Bb, C, F, Am, Bb, C7; the tunes keep to the pentatonic
+// scale, so no note ever rubs against a chord.
 Score mapScore() {
-  static constexpr Bar kBars[8] = {{{57, 60, 64}, 41}, {{53, 57, 62}, 38}, {{53, 58, 62}, 46}, {{55, 60, 64}, 48},
-                                   {{57, 60, 65}, 41}, {{55, 60, 64}, 45}, {{57, 62, 65}, 46}, {{58, 60, 64}, 48}};
-  static constexpr Note kLead[] = {
-      {0, 1, 72, Tune::Lead},    {1, 0.5, 69, Tune::Lead},  {1.5, 0.5, 72, Tune::Lead}, {2, 2, 77, Tune::Lead},
-      {4, 1, 74, Tune::Lead},    {5, 0.5, 72, Tune::Lead},  {5.5, 0.5, 69, Tune::Lead}, {6, 2, 67, Tune::Lead},
-      {8, 0.5, 65, Tune::Lead},  {8.5, 0.5, 67, Tune::Lead}, {9, 1, 69, Tune::Lead},    {10, 1.5, 74, Tune::Lead},
-      {11.5, 0.5, 72, Tune::Lead}, {12, 1.5, 72, Tune::Lead}, {13.5, 0.5, 67, Tune::Lead}, {14, 2, 69, Tune::Lead},
-      {16, 1, 72, Tune::Lead},   {17, 0.5, 77, Tune::Lead}, {17.5, 0.5, 79, Tune::Lead}, {18, 2, 81, Tune::Lead},
-      {20, 0.5, 79, Tune::Lead}, {20.5, 0.5, 77, Tune::Lead}, {21, 1, 72, Tune::Lead},  {22, 2, 74, Tune::Lead},
-      {24, 1, 77, Tune::Lead},   {25, 1, 74, Tune::Lead},   {26, 0.5, 72, Tune::Lead}, {26.5, 0.5, 74, Tune::Lead},
-      {27, 1, 72, Tune::Lead},   {28, 1, 69, Tune::Lead},   {29, 1, 67, Tune::Lead},   {30, 2, 65, Tune::Lead},
-  };
-  Score s{"map", 80, 0, {}};
-  for (int b = 0; b < 8; ++b) {
-    const Bar& bar = kBars[b];
-    for (uint8_t m : bar.pad) s.notes.push_back({b * 4.0f, 4.0f, m, Tune::Pad});
-    s.notes.push_back({b * 4.0f, 1.5f, bar.bass, Tune::Bass});
-    s.notes.push_back({b * 4.0f + 2, 1.5f, static_cast<uint8_t>(bar.bass + 7), Tune::Bass});
-  }
-  s.notes.insert(s.notes.end(), std::begin(kLead), std::end(kLead));
-  s.gain = 0.14f;
-  return s;
+  static constexpr Bar kChords[kBars] = {{{57, 60, 64}, 41}, {{53, 57, 62}, 38}, {{53, 58, 62}, 46},
+                                         {{55, 60, 64}, 48}, {{57, 60, 65}, 41}, {{55, 60, 64}, 45},
+                                         {{57, 62, 65}, 46}, {{58, 60, 64}, 48}};
+  return {80, 0.14f, kChords, {{0, 1.5f, 0}, {2, 1.5f, 7}}, {},
+          {{0, 1, 72},   {1, 0.5, 69},    {1.5, 0.5, 72},  {2, 2, 77},   {4, 1, 74},     {5, 0.5, 72},
+           {5.5, 0.5, 69}, {6, 2, 67},    {8, 0.5, 65},    {8.5, 0.5, 67}, {9, 1, 69},   {10, 1.5, 74},
+           {11.5, 0.5, 72}, {12, 1.5, 72}, {13.5, 0.5, 67}, {14, 2, 69},  {16, 1, 72},    {17, 0.5, 77},
+           {17.5, 0.5, 79}, {18, 2, 81},  {20, 0.5, 79},   {20.5, 0.5, 77}, {21, 1, 72}, {22, 2, 74},
+           {24, 1, 77},  {25, 1, 74},     {26, 0.5, 72},   {26.5, 0.5, 74}, {27, 1, 72}, {28, 1, 69},
+           {29, 1, 67},  {30, 2, 65}}};
 }
 
 // The boards: C major, a little livelier, a music-box arpeggio under a
 // sparse tune. Chords C, Am, F, G, C, Em, F, G.
 Score boardScore() {
-  static constexpr Bar kBars[8] = {{{60, 64, 67}, 48}, {{57, 60, 64}, 45}, {{57, 60, 65}, 41}, {{55, 59, 62}, 43},
-                                   {{60, 64, 67}, 48}, {{55, 59, 64}, 40}, {{57, 60, 65}, 41}, {{55, 59, 62}, 43}};
-  static constexpr int kArp[8] = {0, 1, 2, 3, 2, 1, 2, 1};  // chord tone (3 = the root an octave up)
-  static constexpr Note kLead[] = {
-      {0, 1.5, 76, Tune::Lead},  {1.5, 0.5, 79, Tune::Lead}, {2, 1, 76, Tune::Lead},   {3, 1, 74, Tune::Lead},
-      {4, 2, 72, Tune::Lead},    {6, 1, 69, Tune::Lead},     {7, 1, 72, Tune::Lead},   {8, 1, 74, Tune::Lead},
-      {9, 1, 72, Tune::Lead},    {10, 2, 69, Tune::Lead},    {12, 2, 67, Tune::Lead},  {14, 2, 74, Tune::Lead},
-      {16, 1, 76, Tune::Lead},   {17, 1, 79, Tune::Lead},    {18, 1.5, 81, Tune::Lead}, {19.5, 0.5, 79, Tune::Lead},
-      {20, 2, 76, Tune::Lead},   {22, 1, 74, Tune::Lead},    {23, 1, 76, Tune::Lead},  {24, 1, 72, Tune::Lead},
-      {25, 1, 74, Tune::Lead},   {26, 1, 76, Tune::Lead},    {27, 1, 72, Tune::Lead},  {28, 3, 74, Tune::Lead},
-  };
-  Score s{"board", 92, 0, {}};
-  for (int b = 0; b < 8; ++b) {
-    const Bar& bar = kBars[b];
-    for (uint8_t m : bar.pad) s.notes.push_back({b * 4.0f, 4.0f, m, Tune::Pad});
-    s.notes.push_back({b * 4.0f, 1.5f, bar.bass, Tune::Bass});
-    s.notes.push_back({b * 4.0f + 2.5f, 0.5f, bar.bass, Tune::Bass});
-    s.notes.push_back({b * 4.0f + 3, 1.0f, static_cast<uint8_t>(bar.bass + 7), Tune::Bass});
-    for (int i = 0; i < 8; ++i) {
-      int t = kArp[i];
-      uint8_t m = t == 3 ? static_cast<uint8_t>(bar.pad[0] + 12) : static_cast<uint8_t>(bar.pad[t] + 12);
-      s.notes.push_back({b * 4.0f + i * 0.5f, 0.5f, m, Tune::Arp});
-    }
-  }
-  s.notes.insert(s.notes.end(), std::begin(kLead), std::end(kLead));
-  s.gain = 0.138f;
-  return s;
+  static constexpr Bar kChords[kBars] = {{{60, 64, 67}, 48}, {{57, 60, 64}, 45}, {{57, 60, 65}, 41},
+                                         {{55, 59, 62}, 43}, {{60, 64, 67}, 48}, {{55, 59, 64}, 40},
+                                         {{57, 60, 65}, 41}, {{55, 59, 62}, 43}};
+  return {92, 0.138f, kChords, {{0, 1.5f, 0}, {2.5f, 0.5f, 0}, {3, 1, 7}}, {0, 1, 2, 3, 2, 1, 2, 1},
+          {{0, 1.5, 76}, {1.5, 0.5, 79}, {2, 1, 76},  {3, 1, 74},  {4, 2, 72},   {6, 1, 69},
+           {7, 1, 72},   {8, 1, 74},     {9, 1, 72},  {10, 2, 69}, {12, 2, 67},  {14, 2, 74},
+           {16, 1, 76},  {17, 1, 79},    {18, 1.5, 81}, {19.5, 0.5, 79}, {20, 2, 76}, {22, 1, 74},
+           {23, 1, 76},  {24, 1, 72},    {25, 1, 74}, {26, 1, 76}, {27, 1, 72},  {28, 3, 74}}};
 }
 
-constexpr int kBeatsPerRound = 32;
+// Every note of a score, in beats.
+std::vector<Note> notesOf(const Score& s) {
+  std::vector<Note> notes;
+  for (int b = 0; b < kBars; ++b) {
+    const Bar& bar = s.bars[b];
+    const float at = static_cast<float>(b * kBeatsPerBar);
+    for (uint8_t m : bar.pad) notes.push_back({at, kBeatsPerBar, m, Tune::Pad});
+    for (const BassHit& h : s.bass)
+      notes.push_back({at + h.beat, h.beats, static_cast<uint8_t>(bar.bass + h.above), Tune::Bass});
+    for (size_t i = 0; i < s.arp.size(); ++i) {
+      const int t = s.arp[i];
+      const uint8_t m = static_cast<uint8_t>((t == 3 ? bar.pad[0] : bar.pad[t]) + 12);
+      notes.push_back({at + 0.5f * static_cast<float>(i), 0.5f, m, Tune::Arp});
+    }
+  }
+  for (const LeadNote& n : s.lead) notes.push_back({n.beat, n.beats, n.midi, Tune::Lead});
+  return notes;
+}
+
+
 
 }  // namespace
 
@@ -105,10 +115,10 @@ Tune::Tune(std::string_view name, int sampleRate) : rate_(sampleRate < 8000 ? 80
   // A gentle low-pass over the whole mix keeps the top end soft.
   lowpassK_ = static_cast<float>(1.0 - std::exp(-kTau * 3200.0 / rate_));
   if (!isTune(name)) return;
-  Score s = name == "map" ? mapScore() : boardScore();
+  const Score s = name == "map" ? mapScore() : boardScore();
   const double samplesPerBeat = rate_ * 60.0 / s.bpm;
   loop_ = static_cast<size_t>(std::lround(kBeatsPerRound * samplesPerBeat));
-  for (const Note& n : s.notes) {
+  for (const Note& n : notesOf(s)) {
     Event ev;
     ev.at = static_cast<size_t>(std::lround(n.beat * samplesPerBeat)) % loop_;
     ev.length = static_cast<size_t>(std::lround(n.beats * samplesPerBeat));
