@@ -16,6 +16,7 @@ start_xvfb 90 140
 # The browser build: the same scripts natively and as wasm under node, then
 # the page in Debian's headless Chromium (phone with touch, desktop mouse).
 tools/web.sh --build-only
+node --check platform/web/audio.js
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 node tools/web/browser_test.js Bweb/site B/pawchain

@@ -89,6 +89,13 @@ describe('phone', { concurrency: 1 }, () => {
     assert.ok(on.musicSlices > 0, JSON.stringify(on));
     await g.sleep(3500);
     assert.equal(await page.evaluate(() => pawchain.stats().sound.state), 'running', 'the music keeps it awake');
+    // A hidden page takes the music with it, and brings it back.
+    await g.setHidden(page, true);
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.state)) === 'suspended',
+      'a hidden page to be silent', 3000);
+    await g.setHidden(page, false);
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.state)) === 'running',
+      'the music back with the page', 3000);
     // Off: the tune stops, nothing more is rendered, and the context rests.
     await g.script(page, 'set music 0\ntick 1');
     const off = await page.evaluate(() => pawchain.stats().sound);
