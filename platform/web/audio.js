@@ -214,7 +214,7 @@
       m.rendering = '';
       Module._pawweb_music_end();
       const b = sound.ctx.createBuffer(1, total, MUSIC_RATE);
-      b.copyToChannel(t.data, 0);
+      b.getChannelData(0).set(t.data);  // older WebKit has no copyToChannel
       t.buffer = b;
       t.data = null;
       sound.syncMusic();
