@@ -144,62 +144,41 @@ void Tune::start(const Event& ev) {
   auto perSample = [&](double seconds) {
     return seconds <= 0 ? 0.0f : static_cast<float>(std::exp(-1.0 / (seconds * rate_)));
   };
+  // How each kind of note sounds: up to two partials above the first (a
+  // ratio of 0 for none), its level, attack and decays in seconds; the
+  // partials fade with `brightFade` (0: they last as long as the note).
+  struct Design {
+    double ratio2, ratio3;
+    float mix2, mix3, target, attack;
+    double decay, release, brightFade;
+  };
+  static constexpr Design kDesigns[] = {
+      // Pad: two slightly apart sines and a faint octave, a warm, slow swell.
+      {1.0035, 2, 0.8f, 0.12f, 0.085f, 0.6f, 6.0, 0.5, 0},
+      // Bass: round, with its octave so small speakers still carry it.
+      {2, 0, 0.35f, 0, 0.30f, 0.012f, 0.55, 0.08, 0.25},
+      // Lead: a soft mallet, the overtones fading first.
+      {2, 3, 0.3f, 0.08f, 0.22f, 0.006f, 0.7, 0.25, 0.12},
+      // Arp: a music box, quiet and short.
+      {0, 3, 0, 0.12f, 0.075f, 0.003f, 0.28, 0.2, 0.06},
+  };
+  const Design& d = kDesigns[ev.kind];
   const double f = ev.freq;
   Voice nv;
   nv.on = true;
   nv.kind = ev.kind;
   nv.held = ev.length;
-  nv.phase1 = nv.phase2 = nv.phase3 = 0;
-  switch (ev.kind) {
-    case Pad:  // two slightly apart sines and a faint octave: a warm, slow swell
-      nv.step1 = stepOf(f);
-      nv.step2 = stepOf(f * 1.0035);
-      nv.step3 = stepOf(f * 2);
-      nv.mix2 = 0.8f;
-      nv.mix3 = 0.12f;
-      nv.target = 0.085f;
-      nv.attack = 0.6f;
-      nv.decay = perSample(6.0);
-      nv.release = perSample(0.5);
-      nv.bright = 1;
-      nv.brightDecay = 1;
-      break;
-    case Bass:  // round, with its octave so small speakers still carry it
-      nv.step1 = stepOf(f);
-      nv.step2 = stepOf(f * 2);
-      nv.mix2 = 0.35f;
-      nv.target = 0.30f;
-      nv.attack = 0.012f;
-      nv.decay = perSample(0.55);
-      nv.release = perSample(0.08);
-      nv.bright = 1;
-      nv.brightDecay = perSample(0.25);
-      break;
-    case Lead:  // a soft mallet: the overtone fades first
-      nv.step1 = stepOf(f);
-      nv.step2 = stepOf(f * 2);
-      nv.step3 = stepOf(f * 3);
-      nv.mix2 = 0.3f;
-      nv.mix3 = 0.08f;
-      nv.target = 0.22f;
-      nv.attack = 0.006f;
-      nv.decay = perSample(0.7);
-      nv.release = perSample(0.25);
-      nv.bright = 1;
-      nv.brightDecay = perSample(0.12);
-      break;
-    case Arp:  // a music box, quiet and short
-      nv.step1 = stepOf(f);
-      nv.step3 = stepOf(f * 3);
-      nv.mix3 = 0.12f;
-      nv.target = 0.075f;
-      nv.attack = 0.003f;
-      nv.decay = perSample(0.28);
-      nv.release = perSample(0.2);
-      nv.bright = 1;
-      nv.brightDecay = perSample(0.06);
-      break;
-  }
+  nv.step1 = stepOf(f);
+  nv.step2 = d.ratio2 > 0 ? stepOf(f * d.ratio2) : 0;
+  nv.step3 = d.ratio3 > 0 ? stepOf(f * d.ratio3) : 0;
+  nv.mix2 = d.mix2;
+  nv.mix3 = d.mix3;
+  nv.target = d.target;
+  nv.attack = d.attack;
+  nv.decay = perSample(d.decay);
+  nv.release = perSample(d.release);
+  nv.bright = 1;
+  nv.brightDecay = d.brightFade > 0 ? perSample(d.brightFade) : 1.0f;
   // The attack as an increment per sample up to the target.
   nv.attack = nv.target / std::max(1.0f, nv.attack * static_cast<float>(rate_));
   *v = nv;
