@@ -18,6 +18,7 @@
 #include "platform/save_files.h"
 #include "platform/script.h"
 #include "platform/store.h"
+#include "progress/settings.h"
 #include "scenes/game.h"
 #ifdef PAWCHAIN_HAS_WINDOW
 #include <dlfcn.h>
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
 
   game::GameConfig cfg;
   cfg.dev = opt.dev;
+  cfg.music = !opt.headless;
   game::registerGame(engine, cfg);
   if (!engine.hasScene(opt.scene)) {
     std::fprintf(stderr, "pawchain: no scene named \"%s\"\n%s\n", opt.scene.c_str(), eng::usageLine());
@@ -234,7 +236,14 @@ int main(int argc, char** argv) {
       return false;
     }
     if (s.seedGiven) eng::rng().seed(seed = s.seed);
-    if (!opt.record.empty()) recorder.begin(seed, scene, PAWCHAIN_VERSION, opt.dev);
+    for (auto& [key, value] : s.defaults)
+      if (!game::settings::setDefault(key, value)) {
+        why = "no setting \"" + key + "\" to give a default";
+        return false;
+      }
+    if (!opt.record.empty())
+      recorder.begin(seed, scene, PAWCHAIN_VERSION, opt.dev,
+                     {{game::settings::kMusicKey, game::settings::musicDefault ? 1 : 0}});
     return engine.loadSceneNow(scene);
   };
 

@@ -79,6 +79,10 @@ bool Engine::loadSceneNow(std::string_view name) {
   if (it == builders_.end()) return false;
   clearScene();
   scene_ = name;
+  {
+    auto m = sceneMusic_.find(scene_);
+    setMusicTune(m != sceneMusic_.end() ? std::string_view(m->second) : std::string_view());
+  }
   building_ = true;
   it->second();
   building_ = false;
@@ -696,9 +700,38 @@ void Engine::dispatchPointer(const PointerEvent& e) {
 // ---------------------------------------------------------------- audio, quit
 
 void Engine::playSound(const Clip* c) {
-  if (!c || !soundOn_) return;
+  if (!c) return;
+  if (hapticsOn_ && hapticSink_ && static_cast<size_t>(c->id) < haptics_.size() &&
+      !haptics_[static_cast<size_t>(c->id)].empty())
+    hapticSink_(haptics_[static_cast<size_t>(c->id)]);
+  if (!soundOn_) return;
   ++sounds_;
   if (soundSink_) soundSink_(*c);
+}
+
+void Engine::setMusicTune(std::string_view tune) {
+  if (tune == tune_) return;
+  std::string_view before = musicNow();
+  bool changed = before != (musicOn_ ? tune : std::string_view());
+  tune_.assign(tune);
+  if (changed && musicSink_) musicSink_(musicNow());
+}
+
+void Engine::setMusicOn(bool on) {
+  if (on == musicOn_) return;
+  musicOn_ = on;
+  if (!tune_.empty() && musicSink_) musicSink_(musicNow());
+}
+
+void Engine::setMusicSink(std::function<void(std::string_view)> sink) {
+  musicSink_ = std::move(sink);
+  if (musicSink_) musicSink_(musicNow());
+}
+
+void Engine::setHaptic(const Clip* c, std::vector<int> pattern) {
+  if (!c || c->id < 0) return;
+  if (static_cast<size_t>(c->id) >= haptics_.size()) haptics_.resize(static_cast<size_t>(c->id) + 1);
+  haptics_[static_cast<size_t>(c->id)] = std::move(pattern);
 }
 
 void Engine::applicationQuit() {

@@ -200,6 +200,31 @@ class Engine {
   bool soundOn() const { return soundOn_; }
   void setSoundSink(std::function<void(const Clip&)> sink) { soundSink_ = std::move(sink); }
 
+  // Music: the scene names the tune it wants ("map", "board"; "" for none),
+  // the music setting switches it on or off. The sink hears the tune that
+  // should sound now ("" for silence), at once when set and then only when
+  // that changes. Off until switched on, so tests and headless runs never
+  // start it.
+  void setMusicTune(std::string_view tune);
+  // The tune a scene asks for as it loads (none unless named here).
+  void setSceneMusic(std::string scene, std::string tune) { sceneMusic_[std::move(scene)] = std::move(tune); }
+  const std::string& musicTune() const { return tune_; }
+  void setMusicOn(bool on);
+  bool musicOn() const { return musicOn_; }
+  std::string_view musicNow() const { return musicOn_ ? std::string_view(tune_) : std::string_view(); }
+  void setMusicSink(std::function<void(std::string_view)> sink);
+
+  // Haptics: a clip may carry a vibration pattern (milliseconds on, off,
+  // on, ...); while haptics are on, playing the clip hands the pattern to
+  // the sink, whether sound is on or not. Only a backend that can vibrate
+  // says it can (the game shows the switch only then).
+  void setHaptic(const Clip* c, std::vector<int> pattern);
+  void setHapticsAvailable(bool yes) { hapticsAvailable_ = yes; }
+  bool hapticsAvailable() const { return hapticsAvailable_; }
+  void setHapticsOn(bool on) { hapticsOn_ = on; }
+  bool hapticsOn() const { return hapticsOn_; }
+  void setHapticSink(std::function<void(const std::vector<int>&)> sink) { hapticSink_ = std::move(sink); }
+
   // --- lifecycle ---
   // onApplicationQuit on every enabled behaviour of every active object.
   void applicationQuit();
@@ -315,6 +340,14 @@ class Engine {
   int sounds_ = 0;
   bool soundOn_ = true;
   std::function<void(const Clip&)> soundSink_;
+  std::string tune_;
+  std::unordered_map<std::string, std::string> sceneMusic_;
+  bool musicOn_ = false;
+  std::function<void(std::string_view)> musicSink_;
+  std::vector<std::vector<int>> haptics_;  // by clip id; empty: none
+  bool hapticsAvailable_ = false;
+  bool hapticsOn_ = false;
+  std::function<void(const std::vector<int>&)> hapticSink_;
   bool quitRequested_ = false;
   uint64_t visual_ = 1;
 };

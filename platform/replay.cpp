@@ -44,7 +44,8 @@ bool Recorder::open(const std::string& file, const std::string& script, std::str
   return true;
 }
 
-void Recorder::begin(uint64_t seed, const std::string& scene, const std::string& version, bool dev) {
+void Recorder::begin(uint64_t seed, const std::string& scene, const std::string& version, bool dev,
+                     const std::vector<std::pair<std::string, int>>& defaults) {
   if (!f_ || writing_) return;
   char when[32] = "";
   std::time_t now = std::time(nullptr);
@@ -57,6 +58,8 @@ void Recorder::begin(uint64_t seed, const std::string& scene, const std::string&
     std::fprintf(f_, "# Replay it with: pawchain --headless --script FILE\n");
   std::fprintf(f_, "# The prelude below sets the seed, the first scene and the store the session began with.\n");
   std::fprintf(f_, "seed %llu\nscene %s\n", static_cast<unsigned long long>(seed), scene.c_str());
+  for (auto& [k, v] : defaults)
+    if (plainKey(k)) std::fprintf(f_, "default %s %d\n", k.c_str(), v);
   for (auto& [k, v] : store().all()) {
     if (plainKey(k)) std::fprintf(f_, "set %s %d\n", k.c_str(), v);
     else std::fprintf(f_, "# a stored key with unusual characters is left out\n");

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -28,7 +30,10 @@ class Recorder : public InputObserver {
   bool open(const std::string& file, const std::string& script, std::string& err);
   // The prelude, just before the first scene is built; from here on the
   // engine's input is written.
-  void begin(uint64_t seed, const std::string& scene, const std::string& version, bool dev);
+  // `defaults`: the settings' values where the store holds none (see
+  // ScriptStart::defaults).
+  void begin(uint64_t seed, const std::string& scene, const std::string& version, bool dev,
+             const std::vector<std::pair<std::string, int>>& defaults = {});
   // The ticks since the last line; the observer is let go.
   void finish();
 

@@ -168,9 +168,9 @@ bool parseCommand(std::string_view line, Command& c, std::string& err) {
   } else if (cmd == "store" || cmd == "sounds") {
     if (!need(0)) return false;
     c.kind = cmd == "store" ? Command::Store : Command::Sounds;
-  } else if (cmd == "set") {
+  } else if (cmd == "set" || cmd == "default") {
     if (!need(2)) return false;
-    c.kind = Command::Set;
+    c.kind = cmd == "set" ? Command::Set : Command::Default;
     c.arg = w[1];
     if (!parseInt(w[2], -2147483648LL, 2147483647LL, c.n)) {
       err = "bad value \"" + std::string(w[2]) + "\" (want a 32-bit integer)";
@@ -300,7 +300,8 @@ bool ScriptRunner::execute(const Command& c, std::string& err) {
       return true;
     case Command::Seed:
     case Command::Scene:
-      err = std::string(c.kind == Command::Seed ? "seed" : "scene") +
+    case Command::Default:
+      err = std::string(c.kind == Command::Seed ? "seed" : c.kind == Command::Scene ? "scene" : "default") +
             " belongs to the prelude at the start of a script (after a first `seed`)";
       return false;
     case Command::Sounds:
@@ -346,12 +347,15 @@ bool ScriptRunner::runLine(std::string_view line, std::string& err) {
   bool ok = parseCommand(line, c, err);
   if (ok && !started_ && c.kind != Command::None) {
     if (c.kind == Command::Seed && !prelude_) prelude_ = replay_ = true;
-    if (prelude_ && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set)) {
+    if (prelude_ && (c.kind == Command::Seed || c.kind == Command::Scene || c.kind == Command::Set ||
+                     c.kind == Command::Default)) {
       if (c.kind == Command::Seed) {
         settings_.seedGiven = true;
         settings_.seed = c.seed;
       } else if (c.kind == Command::Scene) {
         settings_.scene = c.arg;
+      } else if (c.kind == Command::Default) {
+        settings_.defaults.emplace_back(c.arg, static_cast<int>(c.n));
       } else {
         store().setInt(c.arg, static_cast<int>(c.n));
       }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -12,7 +14,7 @@ class Backend;
 
 struct Command {
   enum Kind { None, Load, Tick, Press, Move, Release, Tap, Text, Object, Field, Store, Set, Sounds, Screenshot, Seed, Scene,
-              Back, Type, Screen }
+              Back, Type, Screen, Default }
       kind = None;
   std::string arg;        // scene, target, name, key, file
   long long n = 1;        // tick count or value
@@ -37,6 +39,10 @@ struct ScriptStart {
   bool seedGiven = false;
   uint64_t seed = 0;
   std::string scene;  // "" for the command line's
+  // `default KEY N`: settings whose key the store did not hold, as they
+  // stood where the session was recorded (a window's music is on by
+  // default, a headless run's off), so a replay starts from the same ones.
+  std::vector<std::pair<std::string, int>> defaults;
 };
 
 // Runs commands as a player would; output on `out`. Returns the process exit

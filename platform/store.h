@@ -133,9 +133,12 @@ Store& store();
 Store* storeOrNull();
 void setStore(Store* s);
 
-// Called after a script's `set` wrote a key, so the game can update what it
-// holds in memory (the player record).
-void setStoreSetHook(std::function<void(std::string_view, int)> f);
+// Hooks called after a script's `set` wrote a key, so each part of the game
+// can update what it holds in memory (the player record, the settings). One
+// hook per owner, called in the order the owners first registered: a second
+// registration by the same owner (a fresh run in the same process) replaces
+// its hook; an empty function removes it.
+void addStoreSetHook(std::string_view owner, std::function<void(std::string_view, int)> f);
 void storeSetByScript(std::string_view key, int value);
 
 // The per-user save folder "<data home>/<org>/<app>/" after the XDG rules:

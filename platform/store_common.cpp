@@ -1,5 +1,10 @@
 #include "platform/store.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 // The parts of the store that are the same whichever file or database holds
 // the save: the store in use, the values in memory, and the grouping of
 // writes into events. The save itself is written by store.cpp (SQLite) or,
@@ -8,7 +13,8 @@ namespace eng {
 
 namespace {
 Store* g_store = nullptr;
-std::function<void(std::string_view, int)> g_setHook;
+// Who reacts to a script's `set`, by owner (the player record, the settings).
+std::vector<std::pair<std::string, std::function<void(std::string_view, int)>>> g_setHooks;
 }  // namespace
 
 Store& store() {
@@ -22,9 +28,18 @@ Store& store() {
 void setStore(Store* s) { g_store = s; }
 Store* storeOrNull() { return g_store; }
 
-void setStoreSetHook(std::function<void(std::string_view, int)> f) { g_setHook = std::move(f); }
+void addStoreSetHook(std::string_view owner, std::function<void(std::string_view, int)> f) {
+  auto it = std::find_if(g_setHooks.begin(), g_setHooks.end(), [&](const auto& h) { return h.first == owner; });
+  if (!f) {
+    if (it != g_setHooks.end()) g_setHooks.erase(it);
+  } else if (it != g_setHooks.end()) {
+    it->second = std::move(f);
+  } else {
+    g_setHooks.emplace_back(std::string(owner), std::move(f));
+  }
+}
 void storeSetByScript(std::string_view key, int value) {
-  if (g_setHook) g_setHook(key, value);
+  for (auto& h : g_setHooks) h.second(key, value);
 }
 
 StoreEvent::StoreEvent() { store().begin(); }

@@ -44,7 +44,7 @@ void param::registerFields() {
   for (auto& [n, p] : f) eng::inspectInt(std::string("param.") + n, p);
   // A script's `set` changes the record in memory too, so the next save
   // keeps it rather than writing the old value back.
-  eng::setStoreSetHook([](std::string_view key, int value) {
+  eng::addStoreSetHook("param", [](std::string_view key, int value) {
     if (key == "fonfon" || key == "clickCat" || key == "gde") return;  // never stored
     for (auto& [n, p] : f)
       if (key == n) *p = value;

@@ -6,22 +6,71 @@
 namespace game {
 
 bool settings::sound = true;
+bool settings::music = false;
+bool settings::haptics = false;
+bool settings::musicDefault = false;
 
-void settings::resetStatics() { sound = true; }
+namespace {
+const char* keyOf(settings::Which w) {
+  return w == settings::Sound ? settings::kSoundKey : w == settings::Music ? settings::kMusicKey : settings::kHapticsKey;
+}
+bool* valueOf(settings::Which w) {
+  return w == settings::Sound ? &settings::sound : w == settings::Music ? &settings::music : &settings::haptics;
+}
+void apply() {
+  eng::Engine* e = eng::engineOrNull();
+  if (!e) return;
+  e->setSoundOn(settings::sound);
+  e->setMusicOn(settings::music);
+  e->setHapticsOn(settings::haptics);
+}
+}  // namespace
 
-void settings::registerFields() { eng::inspectBool("settings.sound", &sound); }
+void settings::resetStatics() {
+  sound = true;
+  music = false;
+  haptics = false;
+  musicDefault = false;
+}
+
+void settings::registerFields() {
+  eng::inspectBool("settings.sound", &sound);
+  eng::inspectBool("settings.music", &music);
+  eng::inspectBool("settings.haptics", &haptics);
+  eng::addStoreSetHook("settings", [](std::string_view key, int) {
+    if (key != kSoundKey && key != kMusicKey && key != kHapticsKey) return;
+    load();
+    settingToggle::showAll();
+  });
+}
 
 void settings::load() {
   auto& s = eng::store();
-  sound = !s.hasKey(kSoundKey) || s.getInt(kSoundKey) != 0;
-  if (eng::Engine* e = eng::engineOrNull()) e->setSoundOn(sound);
+  auto stored = [&](const char* key, bool otherwise) { return s.hasKey(key) ? s.getInt(key) != 0 : otherwise; };
+  eng::Engine* e = eng::engineOrNull();
+  bool canVibrate = e && e->hapticsAvailable();
+  sound = stored(kSoundKey, true);
+  music = stored(kMusicKey, musicDefault);
+  haptics = canVibrate && stored(kHapticsKey, true);
+  apply();
 }
 
-void settings::setSound(bool on) {
-  sound = on;
-  eng::store().setInt(kSoundKey, on ? 1 : 0);
-  eng::E().setSoundOn(on);
+bool settings::setDefault(std::string_view key, int value) {
+  if (key != kMusicKey) return false;
+  musicDefault = value != 0;
+  load();
+  return true;
 }
+
+void settings::set(Which w, bool on) {
+  *valueOf(w) = on;
+  eng::store().setInt(keyOf(w), on ? 1 : 0);
+  apply();
+}
+
+bool settings::get(Which w) { return *valueOf(w); }
+
+void settings::setSound(bool on) { set(Sound, on); }
 
 void settingsOpen::onTap() {
   if (!panel) return;
@@ -35,23 +84,32 @@ void settingsClose::onTap() {
   eng::E().playSound(clip);
 }
 
-void soundToggle::onTap() {
-  settings::setSound(!settings::sound);
-  // Heard only when it has just been switched on.
+void settingToggle::onTap() {
+  settings::set(which, !settings::get(which));
+  // The sound switch is heard only when it has just been switched on.
   eng::E().playSound(clip);
   show();
 }
 
-void soundToggle::show() {
+void settingToggle::show() {
+  const bool on = settings::get(which);
   if (caption) {
     // The word sits on the side the knob has left.
     const eng::Vec3 at = object()->position();
-    caption->setText(settings::sound ? "ON" : "OFF");
-    caption->setPosition({at.x + (settings::sound ? -0.17f : 0.17f), at.y + 0.01f, at.z - 0.02f});
+    caption->setText(on ? "ON" : "OFF");
+    caption->setPosition({at.x + (on ? -0.17f : 0.17f), at.y + 0.01f, at.z - 0.02f});
   }
-  if (const eng::Sprite* s = settings::sound ? onLook : offLook) object()->setSprite(s);
+  if (const eng::Sprite* s = on ? onLook : offLook) object()->setSprite(s);
   if (icon)
-    if (const eng::Sprite* s = settings::sound ? iconOn : iconOff) icon->setSprite(s);
+    if (const eng::Sprite* s = on ? iconOn : iconOff) icon->setSprite(s);
+}
+
+void settingToggle::showAll() {
+  eng::Engine* e = eng::engineOrNull();
+  if (!e) return;
+  for (auto& o : e->objects())
+    if (!o->destroyed())
+      if (auto* t = o->get<settingToggle>()) t->show();
 }
 
 void firstTimeNote::start() {

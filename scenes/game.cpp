@@ -127,11 +127,16 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   defineSprites();
   guideui::defineSprites();
   defineClips();
+  // A committed chain gives a short tap, a win a little double buzz (where
+  // the device vibrates and the player keeps haptics on).
+  e.setHaptic(eng::defineClip("udar"), {14});
+  e.setHaptic(eng::defineClip("win"), {35, 70, 50});
   param::registerFields();
   vip::registerFields();
   tab3::registerFields();
   tab::registerFields();
   settings::registerFields();
+  settings::musicDefault = cfg.music;
   settings::load();
   e.setBackHandler(&backKey::dispatch);
   e.registerScene("main", fitted<buildMainScene>);
@@ -140,6 +145,9 @@ void registerGame(eng::Engine& e, const GameConfig& cfg) {
   e.registerScene("level", fitted<buildLevelScene>);
   registerMap2Content(e);
   registerDevToolsContent(e);
+  // The maps and the cat screen share the map's tune; every board has its own.
+  for (const char* s : {"main", "level"}) e.setSceneMusic(s, "map");
+  for (const char* s : {"play333", "play", "playMap2"}) e.setSceneMusic(s, "board");
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 
 struct GameConfig {
   bool dev = false;  // developer mode: editor and record controls shown
+  bool music = false;  // music on where the player has not chosen (window, browser)
 };
 
 // Registers sprites, clips, inspectable statics and the scenes.

@@ -106,6 +106,22 @@ for want in '^seed 11$' '^scene main$' '^set rib 777$' '^press ' '^move ' '^rele
   grep -q "$want" "$out/replay.txt" || fail "the replay has no line matching $want"
 done
 
+# The settings: in a window the music is on by default, headless off. The
+# player switches it off and a script line turns the sound off; the replay
+# ends with the same settings and store.
+printf 'tick 130\ntap settingsGear\ntick 2\ntap settingsMusic\ntick 2\nset sound 0\ntick 2\ntap settingsClose\ntick 2\nfield settings.music\nfield settings.sound\nstore\nsounds\n' >"$out/settings.txt"
+"$bin" --seed 5 --save-dir "$out/save3" --record "$out/settings-replay.txt" --script "$out/settings.txt" \
+  >"$out/settings-window.txt" || fail "the settings session failed"
+grep -q '^field settings.music: false$' "$out/settings-window.txt" || fail "the music switch did not switch"
+grep -q '^store sound=0$' "$out/settings-window.txt" || fail "set sound 0 was not stored"
+grep -q '^field settings.sound: false$' "$out/settings-window.txt" || fail "set sound 0 did not reach the setting"
+tail -n 4 "$out/settings.txt" | cat "$out/settings-replay.txt" - | "$bin" --headless --script - >"$out/settings-replayed.txt" ||
+  fail "the settings replay failed"
+cmp -s "$out/settings-window.txt" "$out/settings-replayed.txt" || {
+  diff "$out/settings-window.txt" "$out/settings-replayed.txt" | head
+  fail "the settings replay differs"
+}
+
 # A session that dies: every line written so far is on disk.
 mkfifo "$out/in"
 "$bin" --seed 3 --save-dir "$out/save2" --record "$out/killed.txt" --script - <"$out/in" >/dev/null 2>&1 &

@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "audio/music.h"
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/render/draw_list.h"
@@ -68,6 +71,54 @@ TEST(Synth, ChainSoundClimbsAndResets) {
   EXPECT_FLOAT_EQ(audio::ChainPitch::factor(0), 1.0f);
   for (int i = 1; i < audio::ChainPitch::kSteps; ++i)
     EXPECT_GT(audio::ChainPitch::factor(i), audio::ChainPitch::factor(i - 1));
+}
+
+// ------------------------------------------------------------ music
+
+TEST(Tunes, QuietUnderTheEffectsSeamlessAndRepeatable) {
+  const int rate = 44100;
+  std::vector<std::vector<int16_t>> rounds;
+  for (const char* name : {"map", "board"}) {
+    SCOPED_TRACE(name);
+    audio::Tune t(name, rate);
+    const size_t n = t.loopSamples();
+    ASSERT_GT(n, static_cast<size_t>(rate * 15)) << "long enough not to tire on repeat";
+    ASSERT_LT(n, static_cast<size_t>(rate * 40));
+    std::vector<int16_t> a(2 * n), b(2 * n);
+    t.render(a.data(), a.size(), 1, 1);
+    audio::Tune again(name, rate);
+    again.render(b.data(), b.size(), 1, 1);
+    EXPECT_EQ(a, b) << "not deterministic";
+    int peak = 0;
+    double sum = 0;
+    for (size_t i = n; i < 2 * n; ++i) {
+      peak = std::max(peak, std::abs(static_cast<int>(a[i])));
+      sum += static_cast<double>(a[i]) * a[i];
+    }
+    EXPECT_LE(peak, static_cast<int>(audio::kMusicPeak * 32767 * 1.05f));
+    EXPECT_GE(std::sqrt(sum / static_cast<double>(n)), 32767 * 0.01) << "too quiet to hear";
+    // No click where the round starts again: the step there is like any other.
+    int largest = 0;
+    for (size_t i = n / 2; i + 1 < 2 * n; ++i) largest = std::max(largest, std::abs(a[i + 1] - a[i]));
+    EXPECT_LE(std::abs(a[n] - a[n - 1]), largest);
+    EXPECT_LE(largest, 32767 / 20) << "a step that clicks";
+    // The second round is the first with the first's ringing tails: after
+    // the first notes ring out, both rounds match.
+    int apart = 0;
+    for (size_t i = rate * 4; i < static_cast<size_t>(rate * 8); ++i) apart = std::max(apart, std::abs(a[n + i] - a[i]));
+    EXPECT_LE(apart, 2);
+    // A gain ramp scales it.
+    audio::Tune soft(name, rate);
+    std::vector<int16_t> c(rate);
+    soft.render(c.data(), c.size(), 0.5f, 0.5f);
+    EXPECT_NEAR(c[rate / 2], a[rate / 2] / 2, 1);
+    rounds.push_back(std::vector<int16_t>(a.begin(), a.begin() + rate * 4));
+  }
+  EXPECT_NE(rounds[0], rounds[1]) << "the map and the boards sound alike";
+  std::vector<int16_t> none(1000, 7);
+  audio::Tune unknown("??", rate);
+  unknown.render(none.data(), none.size(), 1, 1);
+  EXPECT_EQ(none, std::vector<int16_t>(1000, 0));
 }
 
 // ------------------------------------------------------------ real frames
@@ -317,6 +368,70 @@ TEST_F(SdlWindow, BackgroundSavesOnceAndQuitEndsTheLoop) {
   EXPECT_EQ(quits, 2);
   app(SDL_QUIT);
   EXPECT_FALSE(b->pump(e));
+}
+
+// SDL's audio threads of this process (each wakes the CPU every buffer).
+int audioThreads() {
+  int n = 0;
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream in(t.path() / "comm");
+    std::string name;
+    std::getline(in, name);
+    if (name.rfind("SDLAudio", 0) == 0) ++n;
+  }
+  return n;
+}
+
+// Pumps events for `ms` milliseconds of real time.
+void pumpFor(eng::SdlBackend& b, eng::Engine& e, int ms) {
+  Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(ms);
+  while (SDL_GetTicks64() < until) {
+    b.pump(e);
+    SDL_Delay(5);
+  }
+}
+
+// With music off the device closes after the silence as before, whatever
+// the scene's tune: no device and no audio thread stay. With music on it
+// stays open and the tune plays; switched off or hidden, it closes again.
+TEST_F(SdlWindow, MusicOffOpensNoDeviceAndAddsNoWakeUps) {
+  e.registerScene("t", [] {});
+  e.setSceneMusic("t", "map");
+  ASSERT_TRUE(open(540, 960));
+  if (!b->audioState().deviceOpen) GTEST_SKIP() << "no audio device, not even the dummy one";
+  b->setAudioIdleMs(150);
+  e.loadSceneNow("t");
+  EXPECT_EQ(e.musicTune(), "map");
+  pumpFor(*b, e, 400);
+  EXPECT_FALSE(b->audioState().deviceOpen) << "music off: the device closes in the silence";
+  EXPECT_FALSE(b->audioState().musicPlaying);
+  EXPECT_EQ(audioThreads(), 0);
+  pumpFor(*b, e, 300);
+  EXPECT_FALSE(b->audioState().deviceOpen) << "and nothing opens it again";
+
+  e.setMusicOn(true);
+  EXPECT_TRUE(b->audioState().deviceOpen);
+  EXPECT_TRUE(b->audioState().musicPlaying);
+  pumpFor(*b, e, 400);
+  EXPECT_TRUE(b->audioState().deviceOpen) << "the music keeps the device open";
+  EXPECT_GE(audioThreads(), 1) << "the count above sees the audio thread";
+
+  SDL_Event ev{};
+  ev.type = SDL_APP_DIDENTERBACKGROUND;
+  SDL_PushEvent(&ev);
+  pumpFor(*b, e, 400);
+  EXPECT_FALSE(b->audioState().musicPlaying) << "suspended with the app";
+  EXPECT_FALSE(b->audioState().deviceOpen);
+  ev.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&ev);
+  b->pump(e);
+  EXPECT_TRUE(b->audioState().musicPlaying) << "and back with it";
+
+  e.setMusicOn(false);
+  EXPECT_FALSE(b->audioState().musicPlaying);
+  pumpFor(*b, e, 400);
+  EXPECT_FALSE(b->audioState().deviceOpen);
+  EXPECT_EQ(audioThreads(), 0);
 }
 
 TEST(SdlBackendPlain, SaveFolderFollowsXdg) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generate the pictures of the help and settings screens into art/.
 
-The settings gear and panel parts (speaker, switch), the guidance hand, the
+The settings gear and panel parts (speaker, music note, vibrating phone,
+switch), the guidance hand, the
 glowing ring of the idle hint and the plate that carries a line of help.
 Same look as the other generators: rounded shapes, soft outlines in a
 darker shade of the fill, gentle highlights; plain SVG 1.1 for nanosvg, no
@@ -77,6 +78,51 @@ def speaker(doc, on):
     else:
         o.append(path("M 64 38 L 86 62 M 86 38 L 64 62", stroke="#C8463E", stroke_width=7,
                       stroke_linecap="round"))
+    return "".join(o)
+
+
+def _icon_colours(on):
+    # (top, bottom, rim) of an icon's body: warm when on, stone grey when off
+    return ("#FFD48A", "#F29A3A", "#B8641A") if on else ("#D6CCC4", "#A89C92", "#786C62")
+
+
+def _off_cross(o):
+    o.append(path("M 68 60 L 88 82 M 88 60 L 68 82", stroke="#C8463E", stroke_width=7, stroke_linecap="round"))
+
+
+def music(doc, on):
+    # Two beamed eighth notes.
+    top, bottom, rim = _icon_colours(on)
+    fill = doc.lin([(0, top), (100, bottom)])
+    o = [circle(50, 52, 44, fill="#2A1A10", fill_opacity=0.10)]
+    o.append(path("M 34 30 L 74 20 L 74 30 L 34 40 Z", fill=fill, stroke=rim, stroke_width=3,
+                  stroke_linejoin="round"))
+    for x, y in ((34, 34), (74, 24)):
+        o.append(rect(x - 3, y, 6, 40 if x == 34 else 40, 3, fill=fill, stroke=rim, stroke_width=2.5))
+    for cx, cy in ((26, 74), (66, 64)):
+        o.append(ellipse(cx, cy, 11, 8.5, fill=fill, stroke=rim, stroke_width=3, transform="rotate(-20 %s %s)"
+                         % (f(cx), f(cy))))
+    if not on:
+        _off_cross(o)
+    return "".join(o)
+
+
+def vibrate(doc, on):
+    # A phone with a buzz on either side.
+    top, bottom, rim = _icon_colours(on)
+    o = [circle(50, 52, 44, fill="#2A1A10", fill_opacity=0.10)]
+    o.append(rect(35, 18, 30, 62, 7, fill=doc.lin([(0, top), (100, bottom)]), stroke=rim, stroke_width=3))
+    o.append(rect(40, 25, 20, 40, 3, fill="#FFFFFF", fill_opacity=0.55))
+    o.append(circle(50, 72, 3, fill=rim))
+    if on:
+        for side in (-1, 1):
+            x0 = 50 + side * 22
+            x1 = 50 + side * 30
+            o.append(path("M %s 34 L %s 42 L %s 50 L %s 58 L %s 66" % (f(x0), f(x1), f(x0), f(x1), f(x0)),
+                          fill="none", stroke=rim, stroke_width=4, stroke_linecap="round",
+                          stroke_linejoin="round"))
+    else:
+        _off_cross(o)
     return "".join(o)
 
 
@@ -171,6 +217,10 @@ def main():
     G.make("gear.svg", 100, 100, gear)
     G.make("speaker_on.svg", 100, 100, speaker, True)
     G.make("speaker_off.svg", 100, 100, speaker, False)
+    G.make("music_on.svg", 100, 100, music, True)
+    G.make("music_off.svg", 100, 100, music, False)
+    G.make("vibrate_on.svg", 100, 100, vibrate, True)
+    G.make("vibrate_off.svg", 100, 100, vibrate, False)
     G.make("switch_on.svg", 220, 112, switch, True)
     G.make("switch_off.svg", 220, 112, switch, False)
     G.make("note_plate.svg", 520, 120, note_plate)

@@ -280,7 +280,8 @@ def window_rows():
         for i in range(RUNS):
             for label, b in builds:  # alternating, so both see the same machine
                 with tempfile.TemporaryDirectory() as d:
-                    subprocess.run([b, "--headless", "--save-dir", d, "--script", "-"], input=b"set guidanceShown 1\n",
+                    # Music off: its own cost is tools/music_cost.py's.
+                    subprocess.run([b, "--headless", "--save-dir", d, "--script", "-"], input=b"set guidanceShown 1\nset music 0\n",
                                    env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     got[label].append(run_window(cmd(b, d), settle, window, play, seed=i + 1))
         for label, _ in builds:

@@ -18,6 +18,7 @@ start_xvfb 90 140
 # and its save (two tabs, kills, storage cleared, damaged records), and its
 # core cases in Firefox ESR and WebKitGTK on the private display.
 tools/web.sh --build-only
+node --check platform/web/audio.js
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 node tools/web/browser_test.js Bweb/site B/pawchain

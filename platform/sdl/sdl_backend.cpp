@@ -6,10 +6,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,7 @@
 #include <unistd.h>
 #endif
 
+#include "audio/music.h"
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/png_file.h"
@@ -240,6 +243,20 @@ struct SdlBackend::Impl {
   std::unordered_map<std::string, Sound> sounds;
   audio::ChainPitch chainPitch;
   std::string soundKey;
+  Uint64 audioIdleMs = kAudioIdleMs;
+
+  // Music: the engine's tune of the moment ("" for silence). It plays
+  // through SDL_mixer's music hook, under the effects, and only then keeps
+  // the device open; off, it opens nothing and adds no wake-ups.
+  std::string musicWant;
+  std::string tuneName;
+  std::unique_ptr<audio::Tune> tune;  // kept while paused, so it resumes where it was
+  bool musicHooked = false;
+  Uint64 musicRetryMs = 0;
+  float musicGain = 1;                  // the audio thread's alone
+  std::atomic<Uint64> duckUntilMs{0};  // an effect sounds until then
+  void syncMusic();
+  static void mixMusic(void* self, Uint8* stream, int len);
 
   bool init(Engine& e, int w, int h, std::string& err);
   void shutdown();
@@ -367,6 +384,10 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
 
   openAudio();
   e.setSoundSink([this](const Clip& c) { play(c); });
+  e.setMusicSink([this](std::string_view t) {
+    musicWant.assign(t);
+    syncMusic();
+  });
   dirty = true;
   return true;
 }
@@ -402,6 +423,8 @@ bool SdlBackend::Impl::openAudioDevice() {
 
 void SdlBackend::Impl::closeAudioDevice() {
   if (!audioOpen) return;
+  if (musicHooked) Mix_HookMusic(nullptr, nullptr);
+  musicHooked = false;
   Mix_HaltChannel(-1);
   for (auto& kv : sounds)
     if (kv.second.chunk) {
@@ -415,9 +438,54 @@ void SdlBackend::Impl::closeAudioDevice() {
 // Called as events are pumped: closes the device once sound has been silent
 // for a while and nobody is pressing.
 void SdlBackend::Impl::idleAudio() {
-  if (!audioOpen || gate.held()) return;
-  if (SDL_GetTicks64() - lastSoundMs < kAudioIdleMs || Mix_Playing(-1) != 0) return;
+  if (!audioOpen || gate.held() || musicHooked) return;
+  if (SDL_GetTicks64() - lastSoundMs < audioIdleMs || Mix_Playing(-1) != 0) return;
   closeAudioDevice();
+}
+
+// Plays the wanted tune while the window is shown; otherwise lets go of it
+// (the device then closes after the usual silence).
+void SdlBackend::Impl::syncMusic() {
+  const bool want = audioAvailable && !musicWant.empty() && !hidden;
+  if (!want || tuneName != musicWant) {
+    if (musicHooked) {
+      Mix_HookMusic(nullptr, nullptr);  // waits for the audio thread to leave the hook
+      musicHooked = false;
+      lastSoundMs = SDL_GetTicks64();
+    }
+    if (!want) return;
+  }
+  if (tuneName != musicWant || !tune) {
+    tune = std::make_unique<audio::Tune>(musicWant, kAudioRate);
+    tuneName = musicWant;
+  }
+  if (!audioOpen) {
+    // A device that went away is asked for again now and then, not at every pump.
+    Uint64 now = SDL_GetTicks64();
+    if (now < musicRetryMs) return;
+    if (!openAudioDevice()) {
+      musicRetryMs = now + audioIdleMs;
+      return;
+    }
+  }
+  if (!musicHooked) {
+    musicGain = 1;
+    Mix_HookMusic(&Impl::mixMusic, this);
+    musicHooked = true;
+  }
+}
+
+// The audio thread: the tune's next samples, dipped while an effect sounds.
+void SdlBackend::Impl::mixMusic(void* self, Uint8* stream, int len) {
+  auto* im = static_cast<Impl*>(self);
+  const size_t n = static_cast<size_t>(len) / sizeof(int16_t);
+  const float target = SDL_GetTicks64() < im->duckUntilMs.load(std::memory_order_relaxed) ? audio::kDuckGain : 1.0f;
+  const float seconds = static_cast<float>(n) / kAudioRate;
+  const float tau = target < im->musicGain ? audio::kDuckAttack : audio::kDuckRelease;
+  const float from = im->musicGain;
+  const float to = from + (target - from) * std::min(1.0f, seconds / tau);
+  im->musicGain = to;
+  im->tune->render(reinterpret_cast<int16_t*>(stream), n, from, to);
 }
 
 void SdlBackend::Impl::play(const Clip& c) {
@@ -437,6 +505,7 @@ void SdlBackend::Impl::play(const Clip& c) {
     it = sounds.emplace(soundKey, std::move(s)).first;  // the vector's buffer does not move
   }
   Sound& snd = it->second;
+  duckUntilMs.store(SDL_GetTicks64() + snd.pcm.size() * 1000 / kAudioRate, std::memory_order_relaxed);
   if (!snd.chunk && !snd.pcm.empty())
     snd.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(snd.pcm.data()),
                                   static_cast<Uint32>(snd.pcm.size() * sizeof(int16_t)));
@@ -446,6 +515,7 @@ void SdlBackend::Impl::play(const Clip& c) {
 void SdlBackend::Impl::shutdown() {
   if (engine) {
     engine->setSoundSink(nullptr);
+    engine->setMusicSink(nullptr);
     engine = nullptr;
   }
   sprites.clear();
@@ -456,6 +526,9 @@ void SdlBackend::Impl::shutdown() {
   closeAudioDevice();
   audioAvailable = false;
   sounds.clear();
+  tune.reset();
+  tuneName.clear();
+  musicWant.clear();
   if (ttfUp) TTF_Quit();
   ttfUp = false;
   if (imgUp) IMG_Quit();
@@ -651,6 +724,7 @@ bool SdlBackend::Impl::pump(Engine& e) {
     }
   }
   if (e.quitRequested()) alive = false;
+  syncMusic();
   idleAudio();
   return alive;
 }
@@ -1216,6 +1290,15 @@ void SdlBackend::textureUse(size_t& count, size_t& bytes) const {
   count = impl_->sprites.size() + impl_->texts.size();
   bytes = impl_->sprites.bytes() + impl_->texts.bytes();
 }
+
+SdlBackend::AudioState SdlBackend::audioState() const {
+  AudioState a;
+  a.deviceOpen = impl_->audioOpen;
+  a.musicPlaying = impl_->musicHooked;
+  return a;
+}
+
+void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
 

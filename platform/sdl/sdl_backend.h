@@ -30,6 +30,15 @@ class SdlBackend : public Backend {
   // With PAWCHAIN_CHECK_DAMAGE set: partly drawn frames that differed from
   // a whole redraw.
   long damageFaults() const;
+  // The sound device and the music (tests): the device is open while a
+  // sound or the music plays, and for a few seconds of silence after.
+  struct AudioState {
+    bool deviceOpen = false;
+    bool musicPlaying = false;
+  };
+  AudioState audioState() const;
+  // How long the device stays open in silence (tests shorten it).
+  void setAudioIdleMs(double ms);
 
   struct Impl;
 

@@ -34,4 +34,7 @@ mergeInto(LibraryManager.library, {
   pw_play_pcm: function (key, ptr, samples, rate) {
     Module.paw.sound.play(UTF8ToString(key), HEAP16, ptr >> 1, samples, rate);
   },
+  pw_music: function (name) { Module.paw.sound.setMusic(UTF8ToString(name)); },
+  pw_can_vibrate: function () { return Module.paw.sound.canVibrate() ? 1 : 0; },
+  pw_vibrate: function (ptr, count) { Module.paw.sound.vibrate(HEAP32, ptr >> 2, count); },
 });

@@ -431,45 +431,7 @@
     return { handle: newHandle(t), w: w, h: h };
   };
 
-  // ------------------------------------------------------------ sound
-  var sound = {
-    ctx: null,
-    buffers: {},
-    voices: 0,
-    played: 0,
-    ready: function () { return sound.ctx && sound.ctx.state === 'running'; },
-    // Phones start audio only inside a gesture.
-    unlock: function () {
-      var AC = window.AudioContext || window.webkitAudioContext;
-      if (!AC) return;
-      if (!sound.ctx) {
-        try { sound.ctx = new AC(); } catch (e) { return; }
-      }
-      if (sound.ctx.state !== 'running') sound.ctx.resume();
-    },
-    play: function (key, heap, at, samples, rate) {
-      var ctx = sound.ctx;
-      if (!ctx || sound.voices >= 12) return;
-      var b = sound.buffers[key];
-      if (!b) {
-        b = ctx.createBuffer(1, samples, rate);
-        var d = b.getChannelData(0);
-        for (var i = 0; i < samples; i++) d[i] = heap[at + i] / 32768;
-        sound.buffers[key] = b;
-      }
-      var src = ctx.createBufferSource();
-      src.buffer = b;
-      src.connect(ctx.destination);
-      sound.voices++;
-      src.onended = function () { sound.voices--; };
-      src.start();
-      sound.played++;
-    },
-  };
-  paw.sound = sound;
-  ['pointerup', 'touchend', 'keydown'].forEach(function (ev) {
-    window.addEventListener(ev, sound.unlock, { capture: true, passive: true });
-  });
+  // ------------------------------------------------------------ sound: audio.js
 
   // ------------------------------------------------------------ size
   // The canvas fills the whole screen, under the notch and the home bar too;
@@ -560,11 +522,11 @@
     Module._pawweb_page_hidden();
     if (storage.mounted) storage.syncNow();
     // No sound device kept awake behind a hidden page.
-    if (sound.ctx && sound.ctx.state === 'running') { sound.ctx.suspend(); sound.paused = true; }
+    paw.sound.pageHidden();
   }
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') { hidden(); return; }
-    if (sound.paused) { sound.paused = false; sound.ctx.resume(); }
+    paw.sound.pageShown();
     if (paw.running) { Module._pawweb_page_shown(); paw.wake(); }
   });
   window.addEventListener('pagehide', hidden);
@@ -596,7 +558,7 @@
         frames: gfx.frames, drawCalls: gfx.drawCalls, lastFrameMs: gfx.lastFrameMs, loading: gfx.loading,
         pending: gfx.pending, textures: gfx.textures.length - 1 - gfx.freeHandles.length,
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
-        syncFailures: storage.failures, sounds: sound.played, audio: !!sound.ready(), timing: paw.timing,
+        syncFailures: storage.failures, sounds: paw.sound.played, audio: paw.sound.ready(), sound: paw.sound.stats(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,
       };
     },

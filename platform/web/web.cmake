@@ -8,7 +8,7 @@ add_executable(pawweb ${WEB_SRC})
 target_link_libraries(pawweb PRIVATE pawgame)
 target_include_directories(pawweb PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(pawweb PROPERTIES OUTPUT_NAME pawchain RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-                      LINK_DEPENDS "${WEB_DIR}/storage.js;${WEB_DIR}/store_library.js;${WEB_DIR}/pre.js;${WEB_DIR}/script_entry.js;${WEB_DIR}/a11y.js;${WEB_DIR}/update.js;${WEB_DIR}/transfer.js;${WEB_DIR}/library.js")
+                      LINK_DEPENDS "${WEB_DIR}/storage.js;${WEB_DIR}/store_library.js;${WEB_DIR}/pre.js;${WEB_DIR}/audio.js;${WEB_DIR}/script_entry.js;${WEB_DIR}/a11y.js;${WEB_DIR}/update.js;${WEB_DIR}/transfer.js;${WEB_DIR}/library.js")
 target_link_options(pawweb PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFILESYSTEM=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
@@ -16,7 +16,8 @@ target_link_options(pawweb PRIVATE
   -sMIN_WEBGL_VERSION=1
   # The save first: pre.js finds it as Module.pawStorage.
   "SHELL:--pre-js ${WEB_DIR}/storage.js" "SHELL:--js-library ${WEB_DIR}/store_library.js"
-  "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/script_entry.js"
+  "SHELL:--pre-js ${WEB_DIR}/pre.js" "SHELL:--pre-js ${WEB_DIR}/audio.js"
+  "SHELL:--pre-js ${WEB_DIR}/script_entry.js"
   "SHELL:--pre-js ${WEB_DIR}/a11y.js" "SHELL:--pre-js ${WEB_DIR}/update.js"
   "SHELL:--pre-js ${WEB_DIR}/transfer.js"
   --js-library ${WEB_DIR}/library.js)

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "audio/music.h"
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/render/draw_list.h"
@@ -31,6 +34,9 @@ int pw_text_texture(const char* text, int textLen, int px, int outline, int outl
 void pw_free_texture(int handle);
 void pw_play_pcm(const char* key, const int16_t* pcm, int samples, int rate);
 int pw_audio_ready();
+void pw_music(const char* name);
+int pw_can_vibrate();
+void pw_vibrate(const int* pattern, int count);
 }
 
 namespace eng {
@@ -249,6 +255,45 @@ void WebBackend::Impl::play(const Clip& c) {
   if (!s.pcm.empty()) pw_play_pcm(soundKey.c_str(), s.pcm.data(), static_cast<int>(s.pcm.size()), kAudioRate);
 }
 
+// ---------------------------------------------------------------- music
+
+// The page renders a tune into its own buffer once sound is unlocked, a
+// slice at a time (audio.js); one tune is rendered at a time.
+namespace {
+std::unique_ptr<audio::Tune> g_rendering;
+std::vector<float> g_slice;
+}  // namespace
+
+}  // namespace eng
+
+extern "C" {
+
+// Starts rendering a tune; its length in samples (0 for no such tune).
+EMSCRIPTEN_KEEPALIVE int pawweb_music_begin(const char* name, int rate) {
+  if (!name || !audio::isTune(name)) return 0;
+  eng::g_rendering = std::make_unique<audio::Tune>(name, rate);
+  return static_cast<int>(eng::g_rendering->loopSamples());
+}
+
+// Renders up to `n` more samples into the slice buffer; how many.
+EMSCRIPTEN_KEEPALIVE int pawweb_music_slice(int n) {
+  if (!eng::g_rendering || n <= 0) return 0;
+  eng::g_slice.resize(static_cast<size_t>(n));
+  eng::g_rendering->render(eng::g_slice.data(), eng::g_slice.size(), 1.0f);
+  return n;
+}
+
+EMSCRIPTEN_KEEPALIVE const float* pawweb_music_samples() { return eng::g_slice.data(); }
+
+EMSCRIPTEN_KEEPALIVE void pawweb_music_end() {
+  eng::g_rendering.reset();
+  std::vector<float>().swap(eng::g_slice);
+}
+
+}  // extern "C"
+
+namespace eng {
+
 // ---------------------------------------------------------------- input
 
 void WebBackend::Impl::send(Engine& e, PointerGate::Act a, float vx, float vy) {
@@ -327,6 +372,10 @@ WebBackend::~WebBackend() { shutdown(); }
 bool WebBackend::init(Engine& e, std::string&) {
   impl_->engine = &e;
   e.setSoundSink([this](const Clip& c) { impl_->play(c); });
+  e.setMusicSink([](std::string_view t) { pw_music(std::string(t).c_str()); });
+  // Haptics only where the browser vibrates and the pointer is a finger.
+  e.setHapticsAvailable(pw_can_vibrate() != 0);
+  e.setHapticSink([](const std::vector<int>& p) { pw_vibrate(p.data(), static_cast<int>(p.size())); });
   impl_->items.reserve(512);
   impl_->quads.reserve(512 * kQuadFloats);
   return true;
@@ -355,6 +404,8 @@ double WebBackend::nowMs() { return emscripten_get_now(); }
 void WebBackend::shutdown() {
   if (impl_ && impl_->engine) {
     impl_->engine->setSoundSink(nullptr);
+    impl_->engine->setMusicSink(nullptr);
+    impl_->engine->setHapticSink(nullptr);
     impl_->engine = nullptr;
   }
 }

@@ -283,6 +283,9 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
   if (!persistent) g.store.openMemory();
   pw_storage_result(persistent ? 1 : 0);
 
+  // A page on the manual clock is a test's: it plays as a headless run
+  // does (no music unless the script switches it on).
+  if (g.manual) opt.headless = true;
   registerGame(g.engine, opt);
   if (!g.engine.hasScene(opt.scene)) {
     pw_fatal(("The address names no scene \"" + opt.scene + "\".").c_str());

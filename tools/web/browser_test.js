@@ -80,6 +80,39 @@ describe('phone', { concurrency: 1 }, () => {
     assert.ok(s.audio && s.sounds >= 3, JSON.stringify(s));
   });
 
+  it('plays the board\'s tune under the effects, and with music off rests the audio after 3 s of silence', async () => {
+    // Music is on by default in the browser; the first touch unlocked sound.
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.music)) === 'board',
+      'the board\'s tune', 15000);
+    const on = await page.evaluate(() => pawchain.stats().sound);
+    assert.equal(on.state, 'running');
+    assert.ok(on.musicSlices > 0, JSON.stringify(on));
+    await g.sleep(3500);
+    assert.equal(await page.evaluate(() => pawchain.stats().sound.state), 'running', 'the music keeps it awake');
+    // A hidden page takes the music with it, and brings it back.
+    await g.setHidden(page, true);
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.state)) === 'suspended',
+      'a hidden page to be silent', 3000);
+    await g.setHidden(page, false);
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.state)) === 'running',
+      'the music back with the page', 3000);
+    // Off: the tune stops, nothing more is rendered, and the context rests.
+    await g.script(page, 'set music 0\ntick 1');
+    const off = await page.evaluate(() => pawchain.stats().sound);
+    assert.equal(off.music, '');
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.state)) === 'suspended',
+      'the audio to rest', 6000);
+    assert.equal((await page.evaluate(() => pawchain.stats().sound)).musicSlices, off.musicSlices);
+    // A press wakes it for the sound that follows.
+    const chain = await g.findChain(page);
+    const p = await g.pagePoint(page, chain[0]);
+    await page.touchscreen.touchStart(p.x, p.y);
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.state)) === 'running',
+      'a press to wake the audio', 2000);
+    await page.touchscreen.touchEnd();
+    assert.deepEqual(page.errors, []);
+  });
+
   it('stops its animation frames on a still board and wakes at a touch', async () => {
     // Without the first board's guidance hand, which plays a while, and past
     // the first levels, whose idle hint comes after three seconds.
@@ -123,6 +156,25 @@ describe('phone', { concurrency: 1 }, () => {
     await page.goBack();
     await g.sleep(300);
     assert.ok((await g.objectInfo(page, 'knopkaLevel1')) !== null, 'still in the game');
+  });
+
+  it('shows the vibration switch on a phone and buzzes on a committed chain', async () => {
+    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
+    assert.equal(await g.value(page, 'field settings.haptics'), 'true');
+    const chain = await g.boardReady(page);
+    const before = await page.evaluate(() => pawchain.stats().sound.vibrations);
+    const moves = Number(await g.value(page, 'text thod'));
+    await g.drag(page, chain);
+    await g.until(page, async () => Number(await g.value(page, 'text thod')) === moves - 1, 'the move');
+    await g.until(page, async () => (await page.evaluate(() => pawchain.stats().sound.vibrations)) > before,
+      'a buzz', 3000);
+    await g.tap(page, 'pause333');
+    await g.until(page, async () => ((await g.objectInfo(page, 'pauseGear')) || {}).active, 'the pause panel');
+    await g.tap(page, 'pauseGear');
+    await g.until(page, async () => ((await g.objectInfo(page, 'settingsHaptics')) || {}).active, 'the switch');
+    if (shots) await page.screenshot({ path: path.join(shots, 'web-settings.png') });
+    await g.tap(page, 'settingsClose');
+    await g.tap(page, 'continue333');
   });
 
   it('keeps the stored level across a reload and a browser restart', async () => {
@@ -409,6 +461,8 @@ describe('desktop', { concurrency: 1 }, () => {
     const before = Number(await g.value(page, 'text thod'));
     await g.drag(page, chain, { mouse: true });
     await g.until(page, async () => Number(await g.value(page, 'text thod')) === before - 1, 'the moves counter to drop');
+    assert.equal(await g.objectInfo(page, 'settingsHaptics'), null, 'no vibration switch with a mouse');
+    assert.equal(await g.value(page, 'field settings.haptics'), 'false');
     assert.deepEqual(page.errors, []);
     await page.close();
   });

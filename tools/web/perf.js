@@ -73,6 +73,8 @@ function desktopStartMs(saveDir) {
   const browser = await launch();
   try {
     const page = await g.open(browser, `${server.url}?seed=5&scene=play333`, g.PHONE);
+    // Every figure with music off; tools/web/music_cost.js measures the music.
+    await g.script(page, 'set music 0\ntick 1');
     await g.boardReady(page);
     await g.settled(page);
     await page.evaluate(() => {
