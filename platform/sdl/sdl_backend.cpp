@@ -169,7 +169,7 @@ struct SdlBackend::Impl {
   bool software = false;
 
   // Drawing state.
-  uint64_t lastVersion = 0;
+  uint64_t lastVersion = 0, lastAmbient = 0;
   bool dirty = true;     // a window event asks for a redraw
   bool hidden = false;   // minimised or in the background: draw nothing
   uint64_t frame = 0;
@@ -974,6 +974,7 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   if (whole) damage.invalidate();
   damage.damage(drawn, box, damageRects);
   lastVersion = e.visualVersion();
+  lastAmbient = e.ambientVersion();
   dirty = false;
   if (!whole && damageRects.empty()) return false;
 
@@ -1052,7 +1053,7 @@ bool SdlBackend::pump(Engine& e) { return impl_->ren ? impl_->pump(e) : false; }
 void SdlBackend::present(Engine& e, bool force) {
   Impl& m = *impl_;
   if (!m.ren) return;
-  if (!force && (m.hidden || (!m.dirty && e.visualVersion() == m.lastVersion))) return;
+  if (!force && (m.hidden || (!m.dirty && !e.changedSince(m.lastVersion, m.lastAmbient)))) return;
   if (!m.drawFrame(e, force)) return;
   if (m.checkDamage && !force) m.compareWithWhole(e);
   SDL_RenderPresent(m.ren);

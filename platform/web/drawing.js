@@ -1,0 +1,501 @@
+// The page's drawing for the browser build: WebGL quads, pictures fetched in
+// bundles and rasterised in slices between frames, canvas 2D labels.
+// Module.pawGfx is picked up by pre.js; the game calls it through
+// library.js.
+//
+// A frame that would show a picture not yet rasterised is not drawn at all
+// (the canvas keeps the last frame, or the loading screen stays), unless the
+// same picture is ready at another size, which stands in scaled. So no
+// frame ever shows labels over missing pictures.
+Module.pawGfx = (function () {
+  'use strict';
+  var manual = new URLSearchParams(location.search).has('manual');
+  function paw() { return Module.paw; }
+
+  var VS = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aTint;' +
+    'uniform vec2 uOut; varying vec2 vUv; varying vec4 vTint;' +
+    'void main() { vUv = aUv; vTint = aTint;' +
+    ' gl_Position = vec4(aPos.x / uOut.x * 2.0 - 1.0, 1.0 - aPos.y / uOut.y * 2.0, 0.0, 1.0); }';
+  // Textures are premultiplied; the tint colours, the alpha fades.
+  var FS_SRC = 'precision mediump float; uniform sampler2D uTex; varying vec2 vUv; varying vec4 vTint;' +
+    'void main() { vec4 t = texture2D(uTex, vUv); gl_FragColor = vec4(t.rgb * vTint.rgb * vTint.a, t.a * vTint.a); }';
+  var MAX_QUADS = 4096;
+  var FLOATS_PER_VERTEX = 8;
+  // Main-thread work per task while pictures are rasterised, and the most
+  // pixels drawn in one piece: both keep every task well under 50 ms on a
+  // slow phone.
+  var SLICE_MS = 8;
+  var STRIP_PIXELS = 128 * 1024;
+
+  var gfx = {
+    canvas: null,
+    gl: null,
+    textures: [null],  // handle -> {tex, w, h, opaque, ready, failed, pic}
+    freeHandles: [],
+    frames: 0,
+    held: 0,       // frames not shown because a picture was not ready
+    drawCalls: 0,
+    pending: 0,    // pictures the last frame waited for
+    loading: 0,    // pictures asked for and not ready yet
+    rasterised: 0,
+    lastFrameMs: 0,
+    lost: false,
+    bundles: [],   // index -> promise of {file: svg}
+    fetched: [],   // bundle indexes fetched, in order
+  };
+
+  function makeGl() {
+    var gl = gfx.gl;
+    function shader(type, src) {
+      var s = gl.createShader(type);
+      gl.shaderSource(s, src);
+      gl.compileShader(s);
+      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(gl.getShaderInfoLog(s));
+      return s;
+    }
+    var p = gl.createProgram();
+    gl.attachShader(p, shader(gl.VERTEX_SHADER, VS));
+    gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FS_SRC));
+    gl.bindAttribLocation(p, 0, 'aPos');
+    gl.bindAttribLocation(p, 1, 'aUv');
+    gl.bindAttribLocation(p, 2, 'aTint');
+    gl.linkProgram(p);
+    gl.useProgram(p);
+    gfx.uOut = gl.getUniformLocation(p, 'uOut');
+    gl.uniform1i(gl.getUniformLocation(p, 'uTex'), 0);
+    gfx.vertices = new Float32Array(MAX_QUADS * 4 * FLOATS_PER_VERTEX);
+    gfx.vbo = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
+    gl.bufferData(gl.ARRAY_BUFFER, gfx.vertices.byteLength, gl.DYNAMIC_DRAW);
+    var idx = new Uint16Array(MAX_QUADS * 6);
+    for (var i = 0, v = 0; i < idx.length; i += 6, v += 4) {
+      idx[i] = v; idx[i + 1] = v + 1; idx[i + 2] = v + 2;
+      idx[i + 3] = v; idx[i + 4] = v + 2; idx[i + 5] = v + 3;
+    }
+    // Quads past 16384 vertices would overflow 16-bit indices: MAX_QUADS stays below.
+    gfx.ibo = gl.createBuffer();
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gfx.ibo);
+    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STATIC_DRAW);
+    var stride = FLOATS_PER_VERTEX * 4;
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, stride, 0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, stride, 8);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(2, 4, gl.FLOAT, false, stride, 16);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+    gl.disable(gl.DEPTH_TEST);
+    gl.activeTexture(gl.TEXTURE0);
+  }
+
+  gfx.init = function (canvas) {
+    gfx.canvas = canvas;
+    var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
+      preserveDrawingBuffer: manual, powerPreference: 'low-power' };
+    try { gfx.gl = canvas.getContext('webgl', attrs); } catch (e) { gfx.gl = null; }
+    if (!gfx.gl) return false;
+    makeGl();
+    canvas.addEventListener('webglcontextlost', function (e) {
+      // Phones drop contexts under memory pressure: ask for it back.
+      e.preventDefault();
+      gfx.lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      gfx.lost = false;
+      for (var i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
+      gfx.latest = {};
+      makeGl();
+      if (paw().running) { Module._pawweb_context_restored(); paw().wake(); }
+    });
+    return true;
+  };
+
+  function colour(c) { return [(c >> 16 & 255) / 255, (c >> 8 & 255) / 255, (c & 255) / 255]; }
+
+  // The frame's clear is put off until its quads are known to be drawable.
+  var frame = { outW: 0, outH: 0, bx: 0, by: 0, bw: 0, bh: 0, bar: 0, backdrop: 0, held: false };
+  var shownW = 0, shownH = 0;
+  gfx.begin = function (outW, outH, bx, by, bw, bh, bar, backdrop) {
+    gfx.t0 = performance.now();
+    frame.outW = outW; frame.outH = outH; frame.bx = bx; frame.by = by; frame.bw = bw; frame.bh = bh;
+    frame.bar = bar; frame.backdrop = backdrop; frame.held = false;
+  };
+
+  function clear() {
+    var gl = gfx.gl;
+    gl.viewport(0, 0, frame.outW, frame.outH);
+    gl.uniform2f(gfx.uOut, frame.outW, frame.outH);
+    gl.disable(gl.SCISSOR_TEST);
+    var c = colour(frame.bar);
+    gl.clearColor(c[0], c[1], c[2], 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.enable(gl.SCISSOR_TEST);
+    // WebGL counts scissor rows from the bottom.
+    gl.scissor(frame.bx, frame.outH - frame.by - frame.bh, frame.bw, frame.bh);
+    c = colour(frame.backdrop);
+    gl.clearColor(c[0], c[1], c[2], 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+  }
+
+  // The texture a quad shows: its own, or the same picture at another size
+  // while its own is rasterised; null when there is none yet.
+  gfx.latest = {};
+  function drawable(t) {
+    if (t.ready) return t.tex ? t : null;
+    var s = t.pic && gfx.latest[t.pic];
+    return s && s.ready && !s.freed && s.tex ? s : null;
+  }
+
+  // quads: [texture, x0, y0, x1, y1, x2, y2, x3, y3, r, g, b, a] each, corners
+  // in the order of texture corners (0,0) (1,0) (1,1) (0,1). Runs of quads
+  // with the same texture and blending go in one draw call.
+  var UV = [0, 0, 1, 0, 1, 1, 0, 1];
+  var use = [];
+  gfx.quads = function (heap, at, count) {
+    var gl = gfx.gl;
+    if (gfx.lost) { frame.held = true; return; }
+    var q, t;
+    gfx.pending = 0;
+    count = Math.min(count, MAX_QUADS);
+    for (q = 0; q < count; q++) {
+      t = gfx.textures[heap[at + q * 13] | 0];
+      use[q] = t ? (t.failed ? null : drawable(t)) : null;
+      if (t && !t.failed && !use[q]) gfx.pending++;
+    }
+    // A resized canvas has lost its old picture: draw what there is.
+    var resized = frame.outW !== shownW || frame.outH !== shownH;
+    if (gfx.pending > 0 && !(resized && gfx.frames > 0)) {
+      frame.held = true;
+      gfx.held++;
+      return;
+    }
+    clear();
+    var v = gfx.vertices, n = 0;
+    var runs = gfx.runs || (gfx.runs = []);
+    var runCount = 0, lastTex = null, lastBlend = null;
+    for (q = 0; q < count; q++, at += 13) {
+      t = use[q];
+      if (!t) continue;
+      var a = heap[at + 12];
+      var blend = !(t.opaque && a >= 1);
+      if (t !== lastTex || blend !== lastBlend) {
+        runs[runCount++] = { tex: t.tex, blend: blend, first: n, count: 0 };
+        lastTex = t;
+        lastBlend = blend;
+      }
+      runs[runCount - 1].count++;
+      var o = n * 4 * FLOATS_PER_VERTEX;
+      for (var k = 0; k < 4; k++) {
+        v[o++] = heap[at + 1 + k * 2];
+        v[o++] = heap[at + 2 + k * 2];
+        v[o++] = UV[k * 2];
+        v[o++] = UV[k * 2 + 1];
+        v[o++] = heap[at + 9];
+        v[o++] = heap[at + 10];
+        v[o++] = heap[at + 11];
+        v[o++] = a;
+      }
+      n++;
+    }
+    if (n === 0) return;
+    gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
+    gl.bufferSubData(gl.ARRAY_BUFFER, 0, v.subarray(0, n * 4 * FLOATS_PER_VERTEX));
+    var blendOn = null;
+    for (var r = 0; r < runCount; r++) {
+      var run = runs[r];
+      if (run.blend !== blendOn) {
+        if (run.blend) gl.enable(gl.BLEND); else gl.disable(gl.BLEND);
+        blendOn = run.blend;
+      }
+      gl.bindTexture(gl.TEXTURE_2D, run.tex);
+      gl.drawElements(gl.TRIANGLES, run.count * 6, gl.UNSIGNED_SHORT, run.first * 12);
+      gfx.drawCalls++;
+    }
+  };
+
+  gfx.end = function () {
+    if (frame.held) return;
+    gfx.frames++;
+    shownW = frame.outW;
+    shownH = frame.outH;
+    var now = performance.now();
+    gfx.lastFrameMs = now - gfx.t0;
+    var timing = paw().timing;
+    if (!timing.firstFrame) timing.firstFrame = now;
+    if (!timing.firstCompleteFrame && gfx.pending === 0) {
+      timing.firstCompleteFrame = now;
+      if (Module.pawLoad) Module.pawLoad.shown();
+    }
+  };
+
+  function newHandle(t) {
+    var h = gfx.freeHandles.length ? gfx.freeHandles.pop() : gfx.textures.length;
+    gfx.textures[h] = t;
+    return h;
+  }
+
+  function upload(t, source) {
+    var gl = gfx.gl;
+    if (gfx.lost) return;
+    t.tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t.tex);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+  }
+
+  gfx.free = function (h) {
+    var t = gfx.textures[h];
+    if (!t) return;
+    if (t.tex && !gfx.lost) gfx.gl.deleteTexture(t.tex);
+    t.freed = true;
+    if (t.pic && gfx.latest[t.pic] === t) delete gfx.latest[t.pic];
+    gfx.textures[h] = null;
+    gfx.freeHandles.push(h);
+  };
+
+  // ---------------------------------------------------------- bundles
+  // Bundle 0 holds the map's first screen and comes with the game (the page
+  // preloads it); bundle 1 is fetched once the first screen is up, so the
+  // board's pictures are here before the player taps a level.
+  gfx.bundle = function (i) {
+    if (!gfx.bundles[i]) {
+      gfx.fetched.push(i);
+      gfx.bundles[i] = Module.pawLoad.fetchText('art-' + i + '.json', i === 0).then(JSON.parse);
+      gfx.bundles[i].catch(function (e) {
+        gfx.bundles[i] = null;  // asked again by the next picture that needs it
+        Module.pawLoad.failed('The game\'s pictures did not arrive (' + e.message + ').');
+      });
+    }
+    return gfx.bundles[i];
+  };
+
+  // The SVG with its root size and viewBox set to a window of it, as
+  // platform/sprites.cpp does for the desktop.
+  function svgWindow(svg, x, y, w, h) {
+    var open = svg.indexOf('<svg');
+    var close = svg.indexOf('>', open);
+    if (open < 0 || close < 0) return svg;
+    var tag = svg.slice(open, close);
+    function set(name, value) {
+      var re = new RegExp(' ' + name + '="[^"]*"');
+      tag = re.test(tag) ? tag.replace(re, ' ' + name + '="' + value + '"') : tag + ' ' + name + '="' + value + '"';
+    }
+    set('viewBox', x + ' ' + y + ' ' + w + ' ' + h);
+    set('width', String(w));
+    set('height', String(h));
+    return svg.slice(0, open) + tag + svg.slice(close);
+  }
+
+  // ---------------------------------------------------------- rasterising
+  // Pictures wait here for the main thread; each task takes a few strips
+  // and yields, so frames and input go on between them.
+  var queue = [];
+  var channel = new MessageChannel();
+  var pumping = false;
+  channel.port1.onmessage = pump;
+  function schedule() {
+    if (pumping) return;
+    pumping = true;
+    channel.port2.postMessage(0);
+  }
+  function pump() {
+    pumping = false;
+    var end = performance.now() + SLICE_MS;
+    while (queue.length && performance.now() < end) {
+      var job = queue[0];
+      if (job.t.freed) { queue.shift(); gfx.loading--; continue; }
+      if (job.row < job.h) {
+        var rows = Math.max(16, Math.floor(STRIP_PIXELS / job.w));
+        var ctx = job.ctx;
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(0, job.row, job.w, rows);
+        ctx.clip();
+        ctx.drawImage(job.img, 0, 0, job.w, job.h);
+        ctx.restore();
+        job.row += rows;
+        continue;
+      }
+      queue.shift();
+      finish(job.t, job.canvas);
+      if (job.key) keepRaster(job.key, job.canvas);
+    }
+    if (queue.length) schedule();
+  }
+
+  function finish(t, source) {
+    gfx.loading--;
+    if (t.freed) return;
+    upload(t, source);
+    t.ready = true;
+    gfx.rasterised++;
+    if (t.pic) gfx.latest[t.pic] = t;
+    Module.pawLoad.progress();
+    paw().invalidate();
+  }
+
+  function failed(t, why) {
+    gfx.loading--;
+    t.failed = true;
+    console.warn('pawchain: a picture could not be drawn by the browser (' + why + ')');
+    Module.pawLoad.progress();
+    paw().invalidate();
+  }
+
+  function rasterise(t, svg, key) {
+    var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    var img = new Image();
+    img.onload = function () {
+      URL.revokeObjectURL(url);
+      if (t.freed) { gfx.loading--; return; }
+      var c = document.createElement('canvas');
+      c.width = t.w;
+      c.height = t.h;
+      // A canvas on the CPU: its pixels go straight to the texture.
+      var ctx = c.getContext('2d', { willReadFrequently: true });
+      queue.push({ t: t, img: img, canvas: c, ctx: ctx, w: t.w, h: t.h, row: 0, key: key });
+      schedule();
+    };
+    img.onerror = function () {
+      URL.revokeObjectURL(url);
+      failed(t, 'not a picture');
+    };
+    img.src = url;
+  }
+
+  // Big pictures (the map bands) are kept in IndexedDB as PNG, so a second
+  // visit decodes (off the main thread) instead of rasterising.
+  var rasterDb = null;
+  function rasters() {
+    if (rasterDb) return rasterDb;
+    rasterDb = new Promise(function (resolve) {
+      try {
+        var req = indexedDB.open('pawchain-rasters', 1);
+        req.onupgradeneeded = function () { req.result.createObjectStore('png'); };
+        req.onsuccess = function () { resolve(req.result); };
+        req.onerror = function () { resolve(null); };
+      } catch (e) { resolve(null); }
+    });
+    return rasterDb;
+  }
+  function hash(s) {
+    var h = 2166136261;
+    for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
+    return (h >>> 0).toString(16) + '-' + s.length;
+  }
+  function cachedRaster(key) {
+    return rasters().then(function (db) {
+      if (!db) return null;
+      return new Promise(function (resolve) {
+        try {
+          var r = db.transaction('png').objectStore('png').get(key);
+          r.onsuccess = function () { resolve(r.result || null); };
+          r.onerror = function () { resolve(null); };
+        } catch (e) { resolve(null); }
+      });
+    });
+  }
+  function keepRaster(key, c) {
+    if (!c.toBlob) return;
+    c.toBlob(function (blob) {
+      if (!blob) return;
+      rasters().then(function (db) {
+        if (!db) return;
+        try { db.transaction('png', 'readwrite').objectStore('png').put(blob, key); } catch (e) { /* full: skip */ }
+      });
+    }, 'image/png');
+  }
+
+  // A picture (a window of it when cw > 0) at w x h pixels; drawn once its
+  // bundle is here and it has been rasterised.
+  gfx.spriteTexture = function (file, bundle, cx, cy, cw, ch, opaque, w, h) {
+    var pic = file + (cw > 0 ? '#' + cx + ',' + cy + ',' + cw + ',' + ch : '');
+    var t = { tex: null, w: w, h: h, opaque: opaque, ready: false, failed: false, pic: pic };
+    var handle = newHandle(t);
+    gfx.loading++;
+    Module.pawLoad.progress();
+    gfx.bundle(bundle).then(function (art) {
+      if (t.freed) { gfx.loading--; return; }
+      var svg = art[file];
+      if (!svg) { failed(t, file + ' is not in its bundle'); return; }
+      if (cw > 0) svg = svgWindow(svg, cx, cy, cw, ch);
+      var key = h >= 256 && svg.length > 16384 && window.createImageBitmap ? hash(svg) + '@' + w + 'x' + h : null;
+      if (!key) { rasterise(t, svg, null); return; }
+      cachedRaster(key).then(function (blob) {
+        if (!blob) { rasterise(t, svg, key); return; }
+        createImageBitmap(blob).then(function (bmp) {
+          if (bmp.width !== w || bmp.height !== h) { rasterise(t, svg, key); return; }
+          finish(t, bmp);
+          bmp.close();
+        }, function () { rasterise(t, svg, key); });
+      });
+    }, function () {
+      if (!t.freed) failed(t, 'its bundle did not arrive');
+      else gfx.loading--;
+    });
+    return handle;
+  };
+
+  // Labels: white glyphs over a grey outline, tinted when drawn, wrapped at
+  // word boundaries like the desktop's text engine.
+  var textCanvas = null, textCtx = null;
+  gfx.textTexture = function (text, px, outline, grey, wrap, align) {
+    if (!textCanvas) {
+      textCanvas = document.createElement('canvas');
+      textCtx = textCanvas.getContext('2d', { willReadFrequently: true });
+    }
+    var ctx = textCtx;
+    var font = px + 'px PawSans, "DejaVu Sans", Verdana, sans-serif';
+    ctx.font = font;
+    var lines = [];
+    var paras = text.split('\n');
+    for (var p = 0; p < paras.length; p++) {
+      if (wrap <= 0) { lines.push(paras[p]); continue; }
+      var words = paras[p].split(' ');
+      var line = '';
+      for (var i = 0; i < words.length; i++) {
+        var tryLine = line ? line + ' ' + words[i] : words[i];
+        if (line && ctx.measureText(tryLine).width > wrap) { lines.push(line); line = words[i]; }
+        else line = tryLine;
+      }
+      lines.push(line);
+    }
+    var m = ctx.measureText('Hg');
+    var ascent = m.fontBoundingBoxAscent || px * 0.93;
+    var descent = m.fontBoundingBoxDescent || px * 0.24;
+    var lineH = Math.ceil(ascent + descent);
+    var widths = lines.map(function (l) { return Math.ceil(ctx.measureText(l).width); });
+    var textW = Math.max(1, Math.max.apply(null, widths));
+    var w = textW + 2 * outline, h = lines.length * lineH + 2 * outline;
+    if (w > 4096 || h > 4096) return null;
+    textCanvas.width = w;
+    textCanvas.height = h;
+    ctx.font = font;
+    ctx.textBaseline = 'alphabetic';
+    ctx.lineJoin = 'round';
+    for (var pass = 0; pass < 2; pass++) {
+      if (pass === 0 && outline <= 0) continue;
+      for (var j = 0; j < lines.length; j++) {
+        var x = outline + (align === 1 ? 0 : align === 2 ? textW - widths[j] : (textW - widths[j]) / 2);
+        var y = outline + j * lineH + ascent;
+        if (pass === 0) {
+          ctx.strokeStyle = 'rgb(' + grey + ',' + grey + ',' + grey + ')';
+          ctx.lineWidth = 2 * outline;
+          ctx.strokeText(lines[j], x, y);
+        } else {
+          ctx.fillStyle = '#fff';
+          ctx.fillText(lines[j], x, y);
+        }
+      }
+    }
+    var t = { tex: null, w: w, h: h, opaque: false, ready: true };
+    upload(t, textCanvas);
+    return { handle: newHandle(t), w: w, h: h };
+  };
+
+  return gfx;
+})();
