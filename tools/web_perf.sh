@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's benchmark (not part of tools/test.sh): a phone on slow
 # 4G in headless Chromium (tools/web/perf.js: first and repeat visits, bytes,
-# long tasks, idle CPU, a drag), then Lighthouse 12.2.3's mobile audit twice.
+# long tasks, idle CPU, a drag), then Lighthouse 12.2.3's mobile audit twice
+# (through the same slow link).
 # Figures: docs/performance.md.
 # usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse]
 set -euo pipefail
@@ -33,7 +34,9 @@ node tools/web/perf.js "$site" "${perf_args[@]}"
 (cd tools/web/lighthouse && [ -x node_modules/.bin/lighthouse ] ||
   npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 out=$(mktemp -d)
-node tools/web/serve.js "$site" >"$out/url" &
+# Through the slow link, as the visits above: Lighthouse's own simulation
+# of a phone comes on top of it.
+node tools/web/serve.js "$site" --slow >"$out/url" &
 server=$!
 trap 'kill $server 2>/dev/null; rm -rf "$out"' EXIT
 for _ in $(seq 50); do [ -s "$out/url" ] && break; sleep 0.1; done

@@ -34,6 +34,8 @@ Module.pawGfx = (function () {
     freeHandles: [],
     frames: 0,
     held: 0,       // frames not shown because a picture was not ready
+    incomplete: 0, // frames shown with a picture missing (a resized canvas only)
+    firstScreenBundles: null,  // bundles fetched by the first complete frame
     drawCalls: 0,
     pending: 0,    // pictures the last frame waited for
     loading: 0,    // pictures asked for and not ready yet
@@ -116,8 +118,13 @@ Module.pawGfx = (function () {
   // The frame's clear is put off until its quads are known to be drawable.
   var frame = { outW: 0, outH: 0, bx: 0, by: 0, bw: 0, bh: 0, bar: 0, backdrop: 0, held: false };
   var shownW = 0, shownH = 0;
+  // Labels are drawn at once while this frame's share of time lasts (none
+  // before the first screen is up), the rest between frames.
+  var LABEL_MS = 4;
+  var labelsUntil = 0;
   gfx.begin = function (outW, outH, bx, by, bw, bh, bar, backdrop) {
     gfx.t0 = performance.now();
+    labelsUntil = paw().timing.firstCompleteFrame ? gfx.t0 + LABEL_MS : 0;
     frame.outW = outW; frame.outH = outH; frame.bx = bx; frame.by = by; frame.bw = bw; frame.bh = bh;
     frame.bar = bar; frame.backdrop = backdrop; frame.held = false;
   };
@@ -223,8 +230,10 @@ Module.pawGfx = (function () {
     gfx.lastFrameMs = now - gfx.t0;
     var timing = paw().timing;
     if (!timing.firstFrame) timing.firstFrame = now;
+    if (gfx.pending > 0) gfx.incomplete++;
     if (!timing.firstCompleteFrame && gfx.pending === 0) {
       timing.firstCompleteFrame = now;
+      gfx.firstScreenBundles = gfx.fetched.slice();
       if (Module.pawLoad) Module.pawLoad.shown();
     }
   };
@@ -273,29 +282,46 @@ Module.pawGfx = (function () {
     return gfx.bundles[i];
   };
 
-  // The SVG with its root size and viewBox set to a window of it, as
-  // platform/sprites.cpp does for the desktop.
-  function svgWindow(svg, x, y, w, h) {
-    var open = svg.indexOf('<svg');
-    var close = svg.indexOf('>', open);
-    if (open < 0 || close < 0) return svg;
-    var tag = svg.slice(open, close);
-    function set(name, value) {
-      var re = new RegExp(' ' + name + '="[^"]*"');
-      tag = re.test(tag) ? tag.replace(re, ' ' + name + '="' + value + '"') : tag + ' ' + name + '="' + value + '"';
+  // The bundle entry to draw a picture (or a window of it) from: for a tall
+  // picture the tile "file@y0:y1" that holds the window, else the file.
+  function entry(art, file, crop) {
+    if (crop) {
+      var prefix = file + '@';
+      for (var k in art) {
+        if (k.lastIndexOf(prefix, 0) !== 0) continue;
+        var r = k.slice(prefix.length).split(':');
+        if (+r[0] <= crop[1] && crop[1] + crop[3] <= +r[1]) return k;
+      }
     }
-    set('viewBox', x + ' ' + y + ' ' + w + ' ' + h);
-    set('width', String(w));
-    set('height', String(h));
-    return svg.slice(0, open) + tag + svg.slice(close);
+    return art[file] !== undefined ? file : null;
+  }
+
+  // Each picture file is parsed once, into one image; a window of it (a
+  // band of the map) is drawn from that image with a source rectangle, as
+  // the desktop's windowed SVG shows it.
+  var images = {};
+  function image(file, svg) {
+    if (!images[file]) {
+      images[file] = new Promise(function (resolve, reject) {
+        var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        var img = new Image();
+        img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
+        img.onerror = function () { URL.revokeObjectURL(url); delete images[file]; reject(new Error('not a picture')); };
+        img.src = url;
+      });
+    }
+    return images[file];
   }
 
   // ---------------------------------------------------------- rasterising
   // Pictures wait here for the main thread; each task takes a few strips
-  // and yields, so frames and input go on between them.
+  // and yields, so frames and input go on between them. A strip is drawn
+  // into a small canvas and copied into its rows of the texture, so no
+  // single copy of a big picture holds the thread either.
   var queue = [];
   var channel = new MessageChannel();
   var pumping = false;
+  var strip = null, stripCtx = null;
   channel.port1.onmessage = pump;
   function schedule() {
     if (pumping) return;
@@ -307,30 +333,57 @@ Module.pawGfx = (function () {
     var end = performance.now() + SLICE_MS;
     while (queue.length && performance.now() < end) {
       var job = queue[0];
+      if (job.label) { queue.shift(); job.label(); continue; }
       if (job.t.freed) { queue.shift(); gfx.loading--; continue; }
-      if (job.row < job.h) {
-        var rows = Math.max(16, Math.floor(STRIP_PIXELS / job.w));
-        var ctx = job.ctx;
-        ctx.save();
-        ctx.beginPath();
-        ctx.rect(0, job.row, job.w, rows);
-        ctx.clip();
-        ctx.drawImage(job.img, 0, 0, job.w, job.h);
-        ctx.restore();
-        job.row += rows;
-        continue;
-      }
-      queue.shift();
-      finish(job.t, job.canvas);
-      if (job.key) keepRaster(job.key, job.canvas);
+      if (job.row === 0 && !allocate(job.t)) { queue.shift(); finish(job.t); continue; }
+      var rows = Math.min(job.h - job.row, Math.max(16, Math.floor(STRIP_PIXELS / job.w)));
+      drawStrip(job, rows);
+      job.row += rows;
+      if (job.row >= job.h) { queue.shift(); finish(job.t); }
     }
     if (queue.length) schedule();
   }
 
-  function finish(t, source) {
+  function drawStrip(job, rows) {
+    if (!strip) {
+      strip = document.createElement('canvas');
+      // A canvas on the CPU: its pixels go straight to the texture.
+      stripCtx = strip.getContext('2d', { willReadFrequently: true });
+    }
+    if (strip.width !== job.w || strip.height !== rows) {
+      strip.width = job.w;
+      strip.height = rows;
+    } else {
+      stripCtx.setTransform(1, 0, 0, 1, 0, 0);
+      stripCtx.clearRect(0, 0, job.w, rows);
+    }
+    stripCtx.setTransform(1, 0, 0, 1, 0, -job.row);
+    var c = job.crop;
+    if (c) stripCtx.drawImage(job.img, c[0], c[1], c[2], c[3], 0, 0, job.w, job.h);
+    else stripCtx.drawImage(job.img, 0, 0, job.w, job.h);
+    if (gfx.lost || !job.t.tex) return;
+    var gl = gfx.gl;
+    gl.bindTexture(gl.TEXTURE_2D, job.t.tex);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, job.row, gl.RGBA, gl.UNSIGNED_BYTE, strip);
+  }
+
+  // The texture of a picture, its pixels still to come; false without a context.
+  function allocate(t) {
+    if (gfx.lost) return false;
+    var gl = gfx.gl;
+    t.tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t.tex);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, t.w, t.h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    return true;
+  }
+
+  function finish(t) {
     gfx.loading--;
     if (t.freed) return;
-    upload(t, source);
     t.ready = true;
     gfx.rasterised++;
     if (t.pic) gfx.latest[t.pic] = t;
@@ -346,69 +399,27 @@ Module.pawGfx = (function () {
     paw().invalidate();
   }
 
-  function rasterise(t, svg, key) {
-    var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-    var img = new Image();
-    img.onload = function () {
-      URL.revokeObjectURL(url);
+  function rasterise(t, entryKey, svg, crop) {
+    image(entryKey, svg).then(function (img) {
       if (t.freed) { gfx.loading--; return; }
-      var c = document.createElement('canvas');
-      c.width = t.w;
-      c.height = t.h;
-      // A canvas on the CPU: its pixels go straight to the texture.
-      var ctx = c.getContext('2d', { willReadFrequently: true });
-      queue.push({ t: t, img: img, canvas: c, ctx: ctx, w: t.w, h: t.h, row: 0, key: key });
+      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0 });
       schedule();
-    };
-    img.onerror = function () {
-      URL.revokeObjectURL(url);
-      failed(t, 'not a picture');
-    };
-    img.src = url;
+    }, function (e) { failed(t, e.message); });
   }
 
-  // Big pictures (the map bands) are kept in IndexedDB as PNG, so a second
-  // visit decodes (off the main thread) instead of rasterising.
-  var rasterDb = null;
-  function rasters() {
-    if (rasterDb) return rasterDb;
-    rasterDb = new Promise(function (resolve) {
-      try {
-        var req = indexedDB.open('pawchain-rasters', 1);
-        req.onupgradeneeded = function () { req.result.createObjectStore('png'); };
-        req.onsuccess = function () { resolve(req.result); };
-        req.onerror = function () { resolve(null); };
-      } catch (e) { resolve(null); }
-    });
-    return rasterDb;
-  }
-  function hash(s) {
-    var h = 2166136261;
-    for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
-    return (h >>> 0).toString(16) + '-' + s.length;
-  }
-  function cachedRaster(key) {
-    return rasters().then(function (db) {
-      if (!db) return null;
-      return new Promise(function (resolve) {
-        try {
-          var r = db.transaction('png').objectStore('png').get(key);
-          r.onsuccess = function () { resolve(r.result || null); };
-          r.onerror = function () { resolve(null); };
-        } catch (e) { resolve(null); }
-      });
-    });
-  }
-  function keepRaster(key, c) {
-    if (!c.toBlob) return;
-    c.toBlob(function (blob) {
-      if (!blob) return;
-      rasters().then(function (db) {
-        if (!db) return;
-        try { db.transaction('png', 'readwrite').objectStore('png').put(blob, key); } catch (e) { /* full: skip */ }
-      });
-    }, 'image/png');
-  }
+  // While the game itself still downloads, the first screen's pictures are
+  // fetched and parsed, so rasterising can start as soon as it asks.
+  gfx.warm = function () {
+    gfx.bundle(0).then(function (art) {
+      for (var k in art) image(k, art[k]).catch(function () { /* said when drawn */ });
+    }, function () { /* said when drawn */ });
+  };
+
+  // Earlier builds kept big rasters in this database; pictures are now
+  // rasterised in slices, so it is only dropped.
+  gfx.dropOldCaches = function () {
+    try { indexedDB.deleteDatabase('pawchain-rasters'); } catch (e) { /* no storage */ }
+  };
 
   // A picture (a window of it when cw > 0) at w x h pixels; drawn once its
   // bundle is here and it has been rasterised.
@@ -418,25 +429,29 @@ Module.pawGfx = (function () {
     var handle = newHandle(t);
     gfx.loading++;
     Module.pawLoad.progress();
-    gfx.bundle(bundle).then(function (art) {
+    var crop = cw > 0 ? [cx, cy, cw, ch] : null;
+    function from(art) {
       if (t.freed) { gfx.loading--; return; }
-      var svg = art[file];
-      if (!svg) { failed(t, file + ' is not in its bundle'); return; }
-      if (cw > 0) svg = svgWindow(svg, cx, cy, cw, ch);
-      var key = h >= 256 && svg.length > 16384 && window.createImageBitmap ? hash(svg) + '@' + w + 'x' + h : null;
-      if (!key) { rasterise(t, svg, null); return; }
-      cachedRaster(key).then(function (blob) {
-        if (!blob) { rasterise(t, svg, key); return; }
-        createImageBitmap(blob).then(function (bmp) {
-          if (bmp.width !== w || bmp.height !== h) { rasterise(t, svg, key); return; }
-          finish(t, bmp);
-          bmp.close();
-        }, function () { rasterise(t, svg, key); });
-      });
-    }, function () {
+      var k = entry(art, file, crop);
+      if (k === null) {
+        // Not in its first bundle: a window no tile holds is drawn from the
+        // whole picture, which waits in the other one.
+        if (bundle !== 1) {
+          if (!gfx.firstScreenBundles) console.warn('pawchain: ' + pic + ' is on the first screen but not in art-0.json');
+          bundle = 1;
+          gfx.bundle(1).then(from, lost);
+          return;
+        }
+        failed(t, file + ' is not in the pictures');
+        return;
+      }
+      rasterise(t, k, art[k], crop);
+    }
+    function lost() {
       if (!t.freed) failed(t, 'its bundle did not arrive');
       else gfx.loading--;
-    });
+    }
+    gfx.bundle(bundle).then(from, lost);
     return handle;
   };
 
@@ -472,28 +487,38 @@ Module.pawGfx = (function () {
     var textW = Math.max(1, Math.max.apply(null, widths));
     var w = textW + 2 * outline, h = lines.length * lineH + 2 * outline;
     if (w > 4096 || h > 4096) return null;
-    textCanvas.width = w;
-    textCanvas.height = h;
-    ctx.font = font;
-    ctx.textBaseline = 'alphabetic';
-    ctx.lineJoin = 'round';
-    for (var pass = 0; pass < 2; pass++) {
-      if (pass === 0 && outline <= 0) continue;
-      for (var j = 0; j < lines.length; j++) {
-        var x = outline + (align === 1 ? 0 : align === 2 ? textW - widths[j] : (textW - widths[j]) / 2);
-        var y = outline + j * lineH + ascent;
-        if (pass === 0) {
-          ctx.strokeStyle = 'rgb(' + grey + ',' + grey + ',' + grey + ')';
-          ctx.lineWidth = 2 * outline;
-          ctx.strokeText(lines[j], x, y);
-        } else {
-          ctx.fillStyle = '#fff';
-          ctx.fillText(lines[j], x, y);
+    var t = { tex: null, w: w, h: h, opaque: false, ready: false };
+    function draw() {
+      if (t.freed) return;
+      textCanvas.width = w;
+      textCanvas.height = h;
+      ctx.font = font;
+      ctx.textBaseline = 'alphabetic';
+      ctx.lineJoin = 'round';
+      for (var pass = 0; pass < 2; pass++) {
+        if (pass === 0 && outline <= 0) continue;
+        for (var j = 0; j < lines.length; j++) {
+          var x = outline + (align === 1 ? 0 : align === 2 ? textW - widths[j] : (textW - widths[j]) / 2);
+          var y = outline + j * lineH + ascent;
+          if (pass === 0) {
+            ctx.strokeStyle = 'rgb(' + grey + ',' + grey + ',' + grey + ')';
+            ctx.lineWidth = 2 * outline;
+            ctx.strokeText(lines[j], x, y);
+          } else {
+            ctx.fillStyle = '#fff';
+            ctx.fillText(lines[j], x, y);
+          }
         }
       }
+      upload(t, textCanvas);
+      t.ready = true;
     }
-    var t = { tex: null, w: w, h: h, opaque: false, ready: true };
-    upload(t, textCanvas);
+    if (performance.now() < labelsUntil) {
+      draw();
+    } else {
+      queue.push({ label: function () { draw(); paw().invalidate(); } });
+      schedule();
+    }
     return { handle: newHandle(t), w: w, h: h };
   };
 

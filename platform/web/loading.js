@@ -26,7 +26,10 @@ Module.pawLoad = (function () {
     var bytes = Math.min(1, load.bytes / total);
     var asked = gfx.rasterised + gfx.loading;
     var pictures = asked ? gfx.rasterised / asked : 0;
-    var f = BYTES_SHARE * bytes + (1 - BYTES_SHARE) * pictures;
+    // New pictures asked for add work: the bar waits for them rather than
+    // going back.
+    var f = Math.max(load.shownFraction || 0, BYTES_SHARE * bytes + (1 - BYTES_SHARE) * pictures);
+    load.shownFraction = f;
     var bar = el('bar');
     if (bar) bar.firstChild.style.width = (100 * f).toFixed(1) + '%';
     var l = el('loading');
@@ -111,7 +114,7 @@ Module.pawLoad = (function () {
     load.shownAt = performance.now();
     var l = el('loading');
     if (l) l.hidden = true;
-    setTimeout(function () { Module.pawGfx.bundle(1); }, 0);
+    setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);
     if ('serviceWorker' in navigator && location.protocol !== 'file:' && !/[?&]nosw\b/.test(location.search)) {
       navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('pawchain: no offline copy: ' + e); });
     }
@@ -126,3 +129,4 @@ Module.pawLoad = (function () {
 
   return load;
 })();
+Module.pawGfx.warm();

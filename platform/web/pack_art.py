@@ -60,12 +60,74 @@ def is_opaque(root, w, h):
     return False
 
 
+# A tall picture (the map) is also cut into tiles of TILE units of its
+# height: each holds only the elements that reach into it (and MARGIN
+# around), so a band on screen parses a fraction of the picture.
+TILE = 300
+MARGIN = 20
+
+
+def y_extent(el):
+    """The element's vertical extent in the picture's units; None: unknown."""
+    tag = el.tag[len(SVG):] if el.tag.startswith(SVG) else el.tag
+    ty = 0.0
+    t = el.get('transform')
+    if t:
+        m = re.fullmatch(r'\s*translate\(\s*(-?[0-9.]+)(?:[ ,]+(-?[0-9.]+))?\s*\)\s*', t)
+        if not m:
+            return None
+        ty = float(m.group(2) or 0)
+    pad = number(el.get('stroke-width'), 0.0) / 2 + 1
+    if tag == 'path':
+        d = el.get('d', '')
+        if re.search(r'[^MLCQZ0-9.,\s-]', d):
+            return None  # relative or arc commands: not worked out here
+        nums = [float(n) for n in re.findall(r'-?[0-9.]+', d)]
+        ys = nums[1::2]
+        if not ys or len(nums) % 2:
+            return None
+        lo, hi = min(ys), max(ys)
+    elif tag == 'ellipse':
+        lo, hi = number(el.get('cy')) - number(el.get('ry')), number(el.get('cy')) + number(el.get('ry'))
+    elif tag == 'circle':
+        lo, hi = number(el.get('cy')) - number(el.get('r')), number(el.get('cy')) + number(el.get('r'))
+    elif tag == 'rect':
+        lo, hi = number(el.get('y')), number(el.get('y')) + number(el.get('height'))
+    else:
+        return None
+    return lo + ty - pad, hi + ty + pad
+
+
+def tiles(text, w, h):
+    """{(y0, y1): svg text} for a tall picture, else {}."""
+    if h < 2 * w or h < 3 * TILE:
+        return {}
+    head = text[:text.index('>', text.index('<svg')) + 1]
+    body = text[len(head):text.rindex('</svg>')]
+    # Top-level elements, each kept whole, in their order.
+    pieces = [m.group(0) for m in re.finditer(r'<defs>.*?</defs>|<[a-zA-Z]+[^>]*/>|<([a-zA-Z]+)[^>]*>.*?</\1>', body, re.S)]
+    extents = [None if p.startswith('<defs') else
+               y_extent(ET.fromstring('<svg xmlns="http://www.w3.org/2000/svg">' + p + '</svg>')[0]) for p in pieces]
+    if ''.join(pieces) != body.strip():
+        return {}  # more than a flat list of elements: kept whole
+    out = {}
+    for k in range(int((h + TILE - 1) // TILE)):
+        y0, y1 = k * TILE - MARGIN, (k + 1) * TILE + MARGIN
+        kept = [p for p, ext in zip(pieces, extents)
+                if p.startswith('<defs') or ext is None or (ext[1] >= y0 and ext[0] <= y1)]
+        out[(y0, y1)] = head + ''.join(kept) + '</svg>'
+    return out
+
+
 def main():
     art, first_list, site, out_cpp = sys.argv[1:5]
     with open(first_list, encoding='utf-8') as f:
         first = {line.strip() for line in f if line.strip() and not line.startswith('#')}
+    # "map_bg.svg@7": tile 7 of a tall picture.
+    first_tiles = {f for f in first if '@' in f}
+    first -= first_tiles
     names = sorted(n for n in os.listdir(art) if n.endswith('.svg'))
-    missing = first - set(names)
+    missing = (first | {f.split('@')[0] for f in first_tiles}) - set(names)
     if missing:
         sys.exit(f'pack_art.py: {first_list} names pictures that are not in art/: {", ".join(sorted(missing))}')
     bundles = [{}, {}]
@@ -80,7 +142,17 @@ def main():
         # Line breaks between elements carry nothing in these pictures.
         text = re.sub(r'>\s+<', '><', text.strip())
         b = 0 if n in first else 1
-        bundles[b][n] = text
+        cut = tiles(text, w, h)
+        if cut:
+            # The tiles on the first screen come first; the whole picture is
+            # kept for any window no tile holds.
+            for k, ((y0, y1), t) in enumerate(sorted(cut.items())):
+                tb = 0 if f'{n}@{k}' in first_tiles else 1
+                bundles[tb][f'{n}@{y0:g}:{y1:g}'] = t
+                b = min(b, tb)
+            bundles[1][n] = text
+        else:
+            bundles[b][n] = text
         rows.append(f'  {{"{n}", {float(w)!r}f, {float(h)!r}f, {b}, {"true" if is_opaque(root, w, h) else "false"}}},')
     os.makedirs(site, exist_ok=True)
     for i, b in enumerate(bundles):

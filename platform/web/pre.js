@@ -312,7 +312,8 @@
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: sound.played, audio: !!sound.ready(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,
-        held: gfx.held, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
+        held: gfx.held, incompleteFrames: gfx.incomplete, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
+        firstScreenBundles: gfx.firstScreenBundles,
       };
     },
     // A world point's place on the page, in CSS pixels from the viewport's corner.

@@ -44,14 +44,20 @@ set(WEB_PRE_JS "")
 foreach(js ${WEB_JS})
   list(APPEND WEB_PRE_JS "SHELL:--pre-js ${js}")  # SHELL: CMake would merge repeated options
 endforeach()
-target_link_options(pawweb PRIVATE
+# The game's code is compiled -O3 (a tick at -Oz took 2.5 times as long)
+# and the whole wasm optimised for size at the link: 22 % smaller and as
+# fast (docs/performance.md).
+target_link_options(pawweb PRIVATE -Oz
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sEXIT_RUNTIME=0 -sFILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,allocateUTF8
   -sMIN_WEBGL_VERSION=1 -lidbfs.js
   ${WEB_PRE_JS} --js-library ${WEB_DIR}/library.js)
 
-add_custom_command(TARGET pawweb POST_BUILD
+# Every build: the pictures or the page may change without the wasm being
+# linked again (it only rewrites files that changed, and compresses those).
+add_custom_target(pawweb_site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${SITE_DIR} -DSRC=${WEB_DIR}/site -DART=${CMAKE_SOURCE_DIR}/art
           -DPYTHON=${PAWCHAIN_SYSTEM_PYTHON} -DWEB=${WEB_DIR} -P ${WEB_DIR}/site.cmake
+  DEPENDS pawweb
   COMMENT "Assembling the site")

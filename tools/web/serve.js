@@ -84,7 +84,9 @@ function start(root, { latencyMs = 0, bytesPerSec = 0 } = {}) {
 
 module.exports = { start };
 
-// node serve.js DIR: serves DIR (unthrottled) and prints its address.
+// node serve.js DIR [--slow]: serves DIR and prints its address; --slow:
+// through the slow 4G link (562.5 ms a request, 180 KiB/s shared).
 if (require.main === module) {
-  start(path.resolve(process.argv[2] || '.')).then((s) => console.log(s.url));
+  const slow = process.argv.includes('--slow') ? { latencyMs: 562.5, bytesPerSec: 180 * 1024 } : {};
+  start(path.resolve(process.argv[2] || '.'), slow).then((s) => console.log(s.url));
 }
