@@ -9,7 +9,6 @@
 // frame ever shows labels over missing pictures.
 Module.pawGfx = (function () {
   'use strict';
-  var manual = new URLSearchParams(location.search).has('manual');
   function paw() { return Module.paw; }
 
   var VS = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aTint;' +
@@ -94,7 +93,8 @@ Module.pawGfx = (function () {
   gfx.init = function (canvas) {
     gfx.canvas = canvas;
     var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
-      preserveDrawingBuffer: manual, powerPreference: 'low-power' };
+      // Retained between frames: a frame redraws only what changed.
+      preserveDrawingBuffer: true, powerPreference: 'low-power' };
     try { gfx.gl = canvas.getContext('webgl', attrs); } catch (e) { gfx.gl = null; }
     if (!gfx.gl) return false;
     makeGl();
@@ -107,6 +107,7 @@ Module.pawGfx = (function () {
       gfx.lost = false;
       for (var i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
       gfx.latest = {};
+      shownCount = -1;
       makeGl();
       if (paw().running) { Module._pawweb_context_restored(); paw().wake(); }
     });
@@ -125,24 +126,79 @@ Module.pawGfx = (function () {
   gfx.begin = function (outW, outH, bx, by, bw, bh, bar, backdrop) {
     gfx.t0 = performance.now();
     labelsUntil = paw().timing.firstCompleteFrame ? gfx.t0 + LABEL_MS : 0;
+    frame.same = bar === frame.bar && backdrop === frame.backdrop && bx === frame.bx && by === frame.by &&
+      bw === frame.bw && bh === frame.bh;
     frame.outW = outW; frame.outH = outH; frame.bx = bx; frame.by = by; frame.bw = bw; frame.bh = bh;
     frame.bar = bar; frame.backdrop = backdrop; frame.held = false;
   };
 
-  function clear() {
+  // Clears the rectangle d (x0, y0, x1, y1 from the top left) of the frame:
+  // the bars' colour outside the game's box, its backdrop inside; then
+  // leaves the scissor on the box's part of d for the quads.
+  function clear(d) {
     var gl = gfx.gl;
     gl.viewport(0, 0, frame.outW, frame.outH);
     gl.uniform2f(gfx.uOut, frame.outW, frame.outH);
-    gl.disable(gl.SCISSOR_TEST);
+    gl.enable(gl.SCISSOR_TEST);
+    scissor(d[0], d[1], d[2], d[3]);
     var c = colour(frame.bar);
     gl.clearColor(c[0], c[1], c[2], 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
-    gl.enable(gl.SCISSOR_TEST);
-    // WebGL counts scissor rows from the bottom.
-    gl.scissor(frame.bx, frame.outH - frame.by - frame.bh, frame.bw, frame.bh);
+    scissor(Math.max(d[0], frame.bx), Math.max(d[1], frame.by), Math.min(d[2], frame.bx + frame.bw),
+      Math.min(d[3], frame.by + frame.bh));
     c = colour(frame.backdrop);
     gl.clearColor(c[0], c[1], c[2], 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
+  }
+  function scissor(x0, y0, x1, y1) {
+    // WebGL counts scissor rows from the bottom.
+    gfx.gl.scissor(x0, frame.outH - y1, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
+  }
+
+  // Damage: the last shown frame's quads (texture identity, corners, tint)
+  // are kept; a frame whose quads differ from them only in place (clouds
+  // drifting, a button's pulse) is redrawn only inside the rectangle that
+  // covers what changed, over the retained picture of the last frame.
+  var shown = new Float32Array(MAX_QUADS * 13), shownCount = -1;
+  var now = new Float32Array(MAX_QUADS * 13);
+  var damage = [0, 0, 0, 0];
+  var FULL_SHARE = 0.5;  // damage above this share of the canvas: redraw it all
+  gfx.damaged = 0;       // frames drawn in part
+  // The next frame is drawn whole (the tests compare the two ways).
+  gfx.redrawAll = function () {
+    shownCount = -1;
+    paw().invalidate();
+  };
+  function extend(d, a, at) {
+    for (var k = 0; k < 4; k++) {
+      var x = a[at + 1 + k * 2], y = a[at + 2 + k * 2];
+      if (x < d[0]) d[0] = x;
+      if (y < d[1]) d[1] = y;
+      if (x > d[2]) d[2] = x;
+      if (y > d[3]) d[3] = y;
+    }
+  }
+  // The rectangle to redraw, in whole pixels; the whole canvas when the
+  // frames cannot be compared.
+  function damaged(count, resized) {
+    var W = frame.outW, H = frame.outH;
+    var d = damage;
+    d[0] = W; d[1] = H; d[2] = 0; d[3] = 0;
+    var same = !resized && count === shownCount && frame.same;
+    for (var q = 0; same && q < count; q++) {
+      var o = q * 13;
+      for (var k = 0; k < 13; k++) {
+        if (now[o + k] !== shown[o + k]) { extend(d, now, o); extend(d, shown, o); break; }
+      }
+    }
+    shown.set(now.subarray(0, count * 13));
+    shownCount = count;
+    // Linear filtering reaches a pixel past a quad's edge.
+    d[0] = Math.max(0, Math.floor(d[0]) - 2); d[1] = Math.max(0, Math.floor(d[1]) - 2);
+    d[2] = Math.min(W, Math.ceil(d[2]) + 2); d[3] = Math.min(H, Math.ceil(d[3]) + 2);
+    if (!same || (d[2] - d[0]) * (d[3] - d[1]) > FULL_SHARE * W * H) { d[0] = 0; d[1] = 0; d[2] = W; d[3] = H; }
+    else gfx.damaged++;
+    return d;
   }
 
   // The texture a quad shows: its own, or the same picture at another size
@@ -170,14 +226,22 @@ Module.pawGfx = (function () {
       use[q] = t ? (t.failed ? null : drawable(t)) : null;
       if (t && !t.failed && !use[q]) gfx.pending++;
     }
-    // A resized canvas has lost its old picture: draw what there is.
+    // A resized canvas has lost its old picture: draw what there is. A
+    // download that failed before the first screen keeps its message up.
     var resized = frame.outW !== shownW || frame.outH !== shownH;
-    if (gfx.pending > 0 && !(resized && gfx.frames > 0)) {
+    if ((gfx.pending > 0 && !(resized && gfx.frames > 0)) || (Module.pawLoad.failedWith && !gfx.frames)) {
       frame.held = true;
       gfx.held++;
       return;
     }
-    clear();
+    for (q = 0; q < count; q++) {
+      var src = at + q * 13, dst = q * 13;
+      now[dst] = use[q] ? use[q].id : -1;
+      for (var f = 1; f < 13; f++) now[dst + f] = heap[src + f];
+    }
+    var d = damaged(count, resized);
+    if (d[2] <= d[0] || d[3] <= d[1]) return;  // nothing changed on screen
+    clear(d);
     var v = gfx.vertices, n = 0;
     var runs = gfx.runs || (gfx.runs = []);
     var runCount = 0, lastTex = null, lastBlend = null;
@@ -238,7 +302,9 @@ Module.pawGfx = (function () {
     }
   };
 
+  var nextId = 1;
   function newHandle(t) {
+    t.id = nextId++;  // handles are reused; ids tell textures apart for the damage
     var h = gfx.freeHandles.length ? gfx.freeHandles.pop() : gfx.textures.length;
     gfx.textures[h] = t;
     return h;
@@ -339,7 +405,12 @@ Module.pawGfx = (function () {
       var rows = Math.min(job.h - job.row, Math.max(16, Math.floor(STRIP_PIXELS / job.w)));
       drawStrip(job, rows);
       job.row += rows;
-      if (job.row >= job.h) { queue.shift(); finish(job.t); }
+      if (job.row >= job.h) {
+        queue.shift();
+        finish(job.t);
+        if (job.full) keepRaster(job.key, job.full);
+        if (job.img.close) job.img.close();  // a decoded raster: its memory now
+      }
     }
     if (queue.length) schedule();
   }
@@ -361,6 +432,12 @@ Module.pawGfx = (function () {
     var c = job.crop;
     if (c) stripCtx.drawImage(job.img, c[0], c[1], c[2], c[3], 0, 0, job.w, job.h);
     else stripCtx.drawImage(job.img, 0, 0, job.w, job.h);
+    if (job.key && !job.full) {
+      job.full = document.createElement('canvas');
+      job.full.width = job.w;
+      job.full.height = job.h;
+    }
+    if (job.full) job.full.getContext('2d').drawImage(strip, 0, job.row);
     if (gfx.lost || !job.t.tex) return;
     var gl = gfx.gl;
     gl.bindTexture(gl.TEXTURE_2D, job.t.tex);
@@ -399,12 +476,68 @@ Module.pawGfx = (function () {
     paw().invalidate();
   }
 
-  function rasterise(t, entryKey, svg, crop) {
+  // key: big pictures are also kept as PNG for the next visit.
+  function rasterise(t, entryKey, svg, crop, key) {
     image(entryKey, svg).then(function (img) {
       if (t.freed) { gfx.loading--; return; }
-      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0 });
+      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, key: key });
       schedule();
     }, function (e) { failed(t, e.message); });
+  }
+
+  // Big pictures (the map's tiles, the title) are kept in IndexedDB as PNG,
+  // so a later visit decodes them off the main thread instead of
+  // rasterising; they are still copied to the texture in strips.
+  var rasterDb = null;
+  function rasters() {
+    if (rasterDb) return rasterDb;
+    rasterDb = new Promise(function (resolve) {
+      try {
+        var req = indexedDB.open('pawchain-pictures', 1);
+        req.onupgradeneeded = function () { req.result.createObjectStore('png'); };
+        req.onsuccess = function () { resolve(req.result); };
+        req.onerror = function () { resolve(null); };
+      } catch (e) { resolve(null); }
+    });
+    return rasterDb;
+  }
+  function hash(s) {
+    var h = 2166136261;
+    for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
+    return (h >>> 0).toString(16) + '-' + s.length;
+  }
+  function cachedRaster(key) {
+    return rasters().then(function (db) {
+      if (!db) return null;
+      return new Promise(function (resolve) {
+        try {
+          var r = db.transaction('png').objectStore('png').get(key);
+          r.onsuccess = function () { resolve(r.result || null); };
+          r.onerror = function () { resolve(null); };
+        } catch (e) { resolve(null); }
+      });
+    });
+  }
+  function keepRaster(key, c) {
+    if (!c.toBlob) return;
+    c.toBlob(function (blob) {
+      if (!blob) return;
+      rasters().then(function (db) {
+        if (!db) return;
+        try { db.transaction('png', 'readwrite').objectStore('png').put(blob, key); } catch (e) { /* full: skip */ }
+      });
+    }, 'image/png');
+  }
+  function fromCache(t, entryKey, svg, crop, key) {
+    cachedRaster(key).then(function (blob) {
+      if (!blob) { rasterise(t, entryKey, svg, crop, key); return; }
+      createImageBitmap(blob).then(function (bmp) {
+        if (t.freed) { gfx.loading--; bmp.close(); return; }
+        if (bmp.width !== t.w || bmp.height !== t.h) { bmp.close(); rasterise(t, entryKey, svg, crop, key); return; }
+        queue.push({ t: t, img: bmp, crop: null, w: t.w, h: t.h, row: 0, key: null });
+        schedule();
+      }, function () { rasterise(t, entryKey, svg, crop, key); });
+    });
   }
 
   // While the game itself still downloads, the first screen's pictures are
@@ -415,8 +548,7 @@ Module.pawGfx = (function () {
     }, function () { /* said when drawn */ });
   };
 
-  // Earlier builds kept big rasters in this database; pictures are now
-  // rasterised in slices, so it is only dropped.
+  // Earlier builds kept big rasters in this database, under other keys.
   gfx.dropOldCaches = function () {
     try { indexedDB.deleteDatabase('pawchain-rasters'); } catch (e) { /* no storage */ }
   };
@@ -445,7 +577,12 @@ Module.pawGfx = (function () {
         failed(t, file + ' is not in the pictures');
         return;
       }
-      rasterise(t, k, art[k], crop);
+      var svg = art[k];
+      if (h >= 256 && svg.length > 16384 && window.createImageBitmap && window.indexedDB) {
+        fromCache(t, k, svg, crop, hash(svg) + '@' + pic + '@' + w + 'x' + h);
+      } else {
+        rasterise(t, k, svg, crop, null);
+      }
     }
     function lost() {
       if (!t.freed) failed(t, 'its bundle did not arrive');

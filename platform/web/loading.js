@@ -18,6 +18,11 @@ Module.pawLoad = (function () {
 
   function el(id) { return document.getElementById(id); }
 
+  // After "Try again": past the caches, until the game shows.
+  var fresh = false;
+  try { fresh = sessionStorage.getItem('pawchain-retry') === '1'; } catch (e) { /* no storage */ }
+  function get(url) { return fresh ? fetch(url, { cache: 'reload' }) : fetch(url); }
+
   load.progress = function () {
     load.lastNews = performance.now();
     if (load.shownAt || load.failedWith) return;
@@ -64,7 +69,7 @@ Module.pawLoad = (function () {
 
   // The body of url as text, its bytes counted on the bar when counted.
   load.fetchText = function (url, counted) {
-    return fetch(url).then(function (r) {
+    return get(url).then(function (r) {
       if (!r.ok) throw new Error(url + ': HTTP ' + r.status);
       return counted ? counting(r) : r;
     }).then(function (r) { return r.text(); });
@@ -88,16 +93,31 @@ Module.pawLoad = (function () {
     return new Response(stream, { headers: r.headers, status: r.status });
   }
 
+  // Counts a response's bytes from a copy of it, so the response itself
+  // keeps its address (the browser caches the wasm's compiled code by it).
+  function countCopy(r) {
+    if (!r.body || !r.clone) return;
+    var reader = r.clone().body.getReader();
+    (function next() {
+      reader.read().then(function (p) {
+        if (p.done) return;
+        load.bytes += p.value.byteLength;
+        load.progress();
+        next();
+      }, function () { /* the original fails too, and says so */ });
+    })();
+  }
+
   // The wasm compiles while it downloads; a broken or partial file fails
-  // here (its size is checked too: a cut download can still be valid bytes).
+  // here.
   Module.instantiateWasm = function (imports, receive) {
-    fetch('pawchain.wasm').then(function (r) {
+    get('pawchain.wasm').then(function (r) {
       if (!r.ok) throw new Error('HTTP ' + r.status);
-      var c = counting(r);
       if (WebAssembly.instantiateStreaming && (r.headers.get('Content-Type') || '').indexOf('application/wasm') === 0) {
-        return WebAssembly.instantiateStreaming(c, imports);
+        countCopy(r);
+        return WebAssembly.instantiateStreaming(r, imports);
       }
-      return c.arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
+      return counting(r).arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
     }).then(function (result) {
       receive(result.instance, result.module);
     }, function (e) {
@@ -112,6 +132,7 @@ Module.pawLoad = (function () {
   load.shown = function () {
     if (load.shownAt) return;
     load.shownAt = performance.now();
+    try { sessionStorage.removeItem('pawchain-retry'); } catch (e) { /* no storage */ }
     var l = el('loading');
     if (l) l.hidden = true;
     setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);

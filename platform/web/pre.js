@@ -312,7 +312,7 @@
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: sound.played, audio: !!sound.ready(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,
-        held: gfx.held, incompleteFrames: gfx.incomplete, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
+        held: gfx.held, incompleteFrames: gfx.incomplete, partFrames: gfx.damaged, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
         firstScreenBundles: gfx.firstScreenBundles,
       };
     },

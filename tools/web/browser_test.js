@@ -358,6 +358,35 @@ describe('desktop', { concurrency: 1 }, () => {
   });
 });
 
+describe('drawing only what changed', () => {
+  it('draws the drifting clouds in part, to the very pixels of a whole frame', async () => {
+    const browser = await launch();
+    try {
+      const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
+      // The clock stands still: only these ticks move the clouds (and the
+      // intro leaves), each frame in part where only they changed.
+      await g.script(page, 'tick 200');
+      await g.settled(page);
+      const frames = () => page.evaluate(() => pawchain.stats().frames);
+      const picture = () => page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
+      const before = await page.evaluate(() => pawchain.stats().partFrames);
+      for (let i = 0; i < 5; i++) {
+        const f = await frames();
+        await g.script(page, 'tick 4');
+        await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
+      }
+      assert.ok((await page.evaluate(() => pawchain.stats().partFrames)) > before, 'frames were drawn in part');
+      const part = await picture();
+      const f = await frames();
+      await page.evaluate(() => Module.pawGfx.redrawAll());
+      await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
+      assert.ok(part === await picture(), 'the frame drawn in part equals the whole frame');
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
 describe('loading', { concurrency: 1 }, () => {
   // A copy of the site with one file broken, as a cut download leaves it.
   function brokenSite(file, keep) {
@@ -384,11 +413,13 @@ describe('loading', { concurrency: 1 }, () => {
         assert.match(await page.$eval('#messagetext', (m) => m.textContent), /did not (download completely|arrive)/);
         assert.equal(await page.$eval('#retry', (b) => b.hidden), false);
         assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+        await g.sleep(500);
+        assert.equal(await page.evaluate(() => window.pawchain ? pawchain.stats().frames : 0), 0, 'no frame behind the message');
         // Mended on the server, "Try again" starts the game.
         fs.copyFileSync(path.join(site, file), path.join(dir, file));
         await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#retry')]);
         await g.ready(page);
-        assert.equal(await page.$eval('#message', (m) => m.hidden), true);
+        assert.equal(await page.$eval('#message', (m) => m.hidden ? '' : m.textContent), '');
       } finally {
         await browser.close();
         broken.close();
