@@ -4,18 +4,21 @@
 # long tasks, idle CPU, a drag), then Lighthouse 12.2.3's mobile audit twice
 # (through the same slow link).
 # Figures: docs/performance.md.
-# usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse]
+# usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse] [--only-lighthouse]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=""
 perf_args=()
 lighthouse=1
+visits=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) perf_args+=(--runs "${2:?--runs needs a number}"); shift ;;
     --skip-cpu) perf_args+=(--skip-cpu) ;;
     --skip-lighthouse) lighthouse=0 ;;
-    -*) echo "usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse]" >&2; exit 2 ;;
+    --only-lighthouse) visits=0 ;;
+    -*) echo "usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse] [--only-lighthouse]" >&2
+        exit 2 ;;
     *) site=$1 ;;
   esac
   shift
@@ -27,7 +30,7 @@ if [ -z "$site" ]; then
 fi
 tools/web/install.sh
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p'), load $(cut -d' ' -f1-3 /proc/loadavg)"
-node tools/web/perf.js "$site" "${perf_args[@]}"
+[ "$visits" = 0 ] || node tools/web/perf.js "$site" "${perf_args[@]}"
 
 [ "$lighthouse" = 1 ] || exit 0
 # Lighthouse lives in its own folder, so the tests never install it.

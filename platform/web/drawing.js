@@ -518,7 +518,19 @@ Module.pawGfx = (function () {
       });
     });
   }
+  // Encoding waits until the first screen is up: it would only slow it.
+  var toKeep = [];
+  gfx.keepLater = function () {
+    var next = toKeep.shift();
+    if (!next) { toKeep = null; return; }
+    encode(next[0], next[1]);
+    setTimeout(gfx.keepLater, 250);
+  };
   function keepRaster(key, c) {
+    if (toKeep) toKeep.push([key, c]);
+    else encode(key, c);
+  }
+  function encode(key, c) {
     if (!c.toBlob) return;
     c.toBlob(function (blob) {
       if (!blob) return;

@@ -136,6 +136,7 @@ Module.pawLoad = (function () {
     var l = el('loading');
     if (l) l.hidden = true;
     setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);
+    setTimeout(Module.pawGfx.keepLater, 2000);
     if ('serviceWorker' in navigator && location.protocol !== 'file:' && !/[?&]nosw\b/.test(location.search)) {
       navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('pawchain: no offline copy: ' + e); });
     }
