@@ -135,6 +135,7 @@ Module.pawLoad = (function () {
     try { sessionStorage.removeItem('pawchain-retry'); } catch (e) { /* no storage */ }
     var l = el('loading');
     if (l) l.hidden = true;
+    el('game').classList.remove('waiting');
     setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);
     setTimeout(Module.pawGfx.keepLater, 2000);
     if ('serviceWorker' in navigator && location.protocol !== 'file:' && !/[?&]nosw\b/.test(location.search)) {
