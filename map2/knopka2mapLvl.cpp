@@ -35,6 +35,7 @@ void knopka2mapLvl::update() {
     lockIcon->setRotation(shake_ > 0 ? 22.0f * std::sin(k * 1.2f) * k / 24.0f : 0.0f);
   }
   if (!current()) return;
+  eng::AmbientScope ambient(eng::E());
   eng::Object* o = object();
   eng::Vec3 s = o->localScale();
   if (key_ttt == 1) {

@@ -73,6 +73,7 @@ void knopkaLevel::update() {
                                      : 0.0f);
   }
   if (lvl != lvl1) return;
+  eng::AmbientScope ambient(eng::E());
   eng::Object* o = object();
   eng::Vec3 sc = o->localScale();
   if (key_ttt == 1) {
@@ -188,6 +189,7 @@ void portal::start() {
 
 void portal::update() {
   if (!port) return;
+  eng::AmbientScope ambient(eng::E());
   eng::Vec3 s = port->localScale();
   if (key_ttt == 1) {
     ttt += 0.05f;
@@ -222,6 +224,7 @@ void portal::showCaption() {
 // ---------------------------------------------------------------- clouds
 
 void clouds::fixedUpdate() {
+  eng::AmbientScope ambient(eng::E());
   eng::Vec3 p = object()->position();
   p.x += 0.01f;
   if (p.x >= 6.0f) p = {-6.0f, 0.0f, 0.0f};

@@ -367,6 +367,7 @@ void Engine::tick() {
   // The back action, after the pointer: one handler call per request.
   if (backs_ > 0) {
     lastInput_ = ticks_;
+    lastPress_ = ticks_;
     for (int n = std::exchange(backs_, 0); n > 0; --n)
       if (backHandler_) backHandler_();
   }
@@ -681,6 +682,7 @@ void Engine::dispatchPointer(const PointerEvent& e) {
     case PointerEvent::Down:
       held_ = true;
       ++presses_;
+      lastPress_ = ticks_;
       pressed_ = hovered_;
       send(pressed_, [](Behaviour* b) { b->onPress(); });
       break;

@@ -232,8 +232,25 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
 
   // --- change tracking for the renderer ---
+  // Ambient animation (clouds drifting, a button's pulse) is made inside an
+  // AmbientScope and counted apart: it is drawn while the player is about
+  // and rests (goes on in the game, is not drawn) once kAmbientRestTicks
+  // have passed without a press, until the next one. It changes only what
+  // is drawn, never the game.
+  static constexpr uint64_t kAmbientRestTicks = 600;  // 10 s
   uint64_t visualVersion() const { return visual_; }
-  void markVisual() { ++visual_; }
+  uint64_t ambientVersion() const { return ambient_; }
+  bool ambientAwake() const { return ticks_ < lastPress_ + kAmbientRestTicks; }
+  // Whether a frame drawn at (visual, ambient) is out of date.
+  bool changedSince(uint64_t visual, uint64_t ambient) const {
+    return visual_ != visual || (ambient_ != ambient && ambientAwake());
+  }
+  void markVisual() {
+    if (ambientDepth_ > 0) ++ambient_;
+    else ++visual_;
+  }
+  void enterAmbient() { ++ambientDepth_; }
+  void leaveAmbient() { --ambientDepth_; }
 
   // Called by Object.
   void renamed(Object* o, const std::string& oldName);
@@ -350,11 +367,26 @@ class Engine {
   std::function<void(const std::vector<int>&)> hapticSink_;
   bool quitRequested_ = false;
   uint64_t visual_ = 1;
+  uint64_t ambient_ = 0;
+  int ambientDepth_ = 0;
+  uint64_t lastPress_ = 0;  // tick of the last press or back action
 };
 
 Engine& E();
 Engine* engineOrNull();
 // Tests and the app install the engine instance.
 void setEngine(Engine* e);
+
+// Marks the changes made while it lives as ambient animation.
+class AmbientScope {
+ public:
+  explicit AmbientScope(Engine& e) : e_(e) { e_.enterAmbient(); }
+  ~AmbientScope() { e_.leaveAmbient(); }
+  AmbientScope(const AmbientScope&) = delete;
+  AmbientScope& operator=(const AmbientScope&) = delete;
+
+ private:
+  Engine& e_;
+};
 
 }  // namespace eng

@@ -33,11 +33,11 @@ FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   // milliseconds (and animation frame times jitter), and waking again for
   // the last fraction would double the wake-ups.
   while (nowMs + kEarlyMs >= dueAt(due_) && s.ticks < cap) {
-    uint64_t v = e.visualVersion();
+    uint64_t v = e.visualVersion(), a = e.ambientVersion();
     e.tick();
     ++due_;
     ++s.ticks;
-    quiet_ = e.visualVersion() == v && e.lastInputTick() + 1 < e.ticks() ? quiet_ + 1 : 0;
+    quiet_ = !e.changedSince(v, a) && e.lastInputTick() + 1 < e.ticks() ? quiet_ + 1 : 0;
   }
   if (nowMs - dueAt(due_) > kStallMs) {  // after a stall, do not race to catch up
     origin_ = nowMs;

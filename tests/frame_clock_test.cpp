@@ -18,6 +18,14 @@ struct Mover : eng::Behaviour {
   }
 };
 
+// Drifts every tick as ambient animation (like the map's clouds).
+struct Drifter : eng::Behaviour {
+  void update() override {
+    eng::AmbientScope ambient(eng::E());
+    object()->setPosition({static_cast<float>(eng::E().ticks() % 500) * 0.01f, 1, 0});
+  }
+};
+
 class Clock : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,6 +136,51 @@ TEST_F(Clock, AmbientFramesAndStillScreens) {
   s = clock.step(e, now);
   EXPECT_FALSE(s.waitForInput);
   EXPECT_TRUE(s.draw);
+}
+
+// Ambient animation is drawn for 10 s after a press, then rests: the loop
+// sleeps as on a still screen and no frame is due, while the animation
+// itself goes on (the game and its scripts do not change); the next press
+// wakes it.
+TEST_F(Clock, AmbientAnimationRestsTenSecondsAfterAPress) {
+  moving = false;
+  eng::Object* cloud = e.create("cloud");
+  cloud->add<Drifter>();
+  double now = 0;
+  clock.start(now);
+  e.pointerDown(100, 100);
+  e.pointerUp(100, 100);
+  auto after = [&](double ms) {
+    int draws = 0;
+    for (double end = now + ms; now < end;) {
+      now += 1000.0 / 60;
+      draws += clock.step(e, now).draw;
+    }
+    return draws;
+  };
+  after(1000);
+  uint64_t v = e.visualVersion(), a = e.ambientVersion();
+  after(1000);
+  EXPECT_TRUE(e.changedSince(v, a)) << "drawn while the player is about";
+  EXPECT_EQ(e.visualVersion(), v) << "ambient changes are counted apart";
+  EXPECT_LT(clock.quietTicks(), 30);
+  after(8500);  // 10.5 s after the press
+  EXPECT_FALSE(e.ambientAwake());
+  v = e.visualVersion();
+  a = e.ambientVersion();
+  float x = cloud->position().x;
+  after(1000);
+  EXPECT_FALSE(e.changedSince(v, a)) << "no frame is due once it rests";
+  EXPECT_NE(cloud->position().x, x) << "the animation itself goes on";
+  EXPECT_GE(clock.quietTicks(), 30);
+  auto s = clock.step(e, now += 1000.0 / 60);
+  EXPECT_TRUE(s.waitForInput);
+  EXPECT_GT(s.wakeAtMs - now, 200) << "sleeps as on a still screen";
+  // The next press wakes it: the frame shows the clouds where they are now.
+  e.pointerDown(100, 100);
+  clock.step(e, now += 1000.0 / 60);
+  EXPECT_TRUE(e.ambientAwake());
+  EXPECT_TRUE(e.changedSince(v, a));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // switches (through the game's own buttons and `load`), checking after every
 // tick that the boards' arrays and cell objects agree.
 //
-//   pawmonkey [--ticks N] [--seed S] [--save-dir DIR] [--bad-saves] [--journal FILE]
+//   pawmonkey [--ticks N] [--seed S] [--save-dir DIR] [--bad-saves] [--journal FILE] [--labels FILE]
 //
 // --bad-saves: every stored key set to extreme values, each scene loaded and
 // played for 10,000 ticks. --journal: every store write is appended to FILE
 // before it happens (the durability check kills the process at random moments
-// and compares the store with the journal).
+// and compares the store with the journal). --labels: every character any
+// label showed is written to FILE as UTF-8 (the browser's font subset must
+// hold each one).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,10 +165,46 @@ class Hand {
 
 int g_journal = -1;
 
+// Characters seen on labels: ASCII by byte, others as their UTF-8 sequence.
+bool g_collectLabels = false;
+bool g_asciiSeen[128] = {};
+std::set<std::string> g_otherSeen;
+
+void collectLabels(eng::Engine& e) {
+  if (!g_collectLabels) return;
+  for (auto& up : e.objects()) {
+    if (up->destroyed() || !up->hasText()) continue;
+    const std::string& t = up->text();
+    for (size_t i = 0; i < t.size();) {
+      unsigned char c = static_cast<unsigned char>(t[i]);
+      if (c < 0x80) {
+        g_asciiSeen[c] = true;
+        ++i;
+        continue;
+      }
+      size_t n = 1;
+      while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80) ++n;
+      g_otherSeen.insert(t.substr(i, n));
+      i += n;
+    }
+  }
+}
+
+bool writeLabels(const std::string& path) {
+  std::string out;
+  for (int c = 0; c < 128; ++c)
+    if (g_asciiSeen[c]) out += static_cast<char>(c);
+  for (const std::string& s : g_otherSeen) out += s;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 struct Args {
   long long ticks = 200000;
   uint64_t seed = 1;
-  std::string saveDir, journal;
+  std::string saveDir, journal, labels;
   bool badSaves = false;
 };
 
@@ -184,6 +223,7 @@ int run(const Args& a, long long ticks, const char* label) {
     hand.act(e);
     e.tick();
     check(e);
+    collectLabels(e);
     if (perScene.empty() || perScene.back().first != e.sceneName()) perScene.emplace_back(e.sceneName(), 0);
     ++perScene.back().second;
     if (!g_fault.empty()) {
@@ -221,8 +261,11 @@ int main(int argc, char** argv) {
     else if (s == "--save-dir") a.saveDir = next();
     else if (s == "--journal") a.journal = next();
     else if (s == "--bad-saves") a.badSaves = true;
+    else if (s == "--labels") a.labels = next();
     else {
-      std::fprintf(stderr, "usage: pawmonkey [--ticks N] [--seed S] [--save-dir DIR] [--bad-saves] [--journal FILE]\n");
+      std::fprintf(stderr,
+                   "usage: pawmonkey [--ticks N] [--seed S] [--save-dir DIR] [--bad-saves] [--journal FILE] "
+                   "[--labels FILE]\n");
       return 2;
     }
   }
@@ -240,7 +283,15 @@ int main(int argc, char** argv) {
     });
   }
   std::fprintf(stderr, "pawmonkey: seed %llu\n", static_cast<unsigned long long>(a.seed));
-  if (!a.badSaves) return run(a, a.ticks, "soak");
+  g_collectLabels = !a.labels.empty();
+  auto finish = [&a](int code) {
+    if (code == 0 && g_collectLabels && !writeLabels(a.labels)) {
+      std::fprintf(stderr, "pawmonkey: cannot write %s\n", a.labels.c_str());
+      return 1;
+    }
+    return code;
+  };
+  if (!a.badSaves) return finish(run(a, a.ticks, "soak"));
 
   const char* keys[] = {"level", "rib", "gem", "cat0lvl", "cat1lvl", "cat2lvl", "cat3lvl", "cat4lvl", "hourPriz",
                         "levelPlusHod", "plusHod", "posledPlusHod", "vip", "vipXp", "levelMap2", "vipPriProigrish",
@@ -274,6 +325,7 @@ int main(int argc, char** argv) {
         hand.act(e);
         e.tick();
         check(e);
+        collectLabels(e);
         if (!g_fault.empty()) {
           std::fprintf(stderr, "pawmonkey: %s: tick %d: %s\n", label.c_str(), t, g_fault.c_str());
           return 1;
@@ -283,5 +335,5 @@ int main(int argc, char** argv) {
     }
   }
   std::fprintf(stderr, "pawmonkey: bad saves survived\n");
-  return 0;
+  return finish(0);
 }

@@ -11,7 +11,8 @@ fi
 # The browser build (emscripten, npm for the pinned SQLite source) and its
 # tests (Debian's Chromium; the test driver comes from npm, never a browser).
 if [ "$what" = web ] || [ "$what" = test ]; then
-  pkgs+=(emscripten ninja-build python3 fonts-dejavu-core)
+  # fonttools cuts the font down, python3-brotli compresses the site (and WOFF2).
+  pkgs+=(emscripten ninja-build python3 fonts-dejavu-core fonttools python3-brotli)
   # node and npm may come from elsewhere (nodesource bundles npm with node).
   command -v node >/dev/null || pkgs+=(nodejs)
   command -v npm >/dev/null || pkgs+=(npm)

@@ -172,7 +172,7 @@ struct SdlBackend::Impl {
   bool software = false;
 
   // Drawing state.
-  uint64_t lastVersion = 0;
+  uint64_t lastVersion = 0, lastAmbient = 0;
   bool dirty = true;     // a window event asks for a redraw
   bool hidden = false;   // minimised or in the background: draw nothing
   bool textOn = false;   // the code field takes typed text
@@ -1146,6 +1146,7 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   if (whole) damage.invalidate();
   damage.damage(drawn, box, damageRects);
   lastVersion = e.visualVersion();
+  lastAmbient = e.ambientVersion();
   dirty = false;
   if (!whole && damageRects.empty()) return false;
 
@@ -1235,7 +1236,7 @@ void SdlBackend::textInput(bool on) {
 void SdlBackend::present(Engine& e, bool force) {
   Impl& m = *impl_;
   if (!m.ren) return;
-  if (!force && (m.hidden || (!m.dirty && e.visualVersion() == m.lastVersion))) return;
+  if (!force && (m.hidden || (!m.dirty && !e.changedSince(m.lastVersion, m.lastAmbient)))) return;
   if (!m.drawFrame(e, force)) return;
   if (m.checkDamage && !force) m.compareWithWhole(e);
   SDL_RenderPresent(m.ren);

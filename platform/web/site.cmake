@@ -1,12 +1,28 @@
-# Puts the page files beside the built game in SITE and writes the service
-# worker with the list of files and a version taken from their contents.
-file(COPY ${SRC}/index.html ${SRC}/manifest.webmanifest ${SRC}/icon-192.png ${SRC}/icon-512.png
-     ${SRC}/icon-maskable-512.png ${ART}/paw.svg ${FONT} DESTINATION ${SITE})
+# Puts the page files beside the built game in SITE, writes the sizes the
+# loading bar counts into index.html and the service worker's list of files
+# and version (taken from their contents), and precompresses every file for
+# hosts that serve .gz and .br copies.
+file(COPY ${SRC}/manifest.webmanifest ${SRC}/icon-192.png ${SRC}/icon-512.png ${SRC}/icon-maskable-512.png
+     ${ART}/paw.svg DESTINATION ${SITE})
+file(REMOVE ${SITE}/DejaVuSans-Bold.ttf)
 # Read only when the game is added to a home screen (the iOS icon, the
 # install dialog's pictures): served, but not part of the offline copy.
 file(COPY ${SRC}/apple-touch-icon.png ${SRC}/screenshot-map.webp ${SRC}/screenshot-board.webp DESTINATION ${SITE})
+
+# What the loading bar waits for, in bytes as the page receives them.
+set(first_bytes 0)
+foreach(f pawchain.wasm pawchain-font.woff2 art-0.json)
+  file(SIZE ${SITE}/${f} n)
+  math(EXPR first_bytes "${first_bytes} + ${n}")
+endforeach()
+file(READ ${SRC}/index.html html)
+string(REPLACE "@FIRST_BYTES@" "${first_bytes}" html "${html}")
+file(WRITE ${SITE}/index.html.tmp "${html}")
+file(COPY_FILE ${SITE}/index.html.tmp ${SITE}/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/index.html.tmp)
+
 set(files index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png paw.svg
-    DejaVuSans-Bold.ttf pawchain.js pawchain.wasm)
+    pawchain-font.woff2 pawchain.js pawchain.wasm art-0.json art-1.json)
 set(all "")
 set(list "[\"./\"")
 foreach(f ${files})
@@ -24,3 +40,8 @@ file(WRITE ${SITE}/sw.js.tmp "${sw}")
 file(COPY_FILE ${SITE}/sw.js.tmp ${SITE}/sw.js ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/sw.js.tmp)
 file(WRITE ${SITE}/version.txt "${version}\n")
+
+# PNG and WOFF2 are compressed already.
+execute_process(COMMAND ${PYTHON} ${WEB}/compress.py ${SITE}/index.html ${SITE}/manifest.webmanifest ${SITE}/paw.svg
+                        ${SITE}/pawchain.js ${SITE}/pawchain.wasm ${SITE}/art-0.json ${SITE}/art-1.json ${SITE}/sw.js
+                COMMAND_ERROR_IS_FATAL ANY)

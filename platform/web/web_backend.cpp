@@ -20,6 +20,7 @@
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
 #include "platform/sprites.h"
+#include "platform/web/web_art.h"
 
 // The page side (library.js).
 extern "C" {
@@ -28,7 +29,8 @@ int pw_canvas_height();
 void pw_begin_frame(int outW, int outH, int boxX, int boxY, int boxW, int boxH, int barRgb, int backdropRgb);
 void pw_draw_quads(const float* quads, int count);
 void pw_end_frame();
-int pw_sprite_texture(const char* svg, int svgLen, int width, int height);
+int pw_sprite_texture(const char* file, int bundle, float cropX, float cropY, float cropW, float cropH, int opaque,
+                      int width, int height);
 int pw_text_texture(const char* text, int textLen, int px, int outline, int outlineGrey, int wrapPx, int align, int* w,
                     int* h);
 void pw_free_texture(int handle);
@@ -55,22 +57,6 @@ constexpr int kAudioRate = 44100;
 // Floats per quad handed to the page: texture, four corners, tint.
 constexpr int kQuadFloats = 13;
 
-// Width and height of an SVG's root element, in its own units.
-bool svgSize(std::string_view svg, float& w, float& h) {
-  size_t open = svg.find("<svg");
-  if (open == std::string_view::npos) return false;
-  size_t close = svg.find('>', open);
-  std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
-  auto attr = [&](const char* name, float& out) {
-    std::string key = std::string(" ") + name + "=\"";
-    size_t at = tag.find(key);
-    if (at == std::string_view::npos) return false;
-    out = std::strtof(std::string(tag.substr(at + key.size(), 16)).c_str(), nullptr);
-    return out > 0;
-  };
-  return attr("width", w) && attr("height", h);
-}
-
 int rgb(render::Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
 
 struct Sound {
@@ -82,7 +68,7 @@ struct Sound {
 
 struct WebBackend::Impl {
   Engine* engine = nullptr;
-  uint64_t lastVersion = 0;
+  uint64_t lastVersion = 0, lastAmbient = 0;
   bool dirty = true;
   bool hidden = false;
   bool backgroundSaved = false;
@@ -95,8 +81,10 @@ struct WebBackend::Impl {
 
   render::TextureCache<uint64_t, int> sprites{kSpriteEntries, kSpriteBytes, [](int& t) { pw_free_texture(t); }};
   render::TextureCache<std::string, int> texts{kTextEntries, kTextBytes, [](int& t) { pw_free_texture(t); }};
-  std::vector<float> svgRatio;       // by sprite id; 0 = not read yet, < 0 = not drawable
-  std::vector<std::string> svgText;  // by sprite id: the picture (or its window)
+  // By sprite id: its picture's entry (nullptr until looked up, or when the
+  // build has none) and whether it was looked up.
+  std::vector<const WebArt*> art;
+  std::vector<bool> artLooked;
   std::string key;
 
   PointerGate gate;
@@ -111,38 +99,27 @@ struct WebBackend::Impl {
   void addText(const render::DrawItem& it);
   void addQuad(int tex, float x, float y, float w, float h, float pivotX, float pivotY, float rotation, bool flipX,
                bool flipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-  const std::string* svgOf(const Sprite& s);
+  const WebArt* artOf(const Sprite& s);
   void play(const Clip& c);
   void send(Engine& e, PointerGate::Act a, float vx, float vy);
 };
 
 // ---------------------------------------------------------------- drawing
 
-const std::string* WebBackend::Impl::svgOf(const Sprite& s) {
+const WebArt* WebBackend::Impl::artOf(const Sprite& s) {
   size_t id = static_cast<size_t>(s.id);
-  if (id >= svgText.size()) {
-    svgText.resize(id + 1);
-    svgRatio.resize(id + 1, 0.0f);
+  if (id >= art.size()) {
+    art.resize(id + 1, nullptr);
+    artLooked.resize(id + 1, false);
   }
-  if (svgRatio[id] == 0) {
-    std::string_view data = assetData(s.file);
-    float w = 0, h = 0;
-    if (data.empty()) {
+  if (!artLooked[id]) {
+    artLooked[id] = true;
+    art[id] = webArt(s.file);
+    if (!art[id])
       std::fprintf(stderr, "pawchain: picture %s (%s) is not in the build; it is not drawn\n", s.name.c_str(),
                    s.file.c_str());
-      svgRatio[id] = -1;
-      return nullptr;
-    }
-    svgText[id] = s.cropW > 0 ? svgWindow(data, s) : std::string(data);
-    if (!svgSize(svgText[id], w, h)) {
-      std::fprintf(stderr, "pawchain: picture %s (%s) has no size; it is not drawn\n", s.name.c_str(),
-                   s.file.c_str());
-      svgRatio[id] = -1;
-      return nullptr;
-    }
-    svgRatio[id] = w / h;
   }
-  return svgRatio[id] > 0 ? &svgText[id] : nullptr;
+  return art[id];
 }
 
 // The four corners of the rectangle (x, y, w, h) turned `rotation` degrees
@@ -176,16 +153,21 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it) {
   const Sprite& s = *it.obj->sprite();
   render::SpriteDraw d;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
-  const std::string* svg = svgOf(s);
-  if (!svg) return;
-  float ratio = svgRatio[static_cast<size_t>(s.id)];
+  const WebArt* a = artOf(s);
+  if (!a) return;
+  bool window = s.cropW > 0 && s.cropH > 0;
+  float ratio = window ? s.cropW / s.cropH : a->w / a->h;
   int bh = render::spriteRasterHeight(s, d.rasterW, d.rasterH, ratio);
   uint64_t k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
   auto* t = sprites.find(k, frame);
   if (!t) {
     int bw = std::max(1, static_cast<int>(static_cast<float>(bh) * ratio));
     // The page rasterises in the background; the quad is skipped until then.
-    int h = pw_sprite_texture(svg->data(), static_cast<int>(svg->size()), bw, bh);
+    // A window reaching past the picture's edge has transparent pixels there.
+    bool opaque = a->opaque && (!window || (s.cropX >= 0 && s.cropY >= 0 && s.cropX + s.cropW <= a->w &&
+                                            s.cropY + s.cropH <= a->h));
+    int h = pw_sprite_texture(a->file, a->bundle, window ? s.cropX : 0, window ? s.cropY : 0, window ? s.cropW : 0,
+                              window ? s.cropH : 0, opaque ? 1 : 0, bw, bh);
     if (h <= 0) return;
     t = sprites.put(k, h, bw, bh, false, frame);
   }
@@ -234,6 +216,7 @@ void WebBackend::Impl::drawFrame(Engine& e) {
   pw_draw_quads(quads.data(), static_cast<int>(quads.size() / kQuadFloats));
   pw_end_frame();
   lastVersion = e.visualVersion();
+  lastAmbient = e.ambientVersion();
   dirty = false;
 }
 
@@ -389,7 +372,7 @@ void WebBackend::present(Engine&, bool force) {
 
 bool WebBackend::drawIfChanged(Engine& e, bool force) {
   Impl& m = *impl_;
-  if (!force && (m.hidden || (!m.dirty && e.visualVersion() == m.lastVersion))) return false;
+  if (!force && (m.hidden || (!m.dirty && !e.changedSince(m.lastVersion, m.lastAmbient)))) return false;
   m.drawFrame(e);
   return true;
 }

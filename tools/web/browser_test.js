@@ -57,8 +57,33 @@ describe('phone', { concurrency: 1 }, () => {
     const s = await page.evaluate(() => pawchain.stats());
     assert.ok(s.drawCalls > 0 && s.textures > 10, JSON.stringify(s));
     assert.equal(s.persistent, true);
+    // The first screen came from the first bundle alone, and no frame was
+    // ever shown with a picture missing.
+    assert.deepEqual(s.firstScreenBundles, [0], 'the first screen needs only art-0.json (first_screen.txt)');
+    assert.equal(s.incompleteFrames, 0);
     if (shots) await page.screenshot({ path: path.join(shots, 'web-map.png') });
     assert.deepEqual(page.errors, []);
+  });
+
+  it('rests the map\'s clouds and pulses 10 s after the last touch, and wakes them at the next', async () => {
+    const frames = () => page.evaluate(() => pawchain.stats().frames);
+    // No touch yet on this page: 10 s after the start the map rests.
+    await g.until(page, async () => {
+      const a = await frames();
+      await g.sleep(1000);
+      return (await frames()) === a;
+    }, 'the map to stop drawing', 20000);
+    const a = await frames();
+    await g.sleep(1500);
+    assert.equal(await frames(), a, 'nothing drawn while it rests');
+    // A touch that opens nothing (a tiny scroll of the map) wakes it.
+    await page.touchscreen.touchStart(195, 500);
+    await page.touchscreen.touchMove(195, 497);
+    await page.touchscreen.touchMove(195, 500);
+    await page.touchscreen.touchEnd();
+    await g.sleep(1500);
+    assert.ok((await frames()) > a + 10, 'the clouds drift again');
+    assert.equal((await page.evaluate(() => pawchain.stats())).incompleteFrames, 0);
   });
 
   it('opens the board with a touch on the current level, and a touch drag along a chain spends a move', async () => {
@@ -468,6 +493,108 @@ describe('desktop', { concurrency: 1 }, () => {
   });
 });
 
+describe('drawing only what changed', () => {
+  it('draws the drifting clouds in part, to the very pixels of a whole frame', async () => {
+    const browser = await launch();
+    try {
+      const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
+      // The clock stands still: only these ticks move the clouds (and the
+      // intro leaves), each frame in part where only they changed.
+      await g.script(page, 'tick 200');
+      await g.settled(page);
+      const frames = () => page.evaluate(() => pawchain.stats().frames);
+      const picture = () => page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
+      const before = await page.evaluate(() => pawchain.stats().partFrames);
+      for (let i = 0; i < 5; i++) {
+        const f = await frames();
+        await g.script(page, 'tick 4');
+        await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
+      }
+      assert.ok((await page.evaluate(() => pawchain.stats().partFrames)) > before, 'frames were drawn in part');
+      const part = await picture();
+      const f = await frames();
+      await page.evaluate(() => Module.pawGfx.redrawAll());
+      await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
+      assert.ok(part === await picture(), 'the frame drawn in part equals the whole frame');
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+describe('loading', { concurrency: 1 }, () => {
+  // A copy of the site with one file broken, as a cut download leaves it.
+  function brokenSite(file, keep) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-broken-'));
+    for (const f of fs.readdirSync(site)) {
+      if (f.endsWith('.gz') || f.endsWith('.br')) continue;  // the server must send the cut copy
+      fs.copyFileSync(path.join(site, f), path.join(dir, f));
+    }
+    const body = fs.readFileSync(path.join(site, file));
+    fs.writeFileSync(path.join(dir, file), body.subarray(0, Math.floor(body.length * keep)));
+    return dir;
+  }
+
+  for (const [file, keep] of [['pawchain.wasm', 0.5], ['pawchain.js', 0.6], ['art-0.json', 0.5]]) {
+    it(`says so, with a button to try again, when ${file} arrives cut short`, async () => {
+      const dir = brokenSite(file, keep);
+      const broken = await start(dir);
+      const browser = await launch();
+      try {
+        const page = await browser.newPage();
+        await page.setViewport(g.PHONE);
+        await page.goto(`${broken.url}?seed=1`, { waitUntil: 'load' });
+        await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 20000 });
+        assert.match(await page.$eval('#messagetext', (m) => m.textContent), /did not (download completely|arrive)/);
+        assert.equal(await page.$eval('#retry', (b) => b.hidden), false);
+        assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+        await g.sleep(500);
+        assert.equal(await page.evaluate(() => window.pawchain ? pawchain.stats().frames : 0), 0, 'no frame behind the message');
+        // Mended on the server, "Try again" starts the game.
+        fs.copyFileSync(path.join(site, file), path.join(dir, file));
+        await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#retry')]);
+        await g.ready(page);
+        assert.equal(await page.$eval('#message', (m) => m.hidden ? '' : m.textContent), '');
+      } finally {
+        await browser.close();
+        broken.close();
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+
+  it('paints the paw and a bar that fills from the first paint to the first complete frame', async () => {
+    const slow = await start(site, { latencyMs: 150, bytesPerSec: 400 * 1024 });
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(g.PHONE);
+      await page.evaluateOnNewDocument(() => {
+        window.barSeen = [];
+        const look = () => {
+          const bar = document.querySelector('#bar i');
+          const l = document.getElementById('loading');
+          if (bar && l && !l.hidden) window.barSeen.push(parseFloat(bar.style.width) || 0);
+          if (!window.pawchain || !pawchain.stats().timing.firstCompleteFrame) requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      });
+      await page.goto(`${slow.url}?seed=1&nosw`, { waitUntil: 'domcontentloaded' });
+      assert.equal(await page.$eval('#loading', (l) => !l.hidden && !!l.querySelector('svg')), true, 'the paw at once');
+      await page.waitForFunction(() => window.pawchain && pawchain.stats().timing.firstCompleteFrame > 0, { timeout: 60000 });
+      const seen = await page.evaluate(() => window.barSeen);
+      assert.ok(seen.length > 5, `the bar was drawn ${seen.length} times`);
+      for (let i = 1; i < seen.length; i++) assert.ok(seen[i] >= seen[i - 1], `the bar never goes back: ${seen.join(' ')}`);
+      assert.ok(seen[seen.length - 1] > 80, `nearly full before the game shows: ${seen[seen.length - 1]}`);
+      assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+      assert.equal((await page.evaluate(() => pawchain.stats())).incompleteFrames, 0);
+    } finally {
+      await browser.close();
+      slow.close();
+    }
+  });
+});
+
 describe('updates', { concurrency: 1 }, () => {
   // Two builds served in turn: this one, then a copy that differs as a new
   // deploy does (another version, another page).
@@ -668,6 +795,7 @@ describe('accessibility', { concurrency: 1 }, () => {
       await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 10000 });
       assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL/);
       assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
+      assert.equal(await page.$eval('#retry', (b) => b.hidden), false, 'a button to try again');
       assert.equal(await page.$eval('#stage', (s) => s.hidden), true);
       assert.deepEqual(await axeViolations(page), []);
     } finally {

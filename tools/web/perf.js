@@ -1,78 +1,164 @@
-// Measures the browser build in headless Chromium against the desktop build
-// in the same run: download size, first frame, frame times during a drag,
-// drawing on a quiet board.
-// usage: node tools/web/perf.js SITE_DIR NATIVE_PAWCHAIN   (DISPLAY set for the desktop start-up)
+// Measures the browser build as a phone on slow 4G meets it, in Debian's
+// headless Chromium: the CPU slowed 4x through the DevTools protocol, the
+// link slowed at the server (562.5 ms a request, 180 KiB/s shared by every
+// response, the service worker's fetches included).
+//   - first visits (a fresh profile each) and repeat visits: the first
+//     complete frame, median and range of RUNS runs;
+//   - bytes per file before that frame and for the whole first visit;
+//   - the longest main-thread tasks;
+//   - browser CPU (the whole process tree) on the map left alone, on the
+//     map within 10 s of a touch, and on a quiet board, each against a
+//     still page with one full-size WebGL canvas in the same run;
+//   - a drag on the board (frame intervals, our step times), unthrottled.
+// usage: node tools/web/perf.js SITE_DIR [--runs N] [--skip-cpu]
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const { launch } = require('./browser');
 const { start } = require('./serve');
 const g = require('./game_page');
 
-const [site, native] = process.argv.slice(2).map((p) => path.resolve(p));
-const RUNS = 7;
-const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
-const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+const args = process.argv.slice(2);
+const site = path.resolve(args[0]);
+const RUNS = args.includes('--runs') ? +args[args.indexOf('--runs') + 1] : 3;
+const SLOW = { latencyMs: 562.5, bytesPerSec: 180 * 1024 };
+const CPU_SLOWDOWN = 4;
+const CPU_SECONDS = 20;
+const HZ = 100;  // clock ticks a second in /proc (USER_HZ)
 
-function desktopStartMs(saveDir) {
-  const env = { ...process.env, SDL_RENDER_DRIVER: 'software', SDL_FRAMEBUFFER_ACCELERATION: '0', SDL_AUDIODRIVER: 'dummy',
-    PAWCHAIN_EXIT_AFTER_FIRST_FRAME: '1' };
-  const t = process.hrtime.bigint();
-  execFileSync(native, ['--save-dir', saveDir], { env, stdio: 'ignore' });
-  return Number(process.hrtime.bigint() - t) / 1e6;
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+const spread = (a) => ({ median: Math.round(median(a)), min: Math.round(Math.min(...a)), max: Math.round(Math.max(...a)) });
+const kb = (b) => +(b / 1024).toFixed(1);
+
+// Every task of 50 ms or more, from the very start of the page.
+function watchLongTasks() {
+  window.perfLongTasks = [];
+  try {
+    new PerformanceObserver((l) => {
+      for (const e of l.getEntries()) window.perfLongTasks.push({ start: Math.round(e.startTime), ms: Math.round(e.duration) });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch (e) { /* not offered */ }
 }
 
-(async () => {
-  const server = await start(site);
-  const out = {};
-  const save = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-perf-'));
-  desktopStartMs(save);  // warm-up: its raster cache, the disk cache
+async function throttledPage(browser) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.setViewport(g.PHONE);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
+  await page.evaluateOnNewDocument(watchLongTasks);
+  return page;
+}
 
-  // First visits: a fresh browser profile each time; then a second visit in
-  // the same profile (offline copy and raster cache in place).
-  const first = [], firstAny = [], second = [], desktop = [];
-  let bytes = 0, files = [];
-  for (let run = 0; run < RUNS; run++) {
-    desktop.push(desktopStartMs(save));
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-perf-chromium-'));
-    const browser = await launch([`--user-data-dir=${profile}`]);
+// Opens the game and waits for its first complete frame; returns the
+// page's timing and the frame's moment on the wall clock.
+async function visit(browser, url) {
+  const page = await throttledPage(browser);
+  await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+  await page.waitForFunction(() => window.pawchain && pawchain.stats().timing.firstCompleteFrame > 0,
+    { timeout: 120000, polling: 50 });
+  const r = await page.evaluate(() => ({ timing: pawchain.stats().timing, origin: performance.timeOrigin,
+    longTasks: window.perfLongTasks.slice() }));
+  r.frameAt = r.origin + r.timing.firstCompleteFrame;
+  r.page = page;
+  return r;
+}
+
+function perFile(chunks, until) {
+  const by = {};
+  for (const c of chunks) if (c.t <= until) by[c.path] = (by[c.path] || 0) + c.bytes;
+  return by;
+}
+
+// utime + stime of a process and all its descendants, in clock ticks.
+function treeTicks(pid) {
+  let sum = 0;
+  const seen = new Set();
+  const walk = (p) => {
+    if (seen.has(p)) return;
+    seen.add(p);
     try {
-      server.sent.length = 0;
-      let page = await g.open(browser, `${server.url}?seed=5`, g.PHONE);
-      let t = await page.evaluate(() => pawchain.stats().timing);
-      first.push(t.firstCompleteFrame);
-      firstAny.push(t.firstFrame);
-      await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller),
-        { timeout: 15000 });
-      await g.sleep(500);
-      if (run === 0) {
-        bytes = server.sent.reduce((s, f) => s + f.bytes, 0);
-        files = server.sent.filter((f) => f.bytes > 0).map((f) => `${f.path} ${(f.bytes / 1024).toFixed(0)} KB`);
+      const stat = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      sum += +f[11] + +f[12];  // fields 14 and 15 of the whole line
+      for (const t of fs.readdirSync(`/proc/${p}/task`)) {
+        const kids = fs.readFileSync(`/proc/${p}/task/${t}/children`, 'utf8').trim();
+        if (kids) kids.split(/\s+/).forEach((k) => walk(+k));
       }
-      await page.close();
-      page = await g.open(browser, `${server.url}?seed=5`, g.PHONE);
-      t = await page.evaluate(() => pawchain.stats().timing);
-      second.push(t.firstCompleteFrame);
-      await page.close();
+    } catch (e) { /* exited */ }
+  };
+  walk(pid);
+  return sum;
+}
+
+async function cpuPercent(browser, seconds) {
+  const pid = browser.process().pid;
+  const a = treeTicks(pid), t = Date.now();
+  await g.sleep(seconds * 1000);
+  return +(100 * (treeTicks(pid) - a) / HZ / ((Date.now() - t) / 1000)).toFixed(2);
+}
+
+const STILL_PAGE = `<!doctype html><body style="margin:0"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
+<script>const c = document.getElementById('c'); c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+const gl = c.getContext('webgl'); gl.clearColor(0.1, 0.3, 0.2, 1); gl.clear(gl.COLOR_BUFFER_BIT);</script>`;
+
+async function idleCpu(url) {
+  const out = {};
+  // One fresh browser per case, so nothing of one case runs in another.
+  async function measure(name, prepare) {
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport(g.PHONE);
+      await prepare(page);
+      out[name] = await cpuPercent(browser, CPU_SECONDS);
+      if (page.measureAfter) await page.measureAfter(out);
     } finally {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
     }
   }
-  out.download = { totalGzipKB: +(bytes / 1024).toFixed(0), files };
-  out.firstCompleteFrameMs = { median: +median(first).toFixed(0), min: +Math.min(...first).toFixed(0), max: +Math.max(...first).toFixed(0) };
-  out.firstFrameMs = +median(firstAny).toFixed(0);
-  out.secondVisitCompleteFrameMs = +median(second).toFixed(0);
-  out.desktopStartMs = +median(desktop).toFixed(0);
-  out.firstFrameOverDesktop = +(median(first) / median(desktop)).toFixed(2);
+  await measure('stillPage', async (page) => { await page.setContent(STILL_PAGE); await g.sleep(2000); });
+  // A drag that scrolls the map a little and back: a touch that opens nothing.
+  const nudge = async (page) => {
+    await page.touchscreen.touchStart(195, 500);
+    for (let i = 1; i <= 5; i++) await page.touchscreen.touchMove(195, 500 - i * 4);
+    for (let i = 4; i >= 0; i--) await page.touchscreen.touchMove(195, 500 - i * 4);
+    await page.touchscreen.touchEnd();
+  };
+  await measure('mapAlone', async (page) => {
+    await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
+    await g.ready(page);
+    await nudge(page);
+    await g.sleep(12000);  // past the 10 s after a touch
+    const f = await page.evaluate(() => pawchain.stats().frames);
+    page.measureAfter = async (o) => { o.mapAloneFrames = (await page.evaluate(() => pawchain.stats().frames)) - f; };
+  });
+  await measure('mapAnimating', async (page) => {
+    await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
+    await g.ready(page);
+    await nudge(page);
+    // A touch every 5 s keeps the ambient animation going through the window.
+    let on = true;
+    (async () => { while (on) { await g.sleep(5000); if (on) await nudge(page).catch(() => {}); } })();
+    page.measureAfter = async () => { on = false; };
+  });
+  await measure('quietBoard', async (page) => {
+    await page.goto(`${url}?seed=5&nosw&scene=play333`, { waitUntil: 'load' });
+    await g.ready(page);
+    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
+    await g.boardReady(page);
+    await g.sleep(15000);  // the idle hint has breathed and come to rest
+  });
+  for (const k of ['mapAlone', 'mapAnimating', 'quietBoard']) out[k + 'OverStill'] = +(out[k] / Math.max(out.stillPage, 0.05)).toFixed(1);
+  return out;
+}
 
-  // A drag on the board: back and forth along a row, frame intervals seen
-  // by the page and the time of each of our steps.
+async function drag(url) {
   const browser = await launch();
   try {
-    const page = await g.open(browser, `${server.url}?seed=5&scene=play333`, g.PHONE);
+    const page = await g.open(browser, `${url}?seed=5&scene=play333&nosw`, g.PHONE);
     // Every figure with music off; tools/web/music_cost.js measures the music.
     await g.script(page, 'set music 0\ntick 1');
     await g.boardReady(page);
@@ -84,46 +170,81 @@ function desktopStartMs(saveDir) {
       requestAnimationFrame(f);
     });
     const row = ['Clon31', 'Clon32', 'Clon33', 'Clon34', 'Clon35', 'Clon36', 'Clon37'];
-    const stepsBefore = await page.evaluate(() => pawchain.stepTimes().length);
-    const drawsBefore = (await page.evaluate(() => pawchain.stats())).frames;
     const pts = [];
     for (const n of row) pts.push(await g.pagePoint(page, n));
     await page.touchscreen.touchStart(pts[0].x, pts[0].y);
     const t0 = Date.now();
     for (let k = 0; Date.now() - t0 < 5000; k++) {
       const a = pts[k % (pts.length - 1)], b = pts[(k % (pts.length - 1)) + 1];
-      for (let s = 1; s <= 8; s++) {
-        await page.touchscreen.touchMove(a.x + (b.x - a.x) * s / 8, a.y + (b.y - a.y) * s / 8);
-      }
+      for (let s = 1; s <= 8; s++) await page.touchscreen.touchMove(a.x + (b.x - a.x) * s / 8, a.y + (b.y - a.y) * s / 8);
     }
     await page.touchscreen.touchEnd();
     const frames = await page.evaluate(() => window.perfFrames.splice(0));
     const steps = (await page.evaluate(() => pawchain.stepTimes())).slice(-Math.min(1024, frames.length));
-    const draws = (await page.evaluate(() => pawchain.stats())).frames - drawsBefore;
-    void stepsBefore;
-    out.drag = {
-      frames: frames.length, drawn: draws,
-      // Our work per frame (ticks and drawing) against the 16 ms of a frame,
-      // and frames the display missed (an interval of more than 1.5 frames).
-      stepsWithin16ms: +(100 * steps.filter((x) => x <= 16).length / steps.length).toFixed(1),
-      missedFrames: frames.filter((x) => x > 25).length,
+    const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+    return { frames: frames.length, missedFrames: frames.filter((x) => x > 25).length,
       intervalP50: +pct(frames, 0.5).toFixed(1), intervalP95: +pct(frames, 0.95).toFixed(1),
-      stepP50: +pct(steps, 0.5).toFixed(2), stepP95: +pct(steps, 0.95).toFixed(2), stepMax: +Math.max(...steps).toFixed(2),
-    };
-
-    // A quiet board: no touch for 10 s once the idle hint (8 s after the
-    // last touch, pulsing for 5 s) has come to rest.
-    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
-    await g.boardReady(page);
-    await g.sleep(15000);
-    const a = await page.evaluate(() => pawchain.stats());
-    await g.sleep(10000);
-    const b = await page.evaluate(() => pawchain.stats());
-    out.quietBoard = { seconds: 10, drawCalls: b.drawCalls - a.drawCalls, frames: b.frames - a.frames, steps: b.steps - a.steps };
+      stepP50: +pct(steps, 0.5).toFixed(2), stepP95: +pct(steps, 0.95).toFixed(2), stepMax: +Math.max(...steps).toFixed(2) };
   } finally {
     await browser.close();
+  }
+}
+
+(async () => {
+  const out = { site, runs: RUNS, throttle: `CPU ${CPU_SLOWDOWN}x, ${SLOW.latencyMs} ms a request, ${SLOW.bytesPerSec / 1024} KiB/s shared` };
+  const server = await start(site, SLOW);
+  const first = [], repeat = [], before = [], total = [];
+  let files = null, longest = [];
+  try {
+    for (let run = 0; run < RUNS; run++) {
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-perf-chromium-'));
+      const browser = await launch([`--user-data-dir=${profile}`]);
+      try {
+        server.reset();
+        const v = await visit(browser, `${server.url}?seed=5`);
+        first.push(v.timing.firstCompleteFrame);
+        const upTo = perFile(server.chunks, v.frameAt);
+        // The rest of the first visit: the service worker's offline copy.
+        await v.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.ready
+          .then((r) => !!r.active && r.active.state === 'activated'), { timeout: 180000, polling: 500 });
+        let n = -1;
+        while (n !== server.chunks.length) { n = server.chunks.length; await g.sleep(2000); }
+        const all = perFile(server.chunks, Infinity);
+        before.push(Object.values(upTo).reduce((s, b) => s + b, 0));
+        total.push(Object.values(all).reduce((s, b) => s + b, 0));
+        if (!files) {
+          files = {};
+          for (const p of Object.keys(all).sort()) files[p] = { beforeFrameKB: kb(upTo[p] || 0), totalKB: kb(all[p]) };
+        }
+        longest.push(...v.longTasks.map((t) => ({ ...t, run })));
+        if (v.page.errors.length) out.pageErrors = v.page.errors;
+        await v.page.close();
+        const r = await visit(browser, `${server.url}?seed=5`);
+        repeat.push(r.timing.firstCompleteFrame);
+        await r.page.close();
+      } finally {
+        await browser.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  } finally {
     server.close();
-    fs.rmSync(save, { recursive: true, force: true });
+  }
+  out.firstVisitCompleteFrameMs = spread(first);
+  out.repeatVisitCompleteFrameMs = spread(repeat);
+  out.firstVisitKB = { beforeFrame: kb(median(before)), total: kb(median(total)), files };
+  longest.sort((a, b) => b.ms - a.ms);
+  out.longestTasksFirstVisit = longest.slice(0, 5);
+  out.tasksOver50msPerFirstVisit = +(longest.length / RUNS).toFixed(1);
+
+  if (!args.includes('--skip-cpu')) {
+    const plain = await start(site);
+    try {
+      out.cpuPercentOfACore = await idleCpu(plain.url);
+      out.dragUnthrottled = await drag(plain.url);
+    } finally {
+      plain.close();
+    }
   }
   console.log(JSON.stringify(out, null, 2));
 })().catch((e) => { console.error(e); process.exit(1); });

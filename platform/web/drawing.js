@@ -1,0 +1,675 @@
+// The page's drawing for the browser build: WebGL quads, pictures fetched in
+// bundles and rasterised in slices between frames, canvas 2D labels.
+// Module.pawGfx is picked up by pre.js; the game calls it through
+// library.js.
+//
+// A frame that would show a picture not yet rasterised is not drawn at all
+// (the canvas keeps the last frame, or the loading screen stays), unless the
+// same picture is ready at another size, which stands in scaled. So no
+// frame ever shows labels over missing pictures.
+Module.pawGfx = (function () {
+  'use strict';
+  function paw() { return Module.paw; }
+
+  var VS = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aTint;' +
+    'uniform vec2 uOut; varying vec2 vUv; varying vec4 vTint;' +
+    'void main() { vUv = aUv; vTint = aTint;' +
+    ' gl_Position = vec4(aPos.x / uOut.x * 2.0 - 1.0, 1.0 - aPos.y / uOut.y * 2.0, 0.0, 1.0); }';
+  // Textures are premultiplied; the tint colours, the alpha fades.
+  var FS_SRC = 'precision mediump float; uniform sampler2D uTex; varying vec2 vUv; varying vec4 vTint;' +
+    'void main() { vec4 t = texture2D(uTex, vUv); gl_FragColor = vec4(t.rgb * vTint.rgb * vTint.a, t.a * vTint.a); }';
+  var MAX_QUADS = 4096;
+  var FLOATS_PER_VERTEX = 8;
+  // Main-thread work per task while pictures are rasterised, and the most
+  // pixels drawn in one piece: both keep every task well under 50 ms on a
+  // slow phone.
+  var SLICE_MS = 8;
+  var STRIP_PIXELS = 128 * 1024;
+
+  var gfx = {
+    canvas: null,
+    gl: null,
+    textures: [null],  // handle -> {tex, w, h, opaque, ready, failed, pic}
+    freeHandles: [],
+    frames: 0,
+    held: 0,       // frames not shown because a picture was not ready
+    incomplete: 0, // frames shown with a picture missing (a resized canvas only)
+    firstScreenBundles: null,  // bundles fetched by the first complete frame
+    drawCalls: 0,
+    pending: 0,    // pictures the last frame waited for
+    loading: 0,    // pictures asked for and not ready yet
+    rasterised: 0,
+    lastFrameMs: 0,
+    lost: false,
+    bundles: [],   // index -> promise of {file: svg}
+    fetched: [],   // bundle indexes fetched, in order
+  };
+
+  function makeGl() {
+    var gl = gfx.gl;
+    function shader(type, src) {
+      var s = gl.createShader(type);
+      gl.shaderSource(s, src);
+      gl.compileShader(s);
+      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(gl.getShaderInfoLog(s));
+      return s;
+    }
+    var p = gl.createProgram();
+    gl.attachShader(p, shader(gl.VERTEX_SHADER, VS));
+    gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FS_SRC));
+    gl.bindAttribLocation(p, 0, 'aPos');
+    gl.bindAttribLocation(p, 1, 'aUv');
+    gl.bindAttribLocation(p, 2, 'aTint');
+    gl.linkProgram(p);
+    gl.useProgram(p);
+    gfx.uOut = gl.getUniformLocation(p, 'uOut');
+    gl.uniform1i(gl.getUniformLocation(p, 'uTex'), 0);
+    gfx.vertices = new Float32Array(MAX_QUADS * 4 * FLOATS_PER_VERTEX);
+    gfx.vbo = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
+    gl.bufferData(gl.ARRAY_BUFFER, gfx.vertices.byteLength, gl.DYNAMIC_DRAW);
+    var idx = new Uint16Array(MAX_QUADS * 6);
+    for (var i = 0, v = 0; i < idx.length; i += 6, v += 4) {
+      idx[i] = v; idx[i + 1] = v + 1; idx[i + 2] = v + 2;
+      idx[i + 3] = v; idx[i + 4] = v + 2; idx[i + 5] = v + 3;
+    }
+    // Quads past 16384 vertices would overflow 16-bit indices: MAX_QUADS stays below.
+    gfx.ibo = gl.createBuffer();
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gfx.ibo);
+    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STATIC_DRAW);
+    var stride = FLOATS_PER_VERTEX * 4;
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, stride, 0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, stride, 8);
+    gl.enableVertexAttribArray(2);
+    gl.vertexAttribPointer(2, 4, gl.FLOAT, false, stride, 16);
+    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+    gl.disable(gl.DEPTH_TEST);
+    gl.activeTexture(gl.TEXTURE0);
+  }
+
+  gfx.init = function (canvas) {
+    gfx.canvas = canvas;
+    var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
+      // Retained between frames: a frame redraws only what changed.
+      preserveDrawingBuffer: true, powerPreference: 'low-power' };
+    try { gfx.gl = canvas.getContext('webgl', attrs); } catch (e) { gfx.gl = null; }
+    if (!gfx.gl) return false;
+    makeGl();
+    canvas.addEventListener('webglcontextlost', function (e) {
+      // Phones drop contexts under memory pressure: ask for it back.
+      e.preventDefault();
+      gfx.lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', function () {
+      gfx.lost = false;
+      for (var i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
+      gfx.latest = {};
+      shownCount = -1;
+      makeGl();
+      if (paw().running) { Module._pawweb_context_restored(); paw().wake(); }
+    });
+    return true;
+  };
+
+  function colour(c) { return [(c >> 16 & 255) / 255, (c >> 8 & 255) / 255, (c & 255) / 255]; }
+
+  // The frame's clear is put off until its quads are known to be drawable.
+  var frame = { outW: 0, outH: 0, bx: 0, by: 0, bw: 0, bh: 0, bar: 0, backdrop: 0, held: false };
+  var shownW = 0, shownH = 0;
+  // Labels are drawn at once while this frame's share of time lasts (none
+  // before the first screen is up), the rest between frames.
+  var LABEL_MS = 4;
+  var labelsUntil = 0;
+  gfx.begin = function (outW, outH, bx, by, bw, bh, bar, backdrop) {
+    gfx.t0 = performance.now();
+    labelsUntil = paw().timing.firstCompleteFrame ? gfx.t0 + LABEL_MS : 0;
+    frame.same = bar === frame.bar && backdrop === frame.backdrop && bx === frame.bx && by === frame.by &&
+      bw === frame.bw && bh === frame.bh;
+    frame.outW = outW; frame.outH = outH; frame.bx = bx; frame.by = by; frame.bw = bw; frame.bh = bh;
+    frame.bar = bar; frame.backdrop = backdrop; frame.held = false;
+  };
+
+  // Clears the rectangle d (x0, y0, x1, y1 from the top left) of the frame:
+  // the bars' colour outside the game's box, its backdrop inside; then
+  // leaves the scissor on the box's part of d for the quads.
+  function clear(d) {
+    var gl = gfx.gl;
+    gl.viewport(0, 0, frame.outW, frame.outH);
+    gl.uniform2f(gfx.uOut, frame.outW, frame.outH);
+    gl.enable(gl.SCISSOR_TEST);
+    scissor(d[0], d[1], d[2], d[3]);
+    var c = colour(frame.bar);
+    gl.clearColor(c[0], c[1], c[2], 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    scissor(Math.max(d[0], frame.bx), Math.max(d[1], frame.by), Math.min(d[2], frame.bx + frame.bw),
+      Math.min(d[3], frame.by + frame.bh));
+    c = colour(frame.backdrop);
+    gl.clearColor(c[0], c[1], c[2], 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+  }
+  function scissor(x0, y0, x1, y1) {
+    // WebGL counts scissor rows from the bottom.
+    gfx.gl.scissor(x0, frame.outH - y1, Math.max(0, x1 - x0), Math.max(0, y1 - y0));
+  }
+
+  // Damage: the last shown frame's quads (texture identity, corners, tint)
+  // are kept; a frame whose quads differ from them only in place (clouds
+  // drifting, a button's pulse) is redrawn only inside the rectangle that
+  // covers what changed, over the retained picture of the last frame.
+  var shown = new Float32Array(MAX_QUADS * 13), shownCount = -1;
+  var now = new Float32Array(MAX_QUADS * 13);
+  var damage = [0, 0, 0, 0];
+  var FULL_SHARE = 0.5;  // damage above this share of the canvas: redraw it all
+  gfx.damaged = 0;       // frames drawn in part
+  // The next frame is drawn whole (the tests compare the two ways).
+  gfx.redrawAll = function () {
+    shownCount = -1;
+    paw().invalidate();
+  };
+  function extend(d, a, at) {
+    for (var k = 0; k < 4; k++) {
+      var x = a[at + 1 + k * 2], y = a[at + 2 + k * 2];
+      if (x < d[0]) d[0] = x;
+      if (y < d[1]) d[1] = y;
+      if (x > d[2]) d[2] = x;
+      if (y > d[3]) d[3] = y;
+    }
+  }
+  // The rectangle to redraw, in whole pixels; the whole canvas when the
+  // frames cannot be compared.
+  function damaged(count, resized) {
+    var W = frame.outW, H = frame.outH;
+    var d = damage;
+    d[0] = W; d[1] = H; d[2] = 0; d[3] = 0;
+    var same = !resized && count === shownCount && frame.same;
+    for (var q = 0; same && q < count; q++) {
+      var o = q * 13;
+      for (var k = 0; k < 13; k++) {
+        if (now[o + k] !== shown[o + k]) { extend(d, now, o); extend(d, shown, o); break; }
+      }
+    }
+    shown.set(now.subarray(0, count * 13));
+    shownCount = count;
+    // Linear filtering reaches a pixel past a quad's edge.
+    d[0] = Math.max(0, Math.floor(d[0]) - 2); d[1] = Math.max(0, Math.floor(d[1]) - 2);
+    d[2] = Math.min(W, Math.ceil(d[2]) + 2); d[3] = Math.min(H, Math.ceil(d[3]) + 2);
+    if (!same || (d[2] - d[0]) * (d[3] - d[1]) > FULL_SHARE * W * H) { d[0] = 0; d[1] = 0; d[2] = W; d[3] = H; }
+    else gfx.damaged++;
+    return d;
+  }
+
+  // The texture a quad shows: its own, or the same picture at another size
+  // while its own is rasterised; null when there is none yet.
+  gfx.latest = {};
+  function drawable(t) {
+    if (t.ready) return t.tex ? t : null;
+    var s = t.pic && gfx.latest[t.pic];
+    return s && s.ready && !s.freed && s.tex ? s : null;
+  }
+
+  // quads: [texture, x0, y0, x1, y1, x2, y2, x3, y3, r, g, b, a] each, corners
+  // in the order of texture corners (0,0) (1,0) (1,1) (0,1). Runs of quads
+  // with the same texture and blending go in one draw call.
+  var UV = [0, 0, 1, 0, 1, 1, 0, 1];
+  var use = [];
+  gfx.quads = function (heap, at, count) {
+    var gl = gfx.gl;
+    if (gfx.lost) { frame.held = true; return; }
+    var q, t;
+    gfx.pending = 0;
+    count = Math.min(count, MAX_QUADS);
+    for (q = 0; q < count; q++) {
+      t = gfx.textures[heap[at + q * 13] | 0];
+      use[q] = t ? (t.failed ? null : drawable(t)) : null;
+      if (t && !t.failed && !use[q]) gfx.pending++;
+    }
+    // A resized canvas has lost its old picture: draw what there is. A
+    // download that failed before the first screen keeps its message up.
+    var resized = frame.outW !== shownW || frame.outH !== shownH;
+    if ((gfx.pending > 0 && !(resized && gfx.frames > 0)) || (Module.pawLoad.failedWith && !gfx.frames)) {
+      frame.held = true;
+      gfx.held++;
+      return;
+    }
+    for (q = 0; q < count; q++) {
+      var src = at + q * 13, dst = q * 13;
+      now[dst] = use[q] ? use[q].id : -1;
+      for (var f = 1; f < 13; f++) now[dst + f] = heap[src + f];
+    }
+    var d = damaged(count, resized);
+    if (d[2] <= d[0] || d[3] <= d[1]) return;  // nothing changed on screen
+    clear(d);
+    var v = gfx.vertices, n = 0;
+    var runs = gfx.runs || (gfx.runs = []);
+    var runCount = 0, lastTex = null, lastBlend = null;
+    for (q = 0; q < count; q++, at += 13) {
+      t = use[q];
+      if (!t) continue;
+      var a = heap[at + 12];
+      var blend = !(t.opaque && a >= 1);
+      if (t !== lastTex || blend !== lastBlend) {
+        runs[runCount++] = { tex: t.tex, blend: blend, first: n, count: 0 };
+        lastTex = t;
+        lastBlend = blend;
+      }
+      runs[runCount - 1].count++;
+      var o = n * 4 * FLOATS_PER_VERTEX;
+      for (var k = 0; k < 4; k++) {
+        v[o++] = heap[at + 1 + k * 2];
+        v[o++] = heap[at + 2 + k * 2];
+        v[o++] = UV[k * 2];
+        v[o++] = UV[k * 2 + 1];
+        v[o++] = heap[at + 9];
+        v[o++] = heap[at + 10];
+        v[o++] = heap[at + 11];
+        v[o++] = a;
+      }
+      n++;
+    }
+    if (n === 0) return;
+    gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
+    gl.bufferSubData(gl.ARRAY_BUFFER, 0, v.subarray(0, n * 4 * FLOATS_PER_VERTEX));
+    var blendOn = null;
+    for (var r = 0; r < runCount; r++) {
+      var run = runs[r];
+      if (run.blend !== blendOn) {
+        if (run.blend) gl.enable(gl.BLEND); else gl.disable(gl.BLEND);
+        blendOn = run.blend;
+      }
+      gl.bindTexture(gl.TEXTURE_2D, run.tex);
+      gl.drawElements(gl.TRIANGLES, run.count * 6, gl.UNSIGNED_SHORT, run.first * 12);
+      gfx.drawCalls++;
+    }
+  };
+
+  gfx.end = function () {
+    if (frame.held) return;
+    gfx.frames++;
+    shownW = frame.outW;
+    shownH = frame.outH;
+    var now = performance.now();
+    gfx.lastFrameMs = now - gfx.t0;
+    var timing = paw().timing;
+    if (!timing.firstFrame) timing.firstFrame = now;
+    if (gfx.pending > 0) gfx.incomplete++;
+    if (!timing.firstCompleteFrame && gfx.pending === 0) {
+      timing.firstCompleteFrame = now;
+      gfx.firstScreenBundles = gfx.fetched.slice();
+      if (Module.pawLoad) Module.pawLoad.shown();
+    }
+  };
+
+  var nextId = 1;
+  function newHandle(t) {
+    t.id = nextId++;  // handles are reused; ids tell textures apart for the damage
+    var h = gfx.freeHandles.length ? gfx.freeHandles.pop() : gfx.textures.length;
+    gfx.textures[h] = t;
+    return h;
+  }
+
+  function upload(t, source) {
+    var gl = gfx.gl;
+    if (gfx.lost) return;
+    t.tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t.tex);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+  }
+
+  gfx.free = function (h) {
+    var t = gfx.textures[h];
+    if (!t) return;
+    if (t.tex && !gfx.lost) gfx.gl.deleteTexture(t.tex);
+    t.freed = true;
+    if (t.pic && gfx.latest[t.pic] === t) delete gfx.latest[t.pic];
+    gfx.textures[h] = null;
+    gfx.freeHandles.push(h);
+  };
+
+  // ---------------------------------------------------------- bundles
+  // Bundle 0 holds the map's first screen and comes with the game (the page
+  // preloads it); bundle 1 is fetched once the first screen is up, so the
+  // board's pictures are here before the player taps a level.
+  gfx.bundle = function (i) {
+    if (!gfx.bundles[i]) {
+      gfx.fetched.push(i);
+      gfx.bundles[i] = Module.pawLoad.fetchText('art-' + i + '.json', i === 0).then(JSON.parse);
+      gfx.bundles[i].catch(function (e) {
+        gfx.bundles[i] = null;  // asked again by the next picture that needs it
+        Module.pawLoad.failed('The game\'s pictures did not arrive (' + e.message + ').');
+      });
+    }
+    return gfx.bundles[i];
+  };
+
+  // The bundle entry to draw a picture (or a window of it) from: for a tall
+  // picture the tile "file@y0:y1" that holds the window, else the file.
+  function entry(art, file, crop) {
+    if (crop) {
+      var prefix = file + '@';
+      for (var k in art) {
+        if (k.lastIndexOf(prefix, 0) !== 0) continue;
+        var r = k.slice(prefix.length).split(':');
+        if (+r[0] <= crop[1] && crop[1] + crop[3] <= +r[1]) return k;
+      }
+    }
+    return art[file] !== undefined ? file : null;
+  }
+
+  // Each picture file is parsed once, into one image; a window of it (a
+  // band of the map) is drawn from that image with a source rectangle, as
+  // the desktop's windowed SVG shows it.
+  var images = {};
+  function image(file, svg) {
+    if (!images[file]) {
+      images[file] = new Promise(function (resolve, reject) {
+        var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        var img = new Image();
+        img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
+        img.onerror = function () { URL.revokeObjectURL(url); delete images[file]; reject(new Error('not a picture')); };
+        img.src = url;
+      });
+    }
+    return images[file];
+  }
+
+  // ---------------------------------------------------------- rasterising
+  // Pictures wait here for the main thread; each task takes a few strips
+  // and yields, so frames and input go on between them. A strip is drawn
+  // into a small canvas and copied into its rows of the texture, so no
+  // single copy of a big picture holds the thread either.
+  var queue = [];
+  var channel = new MessageChannel();
+  var pumping = false;
+  var strip = null, stripCtx = null;
+  channel.port1.onmessage = pump;
+  function schedule() {
+    if (pumping) return;
+    pumping = true;
+    channel.port2.postMessage(0);
+  }
+  function pump() {
+    pumping = false;
+    var end = performance.now() + SLICE_MS;
+    while (queue.length && performance.now() < end) {
+      var job = queue[0];
+      if (job.label) { queue.shift(); job.label(); continue; }
+      if (job.t.freed) { queue.shift(); gfx.loading--; continue; }
+      if (job.row === 0 && !allocate(job.t)) { queue.shift(); finish(job.t); continue; }
+      var rows = Math.min(job.h - job.row, Math.max(16, Math.floor(STRIP_PIXELS / job.w)));
+      drawStrip(job, rows);
+      job.row += rows;
+      if (job.row >= job.h) {
+        queue.shift();
+        finish(job.t);
+        if (job.full) keepRaster(job.key, job.full);
+        if (job.img.close) job.img.close();  // a decoded raster: its memory now
+      }
+    }
+    if (queue.length) schedule();
+  }
+
+  function drawStrip(job, rows) {
+    if (!strip) {
+      strip = document.createElement('canvas');
+      // A canvas on the CPU: its pixels go straight to the texture.
+      stripCtx = strip.getContext('2d', { willReadFrequently: true });
+    }
+    if (strip.width !== job.w || strip.height !== rows) {
+      strip.width = job.w;
+      strip.height = rows;
+    } else {
+      stripCtx.setTransform(1, 0, 0, 1, 0, 0);
+      stripCtx.clearRect(0, 0, job.w, rows);
+    }
+    stripCtx.setTransform(1, 0, 0, 1, 0, -job.row);
+    var c = job.crop;
+    if (c) stripCtx.drawImage(job.img, c[0], c[1], c[2], c[3], 0, 0, job.w, job.h);
+    else stripCtx.drawImage(job.img, 0, 0, job.w, job.h);
+    if (job.key && !job.full) {
+      job.full = document.createElement('canvas');
+      job.full.width = job.w;
+      job.full.height = job.h;
+    }
+    if (job.full) job.full.getContext('2d').drawImage(strip, 0, job.row);
+    if (gfx.lost || !job.t.tex) return;
+    var gl = gfx.gl;
+    gl.bindTexture(gl.TEXTURE_2D, job.t.tex);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, job.row, gl.RGBA, gl.UNSIGNED_BYTE, strip);
+  }
+
+  // The texture of a picture, its pixels still to come; false without a context.
+  function allocate(t) {
+    if (gfx.lost) return false;
+    var gl = gfx.gl;
+    t.tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, t.tex);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, t.w, t.h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    return true;
+  }
+
+  function finish(t) {
+    gfx.loading--;
+    if (t.freed) return;
+    t.ready = true;
+    gfx.rasterised++;
+    if (t.pic) gfx.latest[t.pic] = t;
+    Module.pawLoad.progress();
+    paw().invalidate();
+  }
+
+  function failed(t, why) {
+    gfx.loading--;
+    t.failed = true;
+    console.warn('pawchain: a picture could not be drawn by the browser (' + why + ')');
+    Module.pawLoad.progress();
+    paw().invalidate();
+  }
+
+  // key: big pictures are also kept as PNG for the next visit.
+  function rasterise(t, entryKey, svg, crop, key) {
+    image(entryKey, svg).then(function (img) {
+      if (t.freed) { gfx.loading--; return; }
+      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, key: key });
+      schedule();
+    }, function (e) { failed(t, e.message); });
+  }
+
+  // Big pictures (the map's tiles, the title) are kept in IndexedDB as PNG,
+  // so a later visit decodes them off the main thread instead of
+  // rasterising; they are still copied to the texture in strips.
+  var rasterDb = null;
+  function rasters() {
+    if (rasterDb) return rasterDb;
+    rasterDb = new Promise(function (resolve) {
+      try {
+        var req = indexedDB.open('pawchain-pictures', 1);
+        req.onupgradeneeded = function () { req.result.createObjectStore('png'); };
+        req.onsuccess = function () { resolve(req.result); };
+        req.onerror = function () { resolve(null); };
+      } catch (e) { resolve(null); }
+    });
+    return rasterDb;
+  }
+  function hash(s) {
+    var h = 2166136261;
+    for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
+    return (h >>> 0).toString(16) + '-' + s.length;
+  }
+  function cachedRaster(key) {
+    return rasters().then(function (db) {
+      if (!db) return null;
+      return new Promise(function (resolve) {
+        try {
+          var r = db.transaction('png').objectStore('png').get(key);
+          r.onsuccess = function () { resolve(r.result || null); };
+          r.onerror = function () { resolve(null); };
+        } catch (e) { resolve(null); }
+      });
+    });
+  }
+  // Encoding waits until the first screen is up: it would only slow it.
+  var toKeep = [];
+  gfx.keepLater = function () {
+    var next = toKeep.shift();
+    if (!next) { toKeep = null; return; }
+    encode(next[0], next[1]);
+    setTimeout(gfx.keepLater, 250);
+  };
+  function keepRaster(key, c) {
+    if (toKeep) toKeep.push([key, c]);
+    else encode(key, c);
+  }
+  function encode(key, c) {
+    if (!c.toBlob) return;
+    c.toBlob(function (blob) {
+      if (!blob) return;
+      rasters().then(function (db) {
+        if (!db) return;
+        try { db.transaction('png', 'readwrite').objectStore('png').put(blob, key); } catch (e) { /* full: skip */ }
+      });
+    }, 'image/png');
+  }
+  function fromCache(t, entryKey, svg, crop, key) {
+    cachedRaster(key).then(function (blob) {
+      if (!blob) { rasterise(t, entryKey, svg, crop, key); return; }
+      createImageBitmap(blob).then(function (bmp) {
+        if (t.freed) { gfx.loading--; bmp.close(); return; }
+        if (bmp.width !== t.w || bmp.height !== t.h) { bmp.close(); rasterise(t, entryKey, svg, crop, key); return; }
+        queue.push({ t: t, img: bmp, crop: null, w: t.w, h: t.h, row: 0, key: null });
+        schedule();
+      }, function () { rasterise(t, entryKey, svg, crop, key); });
+    });
+  }
+
+  // While the game itself still downloads, the first screen's pictures are
+  // fetched and parsed, so rasterising can start as soon as it asks.
+  gfx.warm = function () {
+    gfx.bundle(0).then(function (art) {
+      for (var k in art) image(k, art[k]).catch(function () { /* said when drawn */ });
+    }, function () { /* said when drawn */ });
+  };
+
+  // Earlier builds kept big rasters in this database, under other keys.
+  gfx.dropOldCaches = function () {
+    try { indexedDB.deleteDatabase('pawchain-rasters'); } catch (e) { /* no storage */ }
+  };
+
+  // A picture (a window of it when cw > 0) at w x h pixels; drawn once its
+  // bundle is here and it has been rasterised.
+  gfx.spriteTexture = function (file, bundle, cx, cy, cw, ch, opaque, w, h) {
+    var pic = file + (cw > 0 ? '#' + cx + ',' + cy + ',' + cw + ',' + ch : '');
+    var t = { tex: null, w: w, h: h, opaque: opaque, ready: false, failed: false, pic: pic };
+    var handle = newHandle(t);
+    gfx.loading++;
+    Module.pawLoad.progress();
+    var crop = cw > 0 ? [cx, cy, cw, ch] : null;
+    function from(art) {
+      if (t.freed) { gfx.loading--; return; }
+      var k = entry(art, file, crop);
+      if (k === null) {
+        // Not in its first bundle: a window no tile holds is drawn from the
+        // whole picture, which waits in the other one.
+        if (bundle !== 1) {
+          if (!gfx.firstScreenBundles) console.warn('pawchain: ' + pic + ' is on the first screen but not in art-0.json');
+          bundle = 1;
+          gfx.bundle(1).then(from, lost);
+          return;
+        }
+        failed(t, file + ' is not in the pictures');
+        return;
+      }
+      var svg = art[k];
+      if (h >= 256 && svg.length > 16384 && window.createImageBitmap && window.indexedDB) {
+        fromCache(t, k, svg, crop, hash(svg) + '@' + pic + '@' + w + 'x' + h);
+      } else {
+        rasterise(t, k, svg, crop, null);
+      }
+    }
+    function lost() {
+      if (!t.freed) failed(t, 'its bundle did not arrive');
+      else gfx.loading--;
+    }
+    gfx.bundle(bundle).then(from, lost);
+    return handle;
+  };
+
+  // Labels: white glyphs over a grey outline, tinted when drawn, wrapped at
+  // word boundaries like the desktop's text engine.
+  var textCanvas = null, textCtx = null;
+  gfx.textTexture = function (text, px, outline, grey, wrap, align) {
+    if (!textCanvas) {
+      textCanvas = document.createElement('canvas');
+      textCtx = textCanvas.getContext('2d', { willReadFrequently: true });
+    }
+    var ctx = textCtx;
+    var font = px + 'px PawSans, "DejaVu Sans", Verdana, sans-serif';
+    ctx.font = font;
+    var lines = [];
+    var paras = text.split('\n');
+    for (var p = 0; p < paras.length; p++) {
+      if (wrap <= 0) { lines.push(paras[p]); continue; }
+      var words = paras[p].split(' ');
+      var line = '';
+      for (var i = 0; i < words.length; i++) {
+        var tryLine = line ? line + ' ' + words[i] : words[i];
+        if (line && ctx.measureText(tryLine).width > wrap) { lines.push(line); line = words[i]; }
+        else line = tryLine;
+      }
+      lines.push(line);
+    }
+    var m = ctx.measureText('Hg');
+    var ascent = m.fontBoundingBoxAscent || px * 0.93;
+    var descent = m.fontBoundingBoxDescent || px * 0.24;
+    var lineH = Math.ceil(ascent + descent);
+    var widths = lines.map(function (l) { return Math.ceil(ctx.measureText(l).width); });
+    var textW = Math.max(1, Math.max.apply(null, widths));
+    var w = textW + 2 * outline, h = lines.length * lineH + 2 * outline;
+    if (w > 4096 || h > 4096) return null;
+    var t = { tex: null, w: w, h: h, opaque: false, ready: false };
+    function draw() {
+      if (t.freed) return;
+      textCanvas.width = w;
+      textCanvas.height = h;
+      ctx.font = font;
+      ctx.textBaseline = 'alphabetic';
+      ctx.lineJoin = 'round';
+      for (var pass = 0; pass < 2; pass++) {
+        if (pass === 0 && outline <= 0) continue;
+        for (var j = 0; j < lines.length; j++) {
+          var x = outline + (align === 1 ? 0 : align === 2 ? textW - widths[j] : (textW - widths[j]) / 2);
+          var y = outline + j * lineH + ascent;
+          if (pass === 0) {
+            ctx.strokeStyle = 'rgb(' + grey + ',' + grey + ',' + grey + ')';
+            ctx.lineWidth = 2 * outline;
+            ctx.strokeText(lines[j], x, y);
+          } else {
+            ctx.fillStyle = '#fff';
+            ctx.fillText(lines[j], x, y);
+          }
+        }
+      }
+      upload(t, textCanvas);
+      t.ready = true;
+    }
+    if (performance.now() < labelsUntil) {
+      draw();
+    } else {
+      queue.push({ label: function () { draw(); paw().invalidate(); } });
+      schedule();
+    }
+    return { handle: newHandle(t), w: w, h: h };
+  };
+
+  return gfx;
+})();
