@@ -345,10 +345,12 @@
   }
 
   gfx.loading = 0;
+  gfx.pictures = 0;  // pictures asked for since the start: a still screen asks for none
   gfx.spriteTexture = function (svg, w, h) {
     var t = { tex: null, w: w, h: h, opaque: false, ready: false };
     var handle = newHandle(t);
     gfx.loading++;
+    gfx.pictures++;
     var big = h >= 256 && svg.length > 16384;
     var key = big ? hash(svg) + '@' + w + 'x' + h : null;
     function rasterise() {
@@ -595,6 +597,7 @@
       return {
         frames: gfx.frames, drawCalls: gfx.drawCalls, lastFrameMs: gfx.lastFrameMs, loading: gfx.loading,
         pending: gfx.pending, textures: gfx.textures.length - 1 - gfx.freeHandles.length,
+        pictures: gfx.pictures,
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: sound.played, audio: !!sound.ready(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,

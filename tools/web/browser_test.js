@@ -61,6 +61,18 @@ describe('phone', { concurrency: 1 }, () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it('keeps the still map\'s pictures: none is rasterised again', async () => {
+    // On a phone the map draws more pictures than the cache's old budget; the
+    // page then kept rasterising them and never went quiet.
+    // Once the current level's pulse has shown each of its sizes.
+    await g.sleep(2000);
+    const a = (await page.evaluate(() => pawchain.stats())).pictures;
+    await g.sleep(2000);
+    const b = await page.evaluate(() => pawchain.stats());
+    assert.equal(b.pictures, a, 'pictures asked for on a still map');
+    assert.equal(b.loading, 0);
+  });
+
   it('opens the board with a touch on the current level, and a touch drag along a chain spends a move', async () => {
     const level = await g.value(page, 'text tlevel');
     await g.tap(page, `knopkaLevel${level}`);
