@@ -6,6 +6,9 @@
 // A backend keeps one cache per kind of raster (pictures, labels), counts
 // its frames, and for every draw calls find(key, frame); on a miss it makes
 // the texture and hands it over with put(key, texture, w, h, opaque, frame).
+// A frame that may need more than the budget finds all its textures before
+// it puts any: a put can only tell what the frame drew so far, and would
+// otherwise push out textures the frame is still to draw.
 // The cache owns the texture from then on. The least recently drawn texture
 // goes first, but never one drawn in the current frame: evicting those would
 // make a busy frame rasterise the same pictures again and again (the cache
@@ -85,6 +88,8 @@ class TextureCache {
   size_t bytes() const { return bytes_; }
   size_t maxEntries() const { return maxEntries_; }
   size_t maxBytes() const { return maxBytes_; }
+  // A new byte budget (the screen grew or shrank); kept to from the next put.
+  void setMaxBytes(size_t maxBytes) { maxBytes_ = maxBytes; }
   uint64_t evictions() const { return evictions_; }
 
  private:

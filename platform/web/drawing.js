@@ -38,6 +38,7 @@ Module.pawGfx = (function () {
     drawCalls: 0,
     pending: 0,    // pictures the last frame waited for
     loading: 0,    // pictures asked for and not ready yet
+    pictures: 0,   // pictures asked for since the start: a still screen asks for none
     rasterised: 0,
     lastFrameMs: 0,
     lost: false,
@@ -572,6 +573,7 @@ Module.pawGfx = (function () {
     var t = { tex: null, w: w, h: h, opaque: opaque, ready: false, failed: false, pic: pic };
     var handle = newHandle(t);
     gfx.loading++;
+    gfx.pictures++;
     Module.pawLoad.progress();
     var crop = cw > 0 ? [cx, cy, cw, ch] : null;
     function from(art) {

@@ -205,6 +205,7 @@
       return {
         frames: gfx.frames, drawCalls: gfx.drawCalls, lastFrameMs: gfx.lastFrameMs, loading: gfx.loading,
         pending: gfx.pending, textures: gfx.textures.length - 1 - gfx.freeHandles.length,
+        pictures: gfx.pictures,
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: paw.sound.played, audio: paw.sound.ready(), sound: paw.sound.stats(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,

@@ -51,6 +51,11 @@ using render::View;
 
 constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = 24u << 20;
+// Pictures are rasterised at the canvas's own pixels, so a big screen needs
+// more: the budget covers this many canvases of them. The map on a phone
+// (bands taller than the screen, a pulse that changes a button's size) draws
+// over two.
+constexpr size_t kSpriteScreens = 3;
 constexpr size_t kTextEntries = 256;
 constexpr size_t kTextBytes = 6u << 20;
 constexpr int kAudioRate = 44100;
@@ -95,8 +100,8 @@ struct WebBackend::Impl {
   std::string soundKey;
 
   void drawFrame(Engine& e);
-  void addSprite(const render::DrawItem& it);
-  void addText(const render::DrawItem& it);
+  void addSprite(const render::DrawItem& it, bool draw);
+  void addText(const render::DrawItem& it, bool draw);
   void addQuad(int tex, float x, float y, float w, float h, float pivotX, float pivotY, float rotation, bool flipX,
                bool flipY, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
   const WebArt* artOf(const Sprite& s);
@@ -149,7 +154,9 @@ void WebBackend::Impl::addQuad(int tex, float x, float y, float w, float h, floa
   quads.push_back(a / 255.0f);
 }
 
-void WebBackend::Impl::addSprite(const render::DrawItem& it) {
+// With `draw` false the item's picture is only looked up (marked as used by
+// this frame), nothing is made or drawn.
+void WebBackend::Impl::addSprite(const render::DrawItem& it, bool draw) {
   const Sprite& s = *it.obj->sprite();
   render::SpriteDraw d;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
@@ -160,6 +167,7 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it) {
   int bh = render::spriteRasterHeight(s, d.rasterW, d.rasterH, ratio);
   uint64_t k = (static_cast<uint64_t>(s.id) << 32) | static_cast<uint32_t>(bh);
   auto* t = sprites.find(k, frame);
+  if (!draw) return;
   if (!t) {
     int bw = std::max(1, static_cast<int>(static_cast<float>(bh) * ratio));
     // The page rasterises in the background; the quad is skipped until then.
@@ -181,7 +189,7 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it) {
   addQuad(t->tex, d.x, d.y, d.w, d.h, d.w * 0.5f, d.h * 0.5f, d.rotation, d.flipX, d.flipY, d.r, d.g, d.b, d.a);
 }
 
-void WebBackend::Impl::addText(const render::DrawItem& it) {
+void WebBackend::Impl::addText(const render::DrawItem& it, bool draw) {
   render::TextRaster tr;
   if (!render::textRaster(*it.obj, view, tr)) return;
   const std::string& text = it.obj->text();
@@ -190,6 +198,7 @@ void WebBackend::Impl::addText(const render::DrawItem& it) {
   int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", tr.px, tr.outline, tr.wrapPx, static_cast<int>(tr.align));
   key.append(tail, static_cast<size_t>(n));
   auto* t = texts.find(key, frame);
+  if (!draw) return;
   if (!t) {
     int w = 0, h = 0;
     int handle = pw_text_texture(text.data(), static_cast<int>(text.size()), tr.px, tr.outline, render::kOutlineGrey, tr.wrapPx,
@@ -205,13 +214,23 @@ void WebBackend::Impl::addText(const render::DrawItem& it) {
 void WebBackend::Impl::drawFrame(Engine& e) {
   ++frame;
   int outW = pw_canvas_width(), outH = pw_canvas_height();
+  sprites.setMaxBytes(
+      std::max(kSpriteBytes, kSpriteScreens * render::TextureCache<uint64_t, int>::bytesOf(outW, outH)));
   view = render::frameView(e, outW, outH, box);
   pw_begin_frame(outW, outH, box.x, box.y, box.w, box.h, rgb(render::kBarColour), rgb(render::kBackdropColour));
   render::collectDrawList(e, items);
   quads.clear();
-  for (const render::DrawItem& it : items) {
-    if (it.sprite) addSprite(it);
-    if (it.label) addText(it);
+  // Every picture of the frame is looked up before a missing one is made, as
+  // making one may push others out of the cache and only those this frame
+  // does not draw may go. In draw order instead, a screen needing more than
+  // the budget (the map on a phone) pushed out pictures still to be drawn,
+  // made them again and pushed out others, frame after frame: the page never
+  // stopped rasterising.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const render::DrawItem& it : items) {
+      if (it.sprite) addSprite(it, pass == 1);
+      if (it.label) addText(it, pass == 1);
+    }
   }
   pw_draw_quads(quads.data(), static_cast<int>(quads.size() / kQuadFloats));
   pw_end_frame();

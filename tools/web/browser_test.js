@@ -65,6 +65,19 @@ describe('phone', { concurrency: 1 }, () => {
     assert.deepEqual(page.errors, []);
   });
 
+  it('keeps the still map\'s pictures: none is rasterised again', async () => {
+    // On a phone the map draws more pictures than the cache's old budget; the
+    // page then kept rasterising them and never went quiet.
+    // Once the current level's pulse has shown each of its sizes.
+    await g.sleep(2000);
+    const a = (await page.evaluate(() => pawchain.stats())).pictures;
+    await g.sleep(2000);
+    const b = await page.evaluate(() => pawchain.stats());
+    assert.equal(b.pictures, a, 'pictures asked for on a still map');
+    assert.equal(b.loading, 0);
+    assert.deepEqual(page.errors, []);
+  });
+
   it('rests the map\'s clouds and pulses 10 s after the last touch, and wakes them at the next', async () => {
     const frames = () => page.evaluate(() => pawchain.stats().frames);
     // No touch yet on this page: 10 s after the start the map rests.
@@ -511,6 +524,13 @@ describe('drawing only what changed', () => {
         await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
       }
       assert.ok((await page.evaluate(() => pawchain.stats().partFrames)) > before, 'frames were drawn in part');
+      // A picture at a new size (the pulsing button) stands in at its old
+      // size until its raster is made; once made, the frame drawn in part
+      // must show it exactly as a whole frame does.
+      await page.waitForFunction(() => pawchain.stats().loading === 0, { timeout: 5000 });
+      const g0 = await frames();
+      await page.evaluate(() => Module.paw.invalidate());
+      await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, g0);
       const part = await picture();
       const f = await frames();
       await page.evaluate(() => Module.pawGfx.redrawAll());
@@ -606,6 +626,9 @@ describe('updates', { concurrency: 1 }, () => {
     fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next-build'"));
     const html = path.join(next, 'index.html');
     fs.writeFileSync(html, fs.readFileSync(html, 'utf8').replace('<html lang="en"', '<html lang="en" data-build="next"'));
+    // The server prefers a file's precompressed copy: those of the two
+    // changed files would still be the first build's.
+    for (const f of ['sw.js', 'index.html']) for (const z of ['.gz', '.br']) fs.rmSync(path.join(next, f + z), { force: true });
     profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
     browser = await launch([`--user-data-dir=${profile}`]);
   });
