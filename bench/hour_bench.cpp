@@ -10,7 +10,11 @@
 //
 // Prints a line per game minute (CPU ms, resident and peak memory, cached
 // textures) and a summary: CPU per minute over the first and the last ten
-// minutes and their ratio, and the peak memory. Run it with the software
+// minutes and their ratio, and the peak memory. Then, for each scene, the
+// cheapest minute's CPU per tick spent in that scene over the last twelve
+// minutes against the first twelve: a scene that grows slower as a session
+// goes on shows there even when the cycle's mix hides it. CPU is the
+// process's own (getrusage, every thread, ended ones included). Run it with the software
 // renderer under a display (tools/perf.sh does); sound is off (the device's
 // own thread runs in real time and would not compress).
 #include <sys/resource.h>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,8 +171,27 @@ int main(int argc, char** argv) {
   double cpu0 = cpuMs();
   uint64_t cycleTicks = 0;
   for (const Visit& v : kCycle) cycleTicks += static_cast<uint64_t>(v.seconds) * eng::Engine::kTicksPerSecond;
+  // CPU and ticks of each scene within each game minute.
+  struct Share {
+    double cpuMs = 0;
+    uint64_t ticks = 0;
+  };
+  std::vector<std::map<std::string, Share>> byMinute(1);
+  std::string shareScene = e.sceneName();
+  uint64_t shareTick = e.ticks();
+  double shareCpu = cpuMs();
+  auto closeShare = [&] {
+    double c = cpuMs();
+    Share& sh = byMinute.back()[shareScene];
+    sh.cpuMs += c - shareCpu;
+    sh.ticks += e.ticks() - shareTick;
+    shareCpu = c;
+    shareTick = e.ticks();
+    shareScene = e.sceneName();
+  };
   std::printf("minute cpu_ms rss_kb peak_kb textures texture_kb scene\n");
   while (e.ticks() < total) {
+    if (e.sceneName() != shareScene) closeShare();
     b.pump(e);
     // The scene the schedule wants now.
     uint64_t at = e.ticks() % cycleTicks, acc = 0;
@@ -184,6 +208,8 @@ int main(int argc, char** argv) {
     if (s.draw) b.present(e);
     for (uint64_t t = before + 1; t <= e.ticks(); ++t) {
       if (t % perMinute != 0) continue;
+      closeShare();
+      byMinute.emplace_back();
       double c = cpuMs();
       long rss, peak;
       memoryKb(rss, peak);
@@ -217,5 +243,26 @@ int main(int argc, char** argv) {
   std::printf("summary: %d game minutes; CPU per minute %.0f ms (first %zu) and %.0f ms (last %zu): %.2fx; "
               "peak memory %.1f MB\n",
               minutes, first, w, last, w, first > 0 ? last / first : 0.0, static_cast<double>(peakKb) / 1024.0);
+  // Per scene: the cheapest minute (of those with at least 10 s in the
+  // scene) among the first and among the last twelve.
+  const size_t span = std::min<size_t>(12, n / 2);
+  const uint64_t enough = 10ull * eng::Engine::kTicksPerSecond;
+  auto cheapest = [&](const std::string& scene, size_t from, size_t to) {
+    double best = 0;
+    for (size_t m = from; m < to && m < byMinute.size(); ++m) {
+      auto it = byMinute[m].find(scene);
+      if (it == byMinute[m].end() || it->second.ticks < enough) continue;
+      double perTick = it->second.cpuMs * 1000.0 / static_cast<double>(it->second.ticks);
+      if (best == 0 || perTick < best) best = perTick;
+    }
+    return best;
+  };
+  std::map<std::string, int> scenes;
+  for (const Visit& v : kCycle) scenes[v.scene] = 1;
+  for (const auto& [scene, unused] : scenes) {
+    double a = cheapest(scene, 0, span), z = cheapest(scene, n - span, n);
+    std::printf("scene %s: cheapest minute %.2f us per tick (first %zu) and %.2f us per tick (last %zu): %.2fx\n",
+                scene.c_str(), a, span, z, span, a > 0 ? z / a : 0.0);
+  }
   return 0;
 }

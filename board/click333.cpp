@@ -12,7 +12,9 @@ using T = tab3;
 // ---------------------------------------------------------------- per tick
 
 void click333::update() {
-  if (!readIndex()) return;
+  if (cell_ < 0) cell_ = chain::indexFromName(object()->name());
+  ind = cell_;
+  if (ind <= 10 || ind >= 78) return;
   glide(0.1f);
   if (!pic_) return;
   // Pulse while in the chain or the blast.

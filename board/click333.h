@@ -15,6 +15,7 @@ class click333 : public chainCell<tab3> {
   const eng::Clip* udarClip = nullptr;
 
   void update() override;
+  void onRenamed() override { cell_ = -1; }
 
   // fun_run  path mark of cell ind1 between its predecessor ind2 and successor ind0.
   static int fun_run(int ind2, int ind1, int ind0) { return chain::connector(ind2, ind1, ind0); }
@@ -25,6 +26,11 @@ class click333 : public chainCell<tab3> {
   void sayUp() override { eng::E().playSound(upClip); }
   void sayDown() override { eng::E().playSound(downClip); }
   void commit() override;
+
+ private:
+  // The cell of this tile as its name says, read once per name (-1: not
+  // read yet); tiles are renamed as they fall, and update() runs every tick.
+  int cell_ = -1;
 };
 
 }  // namespace game

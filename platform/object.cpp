@@ -15,6 +15,7 @@ void Object::setName(std::string_view n) {
   std::string old = std::move(name_);
   name_ = n;
   if (registered_) E().renamed(this, old);
+  for (auto& b : behaviours_) b->onRenamed();
 }
 
 void Object::refreshActive() const {

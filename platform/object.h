@@ -27,6 +27,9 @@ class Behaviour {
   virtual void onEnter() {}
   virtual void onLeave() {}
   virtual void onApplicationQuit() {}
+  // The object was given another name (handlers that read their place from
+  // the name keep it instead of parsing it every tick).
+  virtual void onRenamed() {}
 
   Object* object() const { return obj_; }
   bool enabled = true;

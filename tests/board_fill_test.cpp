@@ -270,3 +270,32 @@ TEST(BoardQuiet, ASettledBoardChangesNothingOnScreen) {
   g.run("tick 300");
   EXPECT_EQ(g.engine().visualVersion(), v);
 }
+
+// The cell handler keeps the cell its name gives, and takes the new one as
+// soon as the tile is renamed (by a fall, or here by hand).
+TEST(BoardFill, ARenamedTileGlidesToItsNewCell) {
+  test::Game g(7);
+  load(g, 1, true);
+  settle(g);
+  eng::Object* t = obj(44);
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->position(), tab3::v33[44]);
+  struct Case {
+    const char* name;
+    eng::Vec3 goal;  // where the tile heads after the rename
+  } cases[] = {{"Clon45", tab3::v33[45]}, {"Clon44", tab3::v33[44]}};
+  for (const Case& c : cases) {
+    const float before = (c.goal - t->position()).length();
+    t->setName(c.name);
+    g.run("tick 1");
+    EXPECT_NEAR(before - (c.goal - t->position()).length(), 0.1f, 1e-5f) << c.name;
+    g.run("tick 60");
+    EXPECT_EQ(t->position(), c.goal) << c.name;
+  }
+  // A name that is no board cell: the handler leaves the tile where it is.
+  t->setName("Clon9");
+  const eng::Vec3 at = t->position();
+  g.run("tick 10");
+  EXPECT_EQ(t->position(), at);
+  t->setName("Clon44");
+}

@@ -29,6 +29,9 @@ TICK = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
+    """The whole process's CPU so far (/proc/PID/stat: every thread, ended
+    ones included, in 10 ms clock ticks; windows of 60 s or more resolve
+    0.02 % of a core)."""
     with open(f"/proc/{pid}/stat") as f:
         parts = f.read().rsplit(")", 1)[1].split()
     return (int(parts[11]) + int(parts[12])) / TICK
@@ -79,23 +82,6 @@ def peak_rss_of(cmd, stdin_text):
     before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
     subprocess.run(cmd, input=stdin_text.encode(), env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, before
-
-
-def run_seconds(pid):
-    """CPU time of every thread so far, in nanosecond resolution (schedstat):
-    the 10 ms clock ticks of /proc/PID/stat cannot resolve a quiet screen."""
-    total = 0
-    try:
-        tasks = os.listdir(f"/proc/{pid}/task")
-    except OSError:
-        return cpu_seconds(pid)
-    for t in tasks:
-        try:
-            with open(f"/proc/{pid}/task/{t}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass
-    return total / 1e9
 
 
 def switches(pid):
@@ -214,40 +200,76 @@ def play_board(geo, seconds, rnd):
         ready = time.monotonic() + 1.6  # removal, falls and refill
 
 
-def play_peer(geo, seconds, rnd, moves=15):
+def play_peer(geo, seconds, rnd, moves=None):
     """The same pace on Same Game: a click on a random square of its grid
     (a first click selects a group, a second removes it)."""
     _, x, y, w, h = geo
     start = time.monotonic()
+    moves = moves or len(CHAINS)
     for i in range(moves):
         xdo("mousemove", x + int(w * rnd.uniform(0.1, 0.9)), y + int(h * rnd.uniform(0.15, 0.85)))
         xdo("click", 1)
         time.sleep(max(0.0, start + (i + 1) * seconds / moves - time.monotonic()))
 
 
+# Seconds: the 10 ms ticks of /proc/PID/stat need a long window (shorter
+# only to try the script out).
+WINDOW = float(os.environ.get("PAWCHAIN_PERF_WINDOW", "60"))
+
+
+def touch_map(geo, seconds, rnd):
+    """A touch every 9 s (the pointer moved over the map's sky, where
+    nothing takes a press): the map stays within 10 s of a touch, so its
+    ambient animation runs the whole window."""
+    _, x, y, w, h = geo
+    start = time.monotonic()
+    i = 0
+    while time.monotonic() < start + seconds - 1:
+        xdo("mousemove", x + int(w * rnd.uniform(0.3, 0.7)), y + int(h * 0.06))
+        i += 1
+        time.sleep(max(0.0, start + i * 9.0 - time.monotonic()))
+
+
 def run_window(cmd, settle, window, play=None, seed=1):
     """CPU share of a core, wake-ups a second and peak memory of a window
-    process over `window` seconds after `settle`; `play` drives it meanwhile."""
+    process over `window` seconds after `settle`; `play` drives it meanwhile.
+    CPU is counted twice, both over every thread the process ever had: from
+    /proc/PID/stat over the window, and from the finished process's own
+    rusage (wait4, microseconds) over its whole run, start-up included."""
+    t_start = time.monotonic()
     p = subprocess.Popen(cmd, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         geo = window_of(p.pid) if play else None
-        time.sleep(settle)
-        c0, wakes, t0 = run_seconds(p.pid), WakeCounter(p.pid), time.monotonic()
+        time.sleep(max(0.0, t_start + settle - time.monotonic()))
+        c0, wakes, t0 = cpu_seconds(p.pid), WakeCounter(p.pid), time.monotonic()
         if play and geo:
             play(geo, window, random.Random(seed))
-            time.sleep(max(0.0, t0 + window - time.monotonic()))  # at least `window`
-        else:
-            time.sleep(window)
-        c1, woken, t1 = run_seconds(p.pid), wakes.finish(), time.monotonic()
+        time.sleep(max(0.0, t0 + window - time.monotonic()))  # at least `window`
+        c1, woken, t1 = cpu_seconds(p.pid), wakes.finish(), time.monotonic()
         peak = rss_kb(p.pid)
     finally:
         p.send_signal(signal.SIGTERM)
         try:
-            p.wait(timeout=3)
+            _, _, ru = wait4_timeout(p, 3.0)
         except subprocess.TimeoutExpired:
             p.kill()
-            p.wait()
-    return 100.0 * (c1 - c0) / (t1 - t0), woken / (t1 - t0), peak
+            _, _, ru = os.wait4(p.pid, 0)
+        t_end = time.monotonic()
+        p.returncode = 0  # reaped here; keeps Popen from waiting again
+    whole = 100.0 * (ru.ru_utime + ru.ru_stime) / (t_end - t_start)
+    return 100.0 * (c1 - c0) / (t1 - t0), woken / (t1 - t0), peak, whole
+
+
+def wait4_timeout(p, seconds):
+    """os.wait4 on a child, giving up after `seconds`."""
+    end = time.monotonic() + seconds
+    while True:
+        pid, status, ru = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            return pid, status, ru
+        if time.monotonic() > end:
+            raise subprocess.TimeoutExpired(p.args, seconds)
+        time.sleep(0.01)
 
 
 def spread(values, fmt):
@@ -260,21 +282,23 @@ def spread(values, fmt):
 
 def window_rows():
     """The window's CPU and wake-ups, this build against BASE in one run."""
+    CHAINS[:] = plan_chains(BIN, moves=30)
     builds = [("now", BIN)] + ([("before", BASE)] if BASE else [])
     cases = [
-        ("map scene animating", lambda b, d: [b, "--save-dir", d], 3.0, 10.0, None),
+        ("map scene animating (a touch every 9 s)", lambda b, d: [b, "--save-dir", d], 3.0, WINDOW, touch_map),
         # A save that has seen the first-time guidance (its hand animates
         # until the first press); measured once the idle hint, due after 8 s
         # without a touch, has done its 5 s of breathing and rests.
-        ("quiet campaign board", lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 16.0, 10.0,
+        ("quiet campaign board", lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 16.0, WINDOW,
          None),
-        ("campaign board played (15 chain moves in about 25 s)",
-         lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 4.0, 25.0, play_board),
+        (f"campaign board played ({len(CHAINS)} chain moves in {WINDOW:.0f} s)",
+         lambda b, d: [b, "--save-dir", d, "--scene", "play333", "--seed", "3"], 4.0, WINDOW, play_board),
     ]
+    skip = os.environ.get("PAWCHAIN_PERF_SKIP", "")
+    cases = [c for c in cases if not (skip and c[0].startswith(tuple(skip.split(","))))]
     peer = "/usr/games/sgt-samegame"
     have_peer = os.path.exists(peer) and subprocess.run(["which", "xdotool"], capture_output=True).returncode == 0
     rows = []
-    CHAINS[:] = plan_chains(BIN)
     for name, cmd, settle, window, play in cases:
         got = {label: [] for label, _ in builds}
         for i in range(RUNS):
@@ -286,14 +310,18 @@ def window_rows():
                     got[label].append(run_window(cmd(b, d), settle, window, play, seed=i + 1))
         for label, _ in builds:
             runs = got[label]
-            rows.append((f"{name}, {label}", spread([r[0] for r in runs], "{:.3f} %") + " of a core",
-                         spread([r[1] for r in runs], "{:.1f}") + " wake-ups/s",
-                         f"{max(r[2] for r in runs) / 1024:.1f} MB"))
-        if have_peer and name != "map scene animating":
+            rows.append(row(f"{name}, {label}", runs))
+        if have_peer and not name.startswith("map"):
             runs = [run_window([peer], 2.0, window, play_peer if play else None, seed=i + 1) for i in range(RUNS)]
-            rows.append(("peer Same Game " + ("played the same way" if play else "idle"), spread([r[0] for r in runs], "{:.3f} %") + " of a core",
-                         spread([r[1] for r in runs], "{:.1f}") + " wake-ups/s", f"{max(r[2] for r in runs) / 1024:.1f} MB"))
+            rows.append(row("peer Same Game " + ("played the same way" if play else "idle"), runs))
     return rows
+
+
+def row(name, runs):
+    """A table row: CPU over the window, CPU over the whole run, wake-ups, peak memory."""
+    return (name, spread([r[0] for r in runs], "{:.3f} %") + " of a core",
+            spread([r[3] for r in runs], "{:.3f} %"),
+            spread([r[1] for r in runs], "{:.1f}") + " wake-ups/s", f"{max(r[2] for r in runs) / 1024:.1f} MB")
 
 
 def quit_ms(binary, runs=5):
@@ -317,20 +345,34 @@ def quit_ms(binary, runs=5):
 
 
 def hour_rows():
-    """The compressed hour's session (bench/hour_bench), now and before."""
-    rows = []
+    """The compressed session (bench/hour_bench), now and before, RUNS times
+    each in turns: its summary, and each scene's cheapest-minute ratio (last
+    twelve minutes against the first twelve) as the median over the runs."""
     benches = [("now", os.path.join(os.path.dirname(BIN), "bench", "hour_bench"))]
     if BASE_HOUR:
         benches.append(("before", BASE_HOUR))
-    for label, bench in benches:
-        if not os.path.exists(bench):
-            continue
-        r = subprocess.run([bench, "--minutes", os.environ.get("PAWCHAIN_HOUR_MINUTES", "60")], env=ENV,
-                           capture_output=True, text=True)
-        line = [l for l in r.stdout.splitlines() if l.startswith("summary:")]
-        rows.append((f"hour's session, {label}", line[0][len("summary: "):] if line else "failed: " + r.stderr[-200:]))
+    benches = [(label, b) for label, b in benches if os.path.exists(b)]
+    minutes = os.environ.get("PAWCHAIN_HOUR_MINUTES", "40")
+    got = {label: [] for label, _ in benches}
+    for i in range(RUNS):
+        for label, bench in benches:
+            r = subprocess.run([bench, "--minutes", minutes, "--seed", str(i + 1)], env=ENV, capture_output=True,
+                               text=True)
+            got[label].append(r.stdout)
+    rows = []
+    for label, _ in benches:
+        scenes = {}
+        for out in got[label]:
+            for line in out.splitlines():
+                if line.startswith("summary:"):
+                    rows.append((f"session, {label}", line[len("summary: "):]))
+                elif line.startswith("scene "):
+                    name, rest = line[len("scene "):].split(":", 1)
+                    scenes.setdefault(name, []).append(float(rest.rsplit(" ", 1)[1].rstrip("x")))
+        for name, ratios in sorted(scenes.items()):
+            rows.append((f"session, {label}, {name}: cheapest minute last 12 ÷ first 12",
+                         spread(ratios, "{:.2f}x")))
     return rows
-
 
 
 def main():
@@ -366,10 +408,10 @@ def main():
         print(f"| {r[0]} | {r[1]} | {r[2]} |")
 
     print()
-    print("| window, software renderer | CPU | wake-ups | peak memory |")
-    print("|---|---|---|---|")
+    print("| window, software renderer | CPU over the window (/proc/PID/stat) | CPU over the whole run (wait4) | wake-ups | peak memory |")
+    print("|---|---|---|---|---|")
     for r in window_rows():
-        print(f"| {r[0]} | {r[1]} | {r[2]} | {r[3]} |")
+        print("| " + " | ".join(r) + " |")
 
     print()
     print("| leaving the game right after a sound | time from SIGTERM to exit |")

@@ -6,7 +6,8 @@
 # --against REV also builds REV (e.g. main, or the commit before a change)
 # in a temporary folder and measures the window and the hour's session of
 # both builds in the same run. PAWCHAIN_PERF_RUNS (default 3) runs of each
-# window figure; PAWCHAIN_HOUR_MINUTES (default 60) shortens the session.
+# window figure; PAWCHAIN_HOUR_MINUTES (default 40) sets the session's length;
+# PAWCHAIN_PERF_SKIP=quiet (names' beginnings, commas) leaves window cases out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -24,8 +25,10 @@ if [ "${1:-}" = --against ]; then
   # Builds from before the shared frame clock get it (the same pacing as
   # their own loop) and the hour's session, so both are measured alike.
   [ -f "$old/platform/frame_clock.h" ] || cp platform/frame_clock.h platform/frame_clock.cpp "$old/platform/"
-  if [ ! -f "$old/bench/hour_bench.cpp" ]; then
-    cp bench/hour_bench.cpp "$old/bench/"
+  # The session bench is the measure, not the thing measured: both builds
+  # run this tree's.
+  cp bench/hour_bench.cpp "$old/bench/"
+  if ! grep -q hour_bench "$old/bench/CMakeLists.txt"; then
     printf 'if(PAWCHAIN_WINDOW)\n  add_executable(hour_bench hour_bench.cpp)\n  target_link_libraries(hour_bench PRIVATE pawgame pawsdl)\nendif()\n' >>"$old/bench/CMakeLists.txt"
   fi
   cmake -S "$old" -B "$old/B" -DCMAKE_BUILD_TYPE=Release >/dev/null && cmake --build "$old/B" -j"$jobs" >/dev/null

@@ -173,6 +173,7 @@ struct SdlBackend::Impl {
 
   // Drawing state.
   uint64_t lastVersion = 0, lastAmbient = 0;
+  std::string shownScene;  // the scene of the last frame drawn
   bool dirty = true;     // a window event asks for a redraw
   bool hidden = false;   // minimised or in the background: draw nothing
   bool textOn = false;   // the code field takes typed text
@@ -1237,6 +1238,14 @@ void SdlBackend::present(Engine& e, bool force) {
   Impl& m = *impl_;
   if (!m.ren) return;
   if (!force && (m.hidden || (!m.dirty && !e.changedSince(m.lastVersion, m.lastAmbient)))) return;
+  if (e.sceneName() != m.shownScene) {
+    // Another scene: its pictures are not the last one's, so the last one's
+    // textures go before the new ones are made (the budget holds one scene's
+    // working set, not two).
+    m.shownScene = e.sceneName();
+    m.sprites.clear();
+    m.texts.clear();
+  }
   if (!m.drawFrame(e, force)) return;
   if (m.checkDamage && !force) m.compareWithWhole(e);
   SDL_RenderPresent(m.ren);
