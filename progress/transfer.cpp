@@ -20,7 +20,7 @@ namespace {
 struct Entry {
   const char* name;
   int first;          // the first-run value (or, for a key absent at first, the value it is usually given)
-  bool absentAtFirst; // a help note or a setting, written only once it changes
+  bool absentAtFirst; // a help note, a setting or a reward owed: written only once it happens
   int bits;           // the number size most values of this key fit in
   bool falls;         // often below its first value (the currencies): the difference is signed
   bool fromLevel;     // coded as the difference to "level" (the level extra moves were earned on)
@@ -36,6 +36,13 @@ constexpr Entry kTable[] = {
     {"levelMap2", 1, false, 3, false, false},      {"hourPriz", 0, false, 3, false, false},
     {"guidanceShown", 1, true, 0, true, false},    {"map2NoteShown", 1, true, 0, true, false},
     {"sound", 0, true, 0, true, false},
+    // The settings travel only as the player's own choice: absent, each
+    // device keeps its own default (music off headless, vibration only where
+    // a phone vibrates).
+    {"music", 0, true, 0, true, false},            {"haptics", 0, true, 0, true, false},
+    // Rewards owed: absent before the first win, 0 again once paid.
+    {"winRewardOwed", 0, true, 1, false, false},   {"map2RewardOwed", 0, true, 1, false, false},
+    {"bombNoteShown", 1, true, 0, true, false},    {"catUpgraded", 1, true, 0, true, false},
 };
 constexpr int kTableSize = static_cast<int>(sizeof kTable / sizeof kTable[0]);
 constexpr int kVersion = 1;

@@ -69,6 +69,10 @@ void pointHand::update() {
     if (caption) caption->setActive(false);
     return;
   }
+  if (caption && yieldTo) {
+    const bool room = !yieldTo->activeInHierarchy();
+    if (caption->activeSelf() != room) caption->setActive(room);
+  }
   if (t_ >= kTapTicks * kRounds) return;  // resting: nothing changes
   ++t_;
   const float ph = static_cast<float>(t_ % kTapTicks) / kTapTicks;

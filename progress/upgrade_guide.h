@@ -44,6 +44,9 @@ class pointHand : public eng::Behaviour {
  public:
   eng::Object* target = nullptr;
   eng::Object* caption = nullptr;  // optional: the line beside the hand
+  // Optional: a notice that takes the caption's place while it shows (the
+  // caption waits under it instead of being covered).
+  eng::Object* yieldTo = nullptr;
   eng::Vec3 offset{0.16f, -0.3f, -0.4f};  // the fingertip on the target's centre
   bool (*wanted)() = nullptr;
   void start() override;

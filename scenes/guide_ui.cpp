@@ -1,6 +1,7 @@
 #include "scenes/guide_ui.h"
 
 #include "scenes/transfer_ui.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,18 @@ struct SettingsLayout {
   // Every button's hit area, in world units: 54 CSS pixels on a 390x844
   // phone, 44 on a 320x568 one (a finger's width either way).
   float hit = 0.8f;
-  float height(int rows) const {
-    return firstRowDown + rowPitch * static_cast<float>(rows - 1) + noteBelow + bottomBelow;
+  // The card picture's orange band is this share of its height, so it grows
+  // with the card: the rows start lower on a taller card, keeping this gap
+  // from the band's lower edge to the first row's centre.
+  static constexpr float kBand = 98.5f / 560.0f;
+  float bandGap = 0.42f;
+  float belowFirst(int rows) const { return rowPitch * static_cast<float>(rows - 1) + noteBelow + bottomBelow; }
+  float rowsDown(int rows) const {
+    return std::max(firstRowDown, (kBand * belowFirst(rows) + bandGap) / (1 - kBand));
   }
+  float height(int rows) const { return rowsDown(rows) + belowFirst(rows); }
+  // The title in the middle of the band.
+  float titleAt(int rows) const { return std::max(titleDown, 0.47f * kBand * height(rows)); }
 };
 
 // One row: plate, icon, caption and the switch for a setting.
@@ -117,7 +127,7 @@ eng::Object* buildSettingsPanel() {
   eng::Object* card = sprite("settingsCard", "card", {c.x, c.y + l.centreY, z - 0.05f}, 1.0f, 501, panel);
   card->setLocalScale({l.cardW / 4.4f, cardH / 5.6f, 1});
   card->setCollider(4.4f, 5.6f);
-  label("settingsTitle", "SETTINGS", {c.x, top - l.titleDown, z - 0.1f}, 0.38f, kCream, eng::Align::Center, 503,
+  label("settingsTitle", "SETTINGS", {c.x, top - l.titleAt(count), z - 0.1f}, 0.38f, kCream, eng::Align::Center, 503,
         panel);
   const float closeScale = 0.8f;
   eng::Object* close = sprite("settingsClose", "close", {c.x + l.cardW / 2 - 0.3f, top - 0.16f, z - 0.15f},
@@ -128,7 +138,7 @@ eng::Object* buildSettingsPanel() {
   cl->panel = panel;
   cl->clip = clip("click");
 
-  float y = top - l.firstRowDown;
+  float y = top - l.rowsDown(count);
   for (const SettingRow& r : rows) {
     buildSettingRow(r, l, c, y, z, panel);
     y -= l.rowPitch;

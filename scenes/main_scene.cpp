@@ -312,7 +312,11 @@ void buildMainScene() {
 
   buildVipPanel(vipOpener);
   // The notice sits just under the top bar, so it keeps to the top edge too.
-  e.pinToEdge(buildSaveNotice(cam)->child("saveNotice"), eng::Engine::Edge::Top);
+  eng::Object* notice = buildSaveNotice(cam)->child("saveNotice");
+  e.pinToEdge(notice, eng::Engine::Edge::Top);
+  // The cats hand's line sits in the same place: it waits while a notice shows.
+  if (eng::Object* hand = e.find("catsHand"))
+    if (auto* ph = hand->get<upgrades::pointHand>()) ph->yieldTo = notice;
 
   // Title card shown for two seconds on the first visit in a run. Its
   // collider keeps taps off the buttons below while it is up.

@@ -301,6 +301,21 @@ TEST(UpgradeHand, RestsStillAfterItsTaps) {
   (void)v;
 }
 
+// The map's notice (a reward paid, a save problem) stands where the hand's
+// line does: the line waits under it and comes back once it is gone.
+TEST(UpgradeHand, ItsLineWaitsWhileAMapNoticeShows) {
+  test::Game g(1);
+  g.engine().loadSceneNow("main");
+  g.run("tick 2\nset winRewardOwed 1\nload main\ntick 2");
+  ASSERT_TRUE(active("saveNotice")) << "the reward line";
+  EXPECT_TRUE(active("catsHand"));
+  EXPECT_FALSE(active("catsHandNote"));
+  g.run("tick 500");
+  EXPECT_FALSE(active("saveNotice"));
+  EXPECT_TRUE(active("catsHand"));
+  EXPECT_TRUE(active("catsHandNote"));
+}
+
 // ---------------------------------------------------------------- map and cat screen
 
 TEST(GoalCatMarks, TheNextLevelsGoalCatsOnTheMapsCatBar) {

@@ -69,6 +69,16 @@ std::string Game::field(const std::string& name) {
   return s;
 }
 
+eng::Object* onePictureScene(eng::Engine& e, const eng::Sprite* pic) {
+  // Nothing of this call's frame in the scene's builder: a test may load it again.
+  e.registerScene("t", [&e, pic] {
+    e.create("cam")->setCamera(5);
+    e.create("pic")->setSprite(pic);
+  });
+  e.loadSceneNow("t");
+  return e.find("pic");
+}
+
 std::string tempDir() {
   char tmpl[] = "/tmp/pawtest.XXXXXX";
   char* d = mkdtemp(tmpl);

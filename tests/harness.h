@@ -45,6 +45,10 @@ B* findBehaviour(eng::Engine& e) {
   return nullptr;
 }
 
+// Loads into `e` a scene of a camera (5 units high) and one object showing
+// `pic`; returns that object.
+eng::Object* onePictureScene(eng::Engine& e, const eng::Sprite* pic);
+
 // Runs the real binary; returns its exit code, stdout and stderr.
 struct Run {
   int code = -1;

@@ -17,6 +17,7 @@
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
 #include "platform/strings.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -373,13 +374,7 @@ TEST_F(DrawScene, BackToFrontByDepthOrderAndCreation) {
 
 TEST_F(DrawScene, SpritePlacementTintFlipAndCulling) {
   const eng::Sprite* pic = eng::defineSprite("render_test_pic", "render_test.svg", 2, 1);
-  eng::Object* o = nullptr;
-  e.registerScene("t", [&] {
-    e.create("cam")->setCamera(5);
-    o = e.create("pic");
-    o->setSprite(pic);
-  });
-  e.loadSceneNow("t");
+  eng::Object* o = test::onePictureScene(e, pic);
   Box box;
   eng::render::View v = eng::render::frameView(e, 540, 1000, box);  // frame at y 20
   // The view reaches past the frame: the whole output is drawn.

@@ -153,13 +153,7 @@ TEST(Bleed, MirroredCopiesCoverTheOutput) {
   eng::Engine e;
   eng::setEngine(&e);
   const eng::Sprite* pic = eng::defineSprite("bleed_test_pic", "bleed_test.svg", 5.625f, 10);
-  eng::Object* o = nullptr;
-  e.registerScene("t", [&] {
-    e.create("cam")->setCamera(5);
-    o = e.create("pic");
-    o->setSprite(pic);
-  });
-  e.loadSceneNow("t");
+  eng::Object* o = test::onePictureScene(e, pic);
   eng::render::Box box;
   eng::render::View v = eng::render::frameView(e, 768, 1024, box);  // a tablet: the frame is 576 wide
   EXPECT_EQ(box.w, 768);

@@ -228,6 +228,10 @@ TEST(SettingsPanel, ButtonsAreFingerSizedApartAndOnTheCard) {
         EXPECT_TRUE(b.x1 <= o.x0 || o.x1 <= b.x0 || b.y1 <= o.y0 || o.y1 <= b.y0) << "overlaps " << o.name;
       }
     }
+    // The card picture's orange band (its top 98.5 of 560) grows with the
+    // card: the first row stays clear of it however many rows there are.
+    const float band = (card.y1 - card.y0) * 98.5f / 560.0f;
+    EXPECT_LT(box("settingsSound").y1, card.y1 - band) << "the first row under the card's band";
     const eng::Vec3 note = eng::E().findAny("settingsNote")->position();
     EXPECT_GT(note.y, card.y0);
     EXPECT_LT(note.y, box(vibrates ? "settingsHaptics" : "settingsMusic").y0) << "the note under the last row";

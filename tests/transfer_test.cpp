@@ -17,21 +17,27 @@ namespace {
 using game::transfer::Keys;
 
 // A player at level 100 after ordinary play (rewards spent on the cats; the
-// map sets the extra moves' level to the level on every visit).
-const Keys kTypical = {{"cat0lvl", 14}, {"cat1lvl", 12}, {"cat2lvl", 13}, {"cat3lvl", 11}, {"cat4lvl", 12},
-                       {"gem", 2345},   {"guidanceShown", 1},  {"hourPriz", 7},  {"level", 100},
-                       {"levelMap2", 8}, {"levelPlusHod", 100}, {"map2NoteShown", 1}, {"plusHod", 1},
-                       {"posledPlusHod", 2}, {"rib", 3456}, {"vip", 6}, {"vipPriProigrish", 1}, {"vipXp", 60}};
+// map sets the extra moves' level to the level on every visit; both maps'
+// rewards paid; the help notes seen; the settings as they came).
+const Keys kTypical = {{"bombNoteShown", 1}, {"cat0lvl", 14},      {"cat1lvl", 12},     {"cat2lvl", 13},
+                       {"cat3lvl", 11},      {"cat4lvl", 12},      {"catUpgraded", 1},  {"gem", 2345},
+                       {"guidanceShown", 1}, {"hourPriz", 7},      {"level", 100},      {"levelMap2", 8},
+                       {"levelPlusHod", 100}, {"map2NoteShown", 1}, {"map2RewardOwed", 0}, {"plusHod", 1},
+                       {"posledPlusHod", 2}, {"rib", 3456},        {"vip", 6},          {"vipPriProigrish", 1},
+                       {"vipXp", 60},        {"winRewardOwed", 0}};
 
 // The most a save can hold: both levels, the currencies and the experience
 // at the ceiling of their saturating sums, each cat beyond what 2^31 - 1 fish
 // buy (about level 1,100), the counters at their ranges, every note and
-// setting written.
-const Keys kLargest = {{"cat0lvl", 4000}, {"cat1lvl", 4000}, {"cat2lvl", 4000}, {"cat3lvl", 4000},
-                       {"cat4lvl", 4000}, {"gem", INT_MAX}, {"guidanceShown", 1}, {"hourPriz", 9},
-                       {"level", INT_MAX}, {"levelMap2", INT_MAX}, {"levelPlusHod", 1}, {"map2NoteShown", 1},
-                       {"plusHod", 100000}, {"posledPlusHod", 2}, {"rib", INT_MAX}, {"sound", 1},
-                       {"vip", 10}, {"vipPriProigrish", 2}, {"vipXp", INT_MAX}};
+// setting written, a reward owed on each map (the next map visit pays it, and
+// every board is reached through the map).
+const Keys kLargest = {{"bombNoteShown", 1}, {"cat0lvl", 4000}, {"cat1lvl", 4000}, {"cat2lvl", 4000},
+                       {"cat3lvl", 4000}, {"cat4lvl", 4000}, {"catUpgraded", 1}, {"gem", INT_MAX},
+                       {"guidanceShown", 1}, {"haptics", 1}, {"hourPriz", 9}, {"level", INT_MAX},
+                       {"levelMap2", INT_MAX}, {"levelPlusHod", 1}, {"map2NoteShown", 1}, {"map2RewardOwed", 1},
+                       {"music", 1}, {"plusHod", 100000}, {"posledPlusHod", 2}, {"rib", INT_MAX},
+                       {"sound", 1}, {"vip", 10}, {"vipPriProigrish", 2}, {"vipXp", INT_MAX},
+                       {"winRewardOwed", 1}};
 
 bool active(test::Game& g, const std::string& name) {
   return g.run("object " + name + "\n").find(" active=1 ") != std::string::npos;
@@ -44,9 +50,10 @@ Keys sorted(Keys k) {
 
 Keys withEvery(int value) {
   Keys k;
-  for (const char* n : {"cat0lvl", "cat1lvl", "cat2lvl", "cat3lvl", "cat4lvl", "gem", "guidanceShown", "hourPriz",
-                        "level", "levelMap2", "levelPlusHod", "map2NoteShown", "plusHod", "posledPlusHod", "rib",
-                        "sound", "vip", "vipPriProigrish", "vipXp"})
+  for (const char* n : {"bombNoteShown", "cat0lvl", "cat1lvl", "cat2lvl", "cat3lvl", "cat4lvl", "catUpgraded", "gem",
+                        "guidanceShown", "haptics", "hourPriz", "level", "levelMap2", "levelPlusHod", "map2NoteShown",
+                        "map2RewardOwed", "music", "plusHod", "posledPlusHod", "rib", "sound", "vip",
+                        "vipPriProigrish", "vipXp", "winRewardOwed"})
     k.emplace_back(n, value);
   return sorted(k);
 }
@@ -67,7 +74,9 @@ TEST(TransferCode, RoundTripsEverySave) {
       {"every key at 0", withEvery(0)},
       {"negative balances", {{"gem", -5}, {"level", 3}, {"levelPlusHod", INT_MIN}, {"rib", -100}}},
       {"sound off only", {{"sound", 0}}},
-      {"a newer build's keys", sorted({{"level", 40}, {"music", 0}, {"haptics", 1}, {"rewardOwed.gem", 77},
+      {"the settings only", {{"haptics", 0}, {"music", 0}}},
+      {"a reward owed", {{"level", 12}, {"map2RewardOwed", 2}, {"winRewardOwed", 1}}},
+      {"a newer build's keys", sorted({{"level", 40}, {"volume", 0}, {"hints", 1}, {"rewardOwed.gem", 77},
                                        {"Z_9", INT_MIN}})},
   };
   for (const Case& c : cases) {

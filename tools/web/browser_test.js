@@ -210,7 +210,8 @@ describe('phone', { concurrency: 1 }, () => {
     await g.until(page, async () => ((await g.objectInfo(page, 'pauseGear')) || {}).active, 'the pause panel');
     await g.tap(page, 'pauseGear');
     await g.until(page, async () => ((await g.objectInfo(page, 'settingsHaptics')) || {}).active, 'the switch');
-    if (shots) await page.screenshot({ path: path.join(shots, 'web-settings.png') });
+    // The switch is there a frame before the page has drawn it.
+    if (shots) await g.sleep(400).then(() => page.screenshot({ path: path.join(shots, 'web-settings.png') }));
     await g.tap(page, 'settingsClose');
     await g.tap(page, 'continue333');
   });
