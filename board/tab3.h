@@ -24,8 +24,15 @@ class tab3 : public eng::Behaviour {
   // v33  world position of each cell: x = 0.64 col - 2.5, y = 0.5 - 0.7 row, z = -1.
   static eng::Vec3 v33[N];
   // click  0, or the first cell of a committed chain until clickBlock removes it.
-  // pause  resolution countdown: 30 at commit; removal at 29, next1 at 20, input at 1.
+  // pause  resolution countdown, in ticks: the phases below, from the commit down.
   static int click, pause;
+  // A committed move's phases. The cell handler (click333::commit) starts the
+  // countdown at kMoveCommitted; the ticks between phases are the flights'
+  // and the dogs' time on screen.
+  static constexpr int kMoveCommitted = 30;  // the chain is released, input off
+  static constexpr int kMoveRemoves = 29;    // its tiles fly off, the dogs are hit
+  static constexpr int kMoveCounts = 20;     // one move spent, bomb, win or loss decided
+  static constexpr int kMoveInputBack = 1;   // presses count again (unless the level is over)
   // ClickTable  presses on cells count only while true (off while a move resolves).
   static bool ClickTable;
   // bomb[k]     weighted tiles of cat kind k removed since its last bomb tile.

@@ -222,9 +222,9 @@ void tab::stepFill() {
 void tab::stepCountdown() {
   if (pause > 0) {
     --pause;
-    if (pause == 99) clickBlock();
-    else if (pause == 80) next1();
-    else if (pause == 1 && !levelOver) ClickTable = true;
+    if (pause == kMoveRemoves) clickBlock();
+    else if (pause == kMoveCounts) next1();
+    else if (pause == kMoveInputBack && !levelOver) ClickTable = true;
   } else if (pause == 0 && pause000 >= 100 && hod >= 1 && !levelOver && list.empty()) {
     // Not over a decided game (it would be won again), nor under a chain
     // the player is still drawing (the move would take its tiles too).
@@ -286,7 +286,7 @@ void tab::super() {
   grow(ind, ind + 100, true);
   ClickTable = false;
   click = ind;
-  pause = 101;
+  pause = kMoveAutoPlayed;
 }
 
 // ---------------------------------------------------------------- resolution

@@ -20,9 +20,15 @@ class tab : public eng::Behaviour {
   // v33  world position of each cell, as tab3.
   static eng::Vec3 v33[N];
   // click  0, or the cell of the move waiting for removal.
-  // pause  countdown: 101 from the auto-player, 100 from a released chain;
-  //        removal at 99, next1 at 80, input back at 1.
+  // pause  countdown, in ticks: the phases below, from the release down.
   static int click, pause;
+  // A move's phases: a released chain starts at kMoveReleased, the
+  // auto-player's move one tick earlier in the count (kMoveAutoPlayed).
+  static constexpr int kMoveAutoPlayed = 101;
+  static constexpr int kMoveReleased = 100;
+  static constexpr int kMoveRemoves = 99;    // its tiles fly off, the dogs are hit
+  static constexpr int kMoveCounts = 80;     // one move spent, win or loss decided
+  static constexpr int kMoveInputBack = 1;   // presses count again (unless the level is over)
   // ClickTable  the player's presses count only while true.
   static bool ClickTable;
   // bomb, bombEst  as tab3; with bombKol 10000 no bomb tile is made in practice.
