@@ -8,54 +8,27 @@ namespace game {
 
 // Controller of the practice board (scene "play"), the campaign board's
 // older twin. Its board state is its own ChainBoard value, `board`, apart from
-// the campaign board's; the names below refer into it and mean what they mean
-// on the campaign board (board/tab3.h), the differences noted here. The
-// auto-player and the balancing statistics are this board's alone.
-class tab : public eng::Behaviour {
+// the campaign board's; the historical names (tab::xxx, script field tab.xxx)
+// refer into it (ChainBoardNames) and mean what board/chain_board.h says, the
+// differences noted here. The auto-player and the balancing statistics are
+// this board's alone.
+class tab : public eng::Behaviour, public ChainBoardNames<tab> {
  public:
-  static constexpr int N = ChainBoard::N;
-  // The practice board's state; the names below refer into it.
-  static inline ChainBoard board;
-  // xxx occupancy, sss kind, vvv selection, mmm multiplier, bbb blast: as tab3.
-  // kkk  the auto-player's group marker (start cell, or start cell + 100 when
-  //      marking the chosen group); 0 at set-up and for new and removed tiles.
-  static inline int (&xxx)[N] = board.xxx;
-  static inline int (&sss)[N] = board.sss;
-  static inline int (&vvv)[N] = board.vvv;
-  static inline int (&kkk)[N] = board.kkk;
-  static inline int (&mmm)[N] = board.mmm;
-  static inline int (&bbb)[N] = board.bbb;
-  // v33  world position of each cell, as tab3.
-  static inline eng::Vec3 (&v33)[N] = board.v33;
-  // click  0, or the cell of the move waiting for removal.
-  // pause  countdown, in ticks: the phases below, from the release down.
-  static inline int &click = board.click, &pause = board.pause;
-  // A move's phases: a released chain starts at kMoveReleased, the
-  // auto-player's move one tick earlier in the count (kMoveAutoPlayed).
+  // On this board: kkk is the auto-player's group marker (start cell, or start
+  // cell + 100 when marking the chosen group), 0 at set-up and for new and
+  // removed tiles; click is the cell of the move waiting for removal; no bomb
+  // tile is made (bombKol 10000); raki stays empty (practice tiles do not
+  // fly); kolblok stays 0; dogs, goals and moves come from the practice level
+  // formula (level_fun).
+  // A move's phases of `pause`, in ticks: a released chain starts at
+  // kMoveReleased, the auto-player's move one tick earlier in the count
+  // (kMoveAutoPlayed).
   static constexpr int kMoveAutoPlayed = 101;
   static constexpr int kMoveReleased = 100;
   static constexpr int kMoveRemoves = 99;    // its tiles fly off, the dogs are hit
   static constexpr int kMoveCounts = 80;     // one move spent, win or loss decided
   static constexpr int kMoveInputBack = 1;   // presses count again (unless the level is over)
-  // ClickTable  the player's presses count only while true.
-  static inline bool& ClickTable = board.ClickTable;
-  // bomb, bombEst  as tab3; with bombKol 10000 no bomb tile is made in practice.
-  static inline int (&bomb)[5] = board.bomb;
-  static inline int (&bombEst)[5] = board.bombEst;
-  // list chain, bombKuda bomb candidates, catList the four kinds, bombList blast:
-  // as tab3. raki stays empty (practice tiles do not fly).
-  static inline std::vector<int>&list = board.list, &bombKuda = board.bombKuda, &catList = board.catList,
-                                  &bombList = board.bombList, &raki = board.raki;
-  // dog1 dogs left, dogH / dogH1 current / full hit points, cat1 / cat2 goals of
-  // kinds cat1who / cat2who, cat3who / cat4who the other slots, hod moves left:
-  // as tab3, but from the practice level formula (level_fun).
-  static inline int &dog1 = board.dog1, &dogH = board.dogH, &dogH1 = board.dogH1, &cat1 = board.cat1,
-                    &cat2 = board.cat2, &cat1who = board.cat1who, &cat2who = board.cat2who,
-                    &cat3who = board.cat3who, &cat4who = board.cat4who, &hod = board.hod;
-  // vsegoKotov 5 kinds, kolblokxxx weighted chain size, bombActiv / bombActivEnd
-  // the carried bomb: as tab3. kolblok stays 0 on this board.
-  static inline int &vsegoKotov = board.vsegoKotov, &kolblokxxx = board.kolblokxxx, &kolblok = board.kolblok,
-                    &bombActiv = board.bombActiv, &bombActivEnd = board.bombActivEnd;
+
   // Statistics and auto-play.
   // hod000   moves the level started with
   // w000     wall cells laid at set-up, the 23 border walls included
