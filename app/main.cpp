@@ -17,6 +17,7 @@
 #include "platform/replay.h"
 #include "platform/save_files.h"
 #include "platform/script.h"
+#include "platform/startup.h"
 #include "platform/store.h"
 #include "progress/settings.h"
 #include "scenes/game.h"
@@ -155,10 +156,8 @@ int main(int argc, char** argv) {
   }
 
   eng::Engine engine;
-  eng::setEngine(&engine);
   // Headless runs are reproducible by default; the window game is not.
   uint64_t seed = opt.seedGiven ? opt.seed : opt.headless ? 1 : static_cast<uint64_t>(std::time(nullptr));
-  eng::rng().seed(seed);
 
   std::unique_ptr<eng::Backend> backend;
 #ifdef PAWCHAIN_HAS_WINDOW
@@ -176,48 +175,51 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
-  if (!backend->init(engine, err)) {
-    std::fprintf(stderr, "pawchain: cannot start: %s\n", err.c_str());
-    return 1;
-  }
-  engine.setBackend(backend.get());
 
-  // A file size limit makes a write fail (and the store keep it pending)
-  // instead of killing the game.
-  std::signal(SIGXFSZ, SIG_IGN);
   eng::SaveLock saveLock;
   eng::Store store;
-  eng::setStore(&store);
-  // A lock that could not be made yet (a read-only folder) is made before
-  // the save is opened: the store waits for it.
-  auto guardWith = [&saveLock](const std::string& dir) {
-    return [&saveLock, dir] { return saveLock.held() || saveLock.acquire(dir) == eng::SaveLock::Held; };
-  };
-  if (!opt.saveDir.empty()) {
-    if (!lockSave(saveLock, opt.saveDir)) return 1;
-    store.setOpenGuard(guardWith(opt.saveDir));
-    store.openDir(opt.saveDir);
-  } else if (opt.headless) {
-    store.openMemory();  // never the player's real progress
-  } else {
-    std::string dir = backend->saveFolder();
-    if (dir.empty()) {
-      std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir); progress will not be saved\n");
-      store.openMemory();
+  eng::StartSteps steps;
+  steps.openStore = [&](eng::Backend& b) {
+    // A file size limit makes a write fail (and the store keep it pending)
+    // instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    eng::setStore(&store);
+    // A lock that could not be made yet (a read-only folder) is made before
+    // the save is opened: the store waits for it.
+    auto guardWith = [&saveLock](const std::string& dir) {
+      return [&saveLock, dir] { return saveLock.held() || saveLock.acquire(dir) == eng::SaveLock::Held; };
+    };
+    if (!opt.saveDir.empty()) {
+      if (!lockSave(saveLock, opt.saveDir)) return false;
+      store.setOpenGuard(guardWith(opt.saveDir));
+      store.openDir(opt.saveDir);
+    } else if (opt.headless) {
+      store.openMemory();  // never the player's real progress
     } else {
-      if (!lockSave(saveLock, dir)) return 1;
-      store.setOpenGuard(guardWith(dir));
-      store.openDir(dir);
+      std::string dir = b.saveFolder();
+      if (dir.empty()) {
+        std::fprintf(stderr, "pawchain: no per-user data folder (set HOME or use --save-dir); progress will not be saved\n");
+        store.openMemory();
+      } else {
+        if (!lockSave(saveLock, dir)) return false;
+        store.setOpenGuard(guardWith(dir));
+        store.openDir(dir);
+      }
     }
-  }
-
-  game::GameConfig cfg;
-  cfg.dev = opt.dev;
-  cfg.music = !opt.headless;
-  game::registerGame(engine, cfg);
-  if (!engine.hasScene(opt.scene)) {
-    std::fprintf(stderr, "pawchain: no scene named \"%s\"\n%s\n", opt.scene.c_str(), eng::usageLine());
-    return 2;
+    return true;
+  };
+  steps.registerGame = [](eng::Engine& e, const eng::Options& o) { game::registerGame(e, game::configFor(o)); };
+  switch (eng::startUp(engine, *backend, opt, seed, steps, err)) {
+    case eng::Started::Ok:
+      break;
+    case eng::Started::BackendFailed:
+      std::fprintf(stderr, "pawchain: cannot start: %s\n", err.c_str());
+      return 1;
+    case eng::Started::StoreFailed:
+      return 1;  // lockSave said why
+    case eng::Started::NoScene:
+      std::fprintf(stderr, "pawchain: no scene named \"%s\"\n%s\n", opt.scene.c_str(), eng::usageLine());
+      return 2;
   }
   eng::Recorder recorder(engine);
   if (!opt.record.empty() && eng::isSaveFile(store.path(), opt.record)) {

@@ -4,9 +4,6 @@
 
 int main() {
   return eng::runWebGame([](eng::Engine& e, const eng::Options& opt) {
-    game::GameConfig cfg;
-    cfg.dev = opt.dev;
-    cfg.music = !opt.headless;
-    game::registerGame(e, cfg);
+    game::registerGame(e, game::configFor(opt));
   });
 }

@@ -11,35 +11,9 @@
 
 namespace game {
 
-int tab3::xxx[N], tab3::sss[N], tab3::vvv[N], tab3::kkk[N], tab3::mmm[N], tab3::bbb[N];
-eng::Vec3 tab3::v33[N];
-int tab3::click = 0, tab3::pause = 0;
-bool tab3::ClickTable = true;
-int tab3::bomb[5], tab3::bombEst[5];
-std::vector<int> tab3::list, tab3::bombKuda, tab3::catList, tab3::bombList, tab3::raki;
-int tab3::dog1 = 0, tab3::dogH = 0, tab3::dogH1 = 0, tab3::cat1 = 0, tab3::cat2 = 0;
-int tab3::cat1who = 0, tab3::cat2who = 0, tab3::cat3who = -1, tab3::cat4who = -1, tab3::hod = 0;
-int tab3::vsegoKotov = 5, tab3::kolblokxxx = 0, tab3::kolblok = 0, tab3::bombActiv = 0, tab3::bombActivEnd = 0;
 tab3* tab3::current = nullptr;
 
-void tab3::resetStatics() {
-  for (int i = 0; i < N; ++i) {
-    xxx[i] = sss[i] = vvv[i] = kkk[i] = mmm[i] = bbb[i] = 0;
-    v33[i] = {};
-  }
-  click = pause = 0;
-  ClickTable = true;
-  for (int k = 0; k < 5; ++k) bomb[k] = bombEst[k] = 0;
-  list.clear();
-  bombKuda.clear();
-  catList.clear();
-  bombList.clear();
-  raki.clear();
-  dog1 = dogH = dogH1 = cat1 = cat2 = cat1who = cat2who = hod = 0;
-  cat3who = cat4who = -1;
-  vsegoKotov = 5;
-  kolblokxxx = kolblok = bombActiv = bombActivEnd = 0;
-}
+void tab3::resetStatics() { board.reset(); }
 
 void tab3::registerFields() {
   twin::registerBoardFields<tab3>("tab3");
@@ -72,7 +46,7 @@ tab3::~tab3() {
   if (current == this) current = nullptr;
 }
 
-eng::Object* tab3::cellObject(int cell) { return twin::cellObject<tab3>(cell); }
+eng::Object* tab3::cellObject(int cell) { return twin::cellObject(cell); }
 
 void tab3::level_fun(int lvl) {
   LevelParams p = campaignLevel(lvl, vsegoKotov, param::level, param::levelPlusHod, param::plusHod, vip::pDopHod);
@@ -118,7 +92,7 @@ void tab3::awake() {
   bombKuda.reserve(8);
   poslePerezagruzki.reserve(49);
   // 3. Grid with its border walls.
-  twin::layGrid<tab3>();
+  twin::layGrid(board);
   // 4. The level.
   level_fun(param::level);
   // 5. Texts.

@@ -1,56 +1,30 @@
 #pragma once
 #include <vector>
 
+#include "board/chain_board.h"
 #include "platform/engine.h"
 
 namespace game {
 
-// Controller of the campaign board (scene "play333"). Board state lives in
-// public statics so cell handlers, result screens and buttons share it; the
-// set-up resets what it names whenever the scene is loaded.
-// The grid: cell = row * 10 + column, rows 1-8 and columns 0-8; column 0,
-// column 8 and row 8 are border walls, rows and columns 1-7 the play area.
-class tab3 : public eng::Behaviour {
+// Controller of the campaign board (scene "play333"). Its board state is one
+// value, `board` (a ChainBoard, board/chain_board.h, where each field's
+// meaning is), shared by cell handlers, result screens and buttons; each
+// historical name (tab3::xxx, script field tab3.xxx) is a reference into it,
+// from ChainBoardNames. The set-up resets what it names whenever the scene
+// is loaded.
+class tab3 : public eng::Behaviour, public ChainBoardNames<tab3> {
  public:
-  // Length of every board array (cells up to 88).
-  static constexpr int N = 89;
-  // xxx  occupancy: 0 empty, 1 tile, 2 wall (set-up, fill cycle, removal, editor).
-  // sss  kind: 0-4 cat kind, 5 wall, 10-14 bomb tile of cat kind sss - 10; 0 if empty.
-  // vvv  selection: 0 free, 1 wall, 2 in the chain being dragged (cell handlers).
-  // kkk  cell mark, always 0 here; a marked cell would stay out of the reshuffle.
-  // mmm  multiplier: 2-4 counts that many times, 0 or 1 once (drawn by fum_mmm).
-  // bbb  1 = in the blast around the carried bomb (cell handlers' bombFun).
-  static int xxx[N], sss[N], vvv[N], kkk[N], mmm[N], bbb[N];
-  // v33  world position of each cell: x = 0.64 col - 2.5, y = 0.5 - 0.7 row, z = -1.
-  static eng::Vec3 v33[N];
-  // click  0, or the first cell of a committed chain until clickBlock removes it.
-  // pause  resolution countdown: 30 at commit; removal at 29, next1 at 20, input at 1.
-  static int click, pause;
-  // ClickTable  presses on cells count only while true (off while a move resolves).
-  static bool ClickTable;
-  // bomb[k]     weighted tiles of cat kind k removed since its last bomb tile.
-  // bombEst[k]  1 while a bomb tile of cat kind k is on the board (one per kind).
-  static int bomb[5], bombEst[5];
-  // list      the chain: cells in drag order; sss[list[0]] is its kind.
-  // bombKuda  candidate cells for the next bomb tile (fun_bomb).
-  // catList   the four kinds new tiles are drawn from: cat1who..cat4who.
-  // bombList  cells of the current blast in marking order; overlaps listed again.
-  // raki      numbers N of removed tiles still flying to the dog (objects "rakN").
-  static std::vector<int> list, bombKuda, catList, bombList, raki;
-  // Set by level_fun at set-up, lowered as moves resolve:
-  // dog1     dogs left to beat
-  // dogH     hit points of the current dog; dogH1 the full hit points of each dog
-  // cat1     goal: tiles of kind cat1who still to collect; cat2 the same for cat2who
-  // cat1who  cat kind of slot 1 (goal 1); cat2who slot 2 (goal 2), 0-4
-  // cat3who  cat kind of slot 3, cat4who of slot 4; -1 = none
-  // hod      moves left
-  static int dog1, dogH, dogH1, cat1, cat2, cat1who, cat2who, cat3who, cat4who, hod;
-  // vsegoKotov    number of cat kinds, 5
-  // kolblokxxx    weighted size of the chain: sum of multipliers, 1 for none
-  // kolblok       cells in the chain; kept after it resolves (the reward reads it)
-  // bombActiv     0, or the chain cell from which the chain took in a bomb tile
-  // bombActivEnd  the cell the carried bomb is on (the chain head)
-  static int vsegoKotov, kolblokxxx, kolblok, bombActiv, bombActivEnd;
+  // On this board: kkk stays 0 (a marked cell would stay out of the
+  // reshuffle); click is the first cell of a committed chain until clickBlock
+  // removes it; kolblok is kept after a chain resolves (the reward reads it).
+  // A committed move's phases of `pause`, in ticks. The cell handler
+  // (click333::commit) starts the countdown at kMoveCommitted; the ticks
+  // between phases are the flights' and the dogs' time on screen.
+  static constexpr int kMoveCommitted = 30;  // the chain is released, input off
+  static constexpr int kMoveRemoves = 29;    // its tiles fly off, the dogs are hit
+  static constexpr int kMoveCounts = 20;     // one move spent, bomb, win or loss decided
+  static constexpr int kMoveInputBack = 1;   // presses count again (unless the level is over)
+
 
   static void resetStatics();
   static void registerFields();

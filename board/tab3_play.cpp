@@ -68,7 +68,7 @@ void tab3::spawnTile(int row, int col) {
   twin::spawnTile(*this, row, col, [](eng::Object*) {}, [this](int i) { fum_mmm(i); });
 }
 
-void tab3::moveTile(int from, int to) { twin::moveTile<tab3>(from, to); }
+void tab3::moveTile(int from, int to) { twin::moveTile(board, from, to); }
 
 void tab3::creatTab0() { twin::fillRow1(*this); }
 
@@ -106,7 +106,7 @@ int tab3::band(int v, int n) { return twin::band(v, n); }
 
 const char* tab3::bandSuffix(int n, char* buf, int size) { return twin::bandSuffix(n, buf, size); }
 
-void tab3::clearBlast() { twin::clearBlast<tab3>(); }
+void tab3::clearBlast() { twin::clearBlast(board); }
 
 void tab3::stepPreview() {
   if (list.empty()) {
@@ -114,7 +114,10 @@ void tab3::stepPreview() {
     return;
   }
   kolblok = static_cast<int>(list.size());
-  dogAttack = twin::attack<tab3>(sss[list[0]], kolblokxxx);
+  dogAttack = twin::attack(board, sss[list[0]], kolblokxxx);
+  // The VIP factor, once here for the preview; fun_dog applies it again to
+  // this same (already scaled) figure when the move lands. Twice is the
+  // game's rule, not a slip: the hit is larger than the preview promises.
   dogAttack = vipAttack(dogAttack);
   // Short enough to stay in the label's own buffer: no allocation per tick.
   char text[48];
@@ -130,9 +133,9 @@ void tab3::stepPreview() {
 void tab3::stepCountdown() {
   if (pause <= 0) return;
   --pause;
-  if (pause == 29) clickBlock();
-  else if (pause == 20) next1();
-  else if (pause == 1 && !levelOver) ClickTable = true;
+  if (pause == kMoveRemoves) clickBlock();
+  else if (pause == kMoveCounts) next1();
+  else if (pause == kMoveInputBack && !levelOver) ClickTable = true;
 }
 
 void tab3::clickBlock() {
@@ -192,6 +195,7 @@ void tab3::stepFlights() {
 
 void tab3::fun_dog() {
   dogAttack = band(dogAttack, kolblok);
+  // The second VIP factor on top of the preview's (see stepPreview): intended.
   dogAttack = vipAttack(dogAttack);
   const int dmg = dogAttack;
   dogAttack = 0;

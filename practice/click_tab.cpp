@@ -12,7 +12,7 @@ void clickTab::update() {
 void clickTab::commit() {
   tab::ClickTable = false;
   tab::click = ind;
-  tab::pause = 100;
+  tab::pause = tab::kMoveReleased;
 }
 
 }  // namespace game

@@ -16,15 +16,6 @@
 
 namespace game {
 
-int tab::xxx[N], tab::sss[N], tab::vvv[N], tab::kkk[N], tab::mmm[N], tab::bbb[N];
-eng::Vec3 tab::v33[N];
-int tab::click = 0, tab::pause = 0;
-bool tab::ClickTable = true;
-int tab::bomb[5], tab::bombEst[5];
-std::vector<int> tab::list, tab::bombKuda, tab::catList, tab::bombList, tab::raki;
-int tab::dog1 = 0, tab::dogH = 0, tab::dogH1 = 0, tab::cat1 = 0, tab::cat2 = 0;
-int tab::cat1who = 0, tab::cat2who = 0, tab::cat3who = -1, tab::cat4who = -1, tab::hod = 0;
-int tab::vsegoKotov = 5, tab::kolblokxxx = 0, tab::kolblok = 0, tab::bombActiv = 0, tab::bombActivEnd = 0;
 int tab::hod000 = 0, tab::w000 = 0, tab::proCat1 = 0, tab::proCat2 = 0, tab::proCat3 = 0, tab::proCat4 = 0;
 int tab::pause000 = -1;
 std::vector<int> tab::list1, tab::list2, tab::list999;
@@ -33,18 +24,8 @@ tab* tab::current = nullptr;
 using twin::setLabel;
 
 void tab::resetStatics() {
-  for (int i = 0; i < N; ++i) {
-    xxx[i] = sss[i] = vvv[i] = kkk[i] = mmm[i] = bbb[i] = 0;
-    v33[i] = {};
-  }
-  click = pause = 0;
-  ClickTable = true;
-  for (int k = 0; k < 5; ++k) bomb[k] = bombEst[k] = 0;
-  for (auto* l : {&list, &bombKuda, &catList, &bombList, &raki, &list1, &list2, &list999}) l->clear();
-  dog1 = dogH = dogH1 = cat1 = cat2 = cat1who = cat2who = hod = 0;
-  cat3who = cat4who = -1;
-  vsegoKotov = 5;
-  kolblokxxx = kolblok = bombActiv = bombActivEnd = 0;
+  board.reset();
+  for (auto* l : {&list1, &list2, &list999}) l->clear();
   hod000 = w000 = proCat1 = proCat2 = proCat3 = proCat4 = 0;
   pause000 = -1;
 }
@@ -141,7 +122,7 @@ void tab::awake() {
   list1.reserve(49);
   list2.reserve(49);
   list999.reserve(49);
-  twin::layGrid<tab>();
+  twin::layGrid(board);
   level_fun(param::level);
   if (tlvl) tlvl->setText("Level - " + std::to_string(param::level));
   setLabel(thod, hod);
@@ -222,9 +203,9 @@ void tab::stepFill() {
 void tab::stepCountdown() {
   if (pause > 0) {
     --pause;
-    if (pause == 99) clickBlock();
-    else if (pause == 80) next1();
-    else if (pause == 1 && !levelOver) ClickTable = true;
+    if (pause == kMoveRemoves) clickBlock();
+    else if (pause == kMoveCounts) next1();
+    else if (pause == kMoveInputBack && !levelOver) ClickTable = true;
   } else if (pause == 0 && pause000 >= 100 && hod >= 1 && !levelOver && list.empty()) {
     // Not over a decided game (it would be won again), nor under a chain
     // the player is still drawing (the move would take its tiles too).
@@ -286,7 +267,7 @@ void tab::super() {
   grow(ind, ind + 100, true);
   ClickTable = false;
   click = ind;
-  pause = 101;
+  pause = kMoveAutoPlayed;
 }
 
 // ---------------------------------------------------------------- resolution
@@ -302,16 +283,16 @@ void tab::clickBlock() {
       const int c = r * 10 + k;
       if (vvv[c] != 2 || xxx[c] != 1) continue;
       ++cells;
-      weights = satAdd(weights, twin::weight<tab>(c));
+      weights = satAdd(weights, twin::weight(board, c));
     }
-  dogAttack = twin::attack<tab>(kind, weights);
+  dogAttack = twin::attack(board, kind, weights);
   chainCells = cells;
   destroyOb();
   fun_dog();
   list.clear();
   click = 0;
   kolblokxxx = 0;
-  twin::clearBlast<tab>();
+  twin::clearBlast(board);
 }
 
 void tab::destroyOb() {
@@ -331,7 +312,7 @@ void tab::destroyOb() {
       else if (s == cat2who) proCat2 = satAdd(proCat2, 1);
       else if (s == cat3who) proCat3 = satAdd(proCat3, 1);
       else if (s == cat4who) proCat4 = satAdd(proCat4, 1);
-      if (eng::Object* o = twin::cellObject<tab>(c)) eng::E().destroy(o);
+      if (eng::Object* o = twin::cellObject(c)) eng::E().destroy(o);
       xxx[c] = vvv[c] = sss[c] = mmm[c] = bbb[c] = kkk[c] = 0;
     }
 }

@@ -1,42 +1,34 @@
 #pragma once
 #include <vector>
 
+#include "board/chain_board.h"
 #include "platform/engine.h"
 
 namespace game {
 
 // Controller of the practice board (scene "play"), the campaign board's
-// older twin. Its state lives in its own public statics, apart from the
-// campaign board's; it carries the auto-player and the balancing statistics.
-// The board arrays and statics below mean what they mean on the campaign board
-// (board/tab3.h), on this board's own copy; the differences are noted here.
-class tab : public eng::Behaviour {
+// older twin. Its board state is its own ChainBoard value, `board`, apart from
+// the campaign board's; the historical names (tab::xxx, script field tab.xxx)
+// refer into it (ChainBoardNames) and mean what board/chain_board.h says, the
+// differences noted here. The auto-player and the balancing statistics are
+// this board's alone.
+class tab : public eng::Behaviour, public ChainBoardNames<tab> {
  public:
-  static constexpr int N = 89;
-  // xxx occupancy, sss kind, vvv selection, mmm multiplier, bbb blast: as tab3.
-  // kkk  the auto-player's group marker (start cell, or start cell + 100 when
-  //      marking the chosen group); 0 at set-up and for new and removed tiles.
-  static int xxx[N], sss[N], vvv[N], kkk[N], mmm[N], bbb[N];
-  // v33  world position of each cell, as tab3.
-  static eng::Vec3 v33[N];
-  // click  0, or the cell of the move waiting for removal.
-  // pause  countdown: 101 from the auto-player, 100 from a released chain;
-  //        removal at 99, next1 at 80, input back at 1.
-  static int click, pause;
-  // ClickTable  the player's presses count only while true.
-  static bool ClickTable;
-  // bomb, bombEst  as tab3; with bombKol 10000 no bomb tile is made in practice.
-  static int bomb[5], bombEst[5];
-  // list chain, bombKuda bomb candidates, catList the four kinds, bombList blast:
-  // as tab3. raki stays empty (practice tiles do not fly).
-  static std::vector<int> list, bombKuda, catList, bombList, raki;
-  // dog1 dogs left, dogH / dogH1 current / full hit points, cat1 / cat2 goals of
-  // kinds cat1who / cat2who, cat3who / cat4who the other slots, hod moves left:
-  // as tab3, but from the practice level formula (level_fun).
-  static int dog1, dogH, dogH1, cat1, cat2, cat1who, cat2who, cat3who, cat4who, hod;
-  // vsegoKotov 5 kinds, kolblokxxx weighted chain size, bombActiv / bombActivEnd
-  // the carried bomb: as tab3. kolblok stays 0 on this board.
-  static int vsegoKotov, kolblokxxx, kolblok, bombActiv, bombActivEnd;
+  // On this board: kkk is the auto-player's group marker (start cell, or start
+  // cell + 100 when marking the chosen group), 0 at set-up and for new and
+  // removed tiles; click is the cell of the move waiting for removal; no bomb
+  // tile is made (bombKol 10000); raki stays empty (practice tiles do not
+  // fly); kolblok stays 0; dogs, goals and moves come from the practice level
+  // formula (level_fun).
+  // A move's phases of `pause`, in ticks: a released chain starts at
+  // kMoveReleased, the auto-player's move one tick earlier in the count
+  // (kMoveAutoPlayed).
+  static constexpr int kMoveAutoPlayed = 101;
+  static constexpr int kMoveReleased = 100;
+  static constexpr int kMoveRemoves = 99;    // its tiles fly off, the dogs are hit
+  static constexpr int kMoveCounts = 80;     // one move spent, win or loss decided
+  static constexpr int kMoveInputBack = 1;   // presses count again (unless the level is over)
+
   // Statistics and auto-play.
   // hod000   moves the level started with
   // w000     wall cells laid at set-up, the 23 border walls included

@@ -1,6 +1,7 @@
 #include "progress/param.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/inspect.h"
 #include "platform/random.h"
@@ -155,11 +156,18 @@ void param::save() {
   s.setInt("vipPriProigrish", vipPriProigrish);
 }
 
-extern void onMapEnteredHooks();
+namespace {
+std::vector<void (*)()> g_mapEnteredHooks;
+}  // namespace
+
+void param::addMapEnteredHook(void (*hook)()) {
+  if (std::find(g_mapEnteredHooks.begin(), g_mapEnteredHooks.end(), hook) == g_mapEnteredHooks.end())
+    g_mapEnteredHooks.push_back(hook);
+}
 
 void param::awake() {
   load();
-  onMapEnteredHooks();
+  for (auto hook : g_mapEnteredHooks) hook();
   if (tlevel) tlevel->setText(level);
   if (trib) trib->setText(rib);
   if (tgem) tgem->setText(gem);

@@ -38,6 +38,11 @@ class param : public eng::Behaviour {
   static void resetStatics();
   static void registerFields();
   static int fonfonValue() { return fonfon; }
+  // Steps of the layers above (the boards' and rewards' screens) run each
+  // time the record is loaded on entering the map. The scenes register them
+  // once at start-up, so the record never names what sits above it; the
+  // list outlives resetStatics() like any other registration.
+  static void addMapEnteredHook(void (*hook)());
 
   // Map labels: tlevel level, trib fish, tgem gems, tvip VIP level.
   eng::Object* tlevel = nullptr;

@@ -109,6 +109,13 @@ void defineClips() {
 
 const GameConfig& config() { return g_cfg; }
 
+GameConfig configFor(const eng::Options& opt) {
+  GameConfig cfg;
+  cfg.dev = opt.dev;
+  cfg.music = !opt.headless;
+  return cfg;
+}
+
 void resetAllStatics() {
   param::resetStatics();
   vip::resetStatics();

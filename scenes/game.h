@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "platform/cli.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -10,6 +11,9 @@ struct GameConfig {
   bool music = false;  // music on where the player has not chosen (window, browser)
 };
 
+// The configuration an entry's options give: developer mode as asked, music
+// by default wherever there is sound (not headless).
+GameConfig configFor(const eng::Options& opt);
 // Registers sprites, clips, inspectable statics and the scenes.
 void registerGame(eng::Engine& e, const GameConfig& cfg);
 // Puts every class's statics back to their initial values (tests, fresh runs).

@@ -14,15 +14,15 @@ namespace game {
 
 using namespace build;
 
-void buildLevelScene() {
-  auto& e = eng::E();
-  camera({0, 0, -10}, 5.15f);
-  sprite("fon", "cats_bg", {0, 0, 20}, 1.0f, -100);
+namespace {
 
-  eng::Object* ctl = e.create("loadlevel");
-  auto* ll = ctl->add<loadlevel>();
+// Rows the screen is laid out on: the balances in the top bar, the cost
+// line on the info plate.
+constexpr float kBalanceY = 4.55f;
+constexpr float kCostY = -1.55f;
 
-  // Top bar: the way back to the map and the balances.
+// Top bar: the way back to the map and the balances.
+void buildTopBar(loadlevel* ll) {
   sprite("topBar", "hud_bar", {0, 4.66f, -1}, 1.0f, 20);
   eng::Object* back = sprite("backMap", "back", {-2.45f, 4.6f, -1.1f}, 0.95f, 22);
   back->setCollider(0.6f, 0.6f);
@@ -31,13 +31,15 @@ void buildLevelScene() {
   lb->scene = "main";
   lb->clip = clip("click");
   guideui::buildBackKey({{"", "backMap"}});
-  sprite("fishIcon", "fish", {-1.05f, 4.55f, -1.1f}, 0.9f, 22);
+  sprite("fishIcon", "fish", {-1.05f, kBalanceY, -1.1f}, 0.9f, 22);
   // Balances start after their icons, so long ones never cover them.
-  ll->riba = label("riba", "", {-0.77f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
-  sprite("gemIcon", "gem", {0.8f, 4.55f, -1.1f}, 0.9f, 22);
-  ll->gem = label("gem", "", {1.08f, 4.55f, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
+  ll->riba = label("riba", "", {-0.77f, kBalanceY, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
+  sprite("gemIcon", "gem", {0.8f, kBalanceY, -1.1f}, 0.9f, 22);
+  ll->gem = label("gem", "", {1.08f, kBalanceY, -1.2f}, 0.32f, kCream, eng::Align::Left, 24);
+}
 
-  // The cat.
+// The cat.
+void buildPortrait(loadlevel* ll) {
   ll->tname = label("catName", "", {0, 3.55f, -0.2f}, 0.52f, kGold, eng::Align::Center, 12);
   sprite("catHalo", "halo", {0, 1.95f, 1}, 2.8f, 1);
   sprite("cat", "cat0", {0, 1.95f, 0}, 5.4f, 3);
@@ -46,8 +48,10 @@ void buildLevelScene() {
     ll->sp_stih[k] = spr("elem" + std::to_string(k));
   }
   ll->elem = sprite("catElem", "elem0", {0.92f, 1.22f, -0.1f}, 1.05f, 5);
+}
 
-  // Level, next level, attack and what the next level costs.
+// Level, next level, attack and what the next level costs.
+void buildInfoPlate(loadlevel* ll) {
   sprite("infoPlate", "panel", {0, -0.17f, 1}, 1.0f, 2)->setLocalScale({3.2f, 3.9f, 1});
   ll->catLvl = label("catLvl", "", {0, 0.5f, -0.2f}, 0.42f, kCream, eng::Align::Center, 12);
   ll->nextCatLvl = label("nextCatLvl", "", {0, 0.02f, -0.2f}, 0.28f, kGold, eng::Align::Center, 12);
@@ -59,19 +63,22 @@ void buildLevelScene() {
     st.boxWidth = 3.4f;
     ll->tvalue->setTextStyle(st);
   }
-  sprite("costPlate", "row_plate", {0, -1.55f, 0.5f}, 1.0f, 3)->setLocalScale({1.0f, 1.05f, 1});
-  sprite("costFish", "fish", {-1.35f, -1.55f, 0}, 1.0f, 5);
-  ll->needRib = label("needRib", "", {-0.98f, -1.55f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
-  sprite("costGem", "gem", {0.45f, -1.55f, 0}, 1.0f, 5);
-  ll->needGem = label("needGem", "", {0.82f, -1.55f, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
+  sprite("costPlate", "row_plate", {0, kCostY, 0.5f}, 1.0f, 3)->setLocalScale({1.0f, 1.05f, 1});
+  sprite("costFish", "fish", {-1.35f, kCostY, 0}, 1.0f, 5);
+  ll->needRib = label("needRib", "", {-0.98f, kCostY, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
+  sprite("costGem", "gem", {0.45f, kCostY, 0}, 1.0f, 5);
+  ll->needGem = label("needGem", "", {0.82f, kCostY, -0.2f}, 0.36f, kDark, eng::Align::Left, 12);
   for (eng::Object* o : {ll->needRib, ll->needGem}) {
     eng::TextStyle st = o->textStyle();
     st.outline = false;
     o->setTextStyle(st);
   }
   ll->tskidka = label("tskidka", "", {1.62f, -1.11f, -0.3f}, 0.2f, {0.86f, 0.72f, 1.0f, 1}, eng::Align::Center, 14);
+}
 
-  // The upgrade button.
+// The upgrade button.
+void buildUpgradeButton(loadlevel* ll) {
+  auto& e = eng::E();
   eng::Object* up = sprite("levelup", "button", {0, -2.55f, 0}, 1.0f, 6);
   up->setCollider(2.4f, 0.88f);
   label("levelupText", "LEVEL UP", {0, -2.53f, -0.2f}, 0.36f, kCream, eng::Align::Center, 12, up);
@@ -111,9 +118,11 @@ void buildLevelScene() {
           kCream, eng::Align::Center, 12, retry);
     lu->retry = retry;
   }
+}
 
-  // The five cats, to switch to another one; an arrow marks an affordable
-  // upgrade, a glow the cat shown.
+// The five cats, to switch to another one; an arrow marks an affordable
+// upgrade, a glow the cat shown.
+void buildCatSwitch() {
   sprite("bottomBar", "hud_bar", {0, -4.55f, -1}, 1.0f, 20)->setRotation(180);
   buildCatBar({.prefix = "",
                .firstX = -2.2f,
@@ -124,6 +133,23 @@ void buildLevelScene() {
                .arrowY = -4.22f,
                .arrowScale = 0.6f,
                .haloFor = param::clickCat});
+}
+
+}  // namespace
+
+// The cat screen, top to bottom.
+void buildLevelScene() {
+  auto& e = eng::E();
+  camera({0, 0, -10}, 5.15f);
+  sprite("fon", "cats_bg", {0, 0, 20}, 1.0f, -100);
+
+  eng::Object* ctl = e.create("loadlevel");
+  auto* ll = ctl->add<loadlevel>();
+  buildTopBar(ll);
+  buildPortrait(ll);
+  buildInfoPlate(ll);
+  buildUpgradeButton(ll);
+  buildCatSwitch();
 }
 
 }  // namespace game

@@ -18,12 +18,14 @@ using namespace build;
 
 void payOwedRewards();  // scenes/owed_rewards.cpp
 
+namespace {
 // Steps of the map scene's record object, once it has loaded the record,
-// that reach the boards and their screens.
-void onMapEnteredHooks() {
+// that reach the boards and their screens (registered with param below).
+void onMapEntered() {
   pm2::pm2ClickTable = true;
   payOwedRewards();
 }
+}  // namespace
 
 void resetMap2Statics() { pm2::resetStatics(); }
 
@@ -92,6 +94,7 @@ void buildMap2Page(param*) {
 }
 
 void registerMap2Content(eng::Engine& e) {
+  param::addMapEnteredHook(&onMapEntered);
   // Cells are 0.64 x 0.7; marks cover a cell, tiles sit at 0.62.
   eng::defineSprite("pm2_mark", "pm2_mark.svg", 0.7f, 0.7f);
   eng::defineSprite("pm2_blast", "pm2_blast.svg", 0.72f, 0.72f);

@@ -131,49 +131,66 @@ eng::Object* resultLayer(const char* name, float z, int order) {
   return d;
 }
 
-}  // namespace
 
-void buildPlayMap2Scene() {
+// Anchors of the board's bar and panels (world units, the 9:16 screen): the
+// top bar's row (pinned to the screen's top edge), the panels' centre row,
+// their caption row, and the two panels' columns.
+constexpr float kTopBarY = 4.35f;
+constexpr float kPanelY = 2.3f, kCaptionY = 2.75f;
+constexpr float kMovesX = -1.85f, kMovesNumberY = 2.15f;
+constexpr float kGoalsX = 1.1f, kGoalIconY = 2.33f, kGoalCountY = 1.88f;
+
+// What the playing field hands to the controller and the defeat card.
+struct Field {
+  eng::Object* game_fon = nullptr;
+  eng::Object *trib = nullptr, *tgem = nullptr, *tlvl = nullptr, *thod = nullptr, *dogIcon = nullptr;
+  eng::Object* icons[3] = {};   // the first three goals' cat icons
+  eng::Object* counts[4] = {};  // their counts and the dogs' count
+};
+
+// Playing field: tray, cell slots and the counters. The cell objects stand
+// outside it, at the top level.
+Field buildField() {
   auto& e = eng::E();
-  camera({kCentre.x, kCentre.y, -10}, 5.15f);
-  sprite("fon", "pm2_bg", {kCentre.x, kCentre.y, 20}, 1.0f, -100);
-  // The board uses the VIP level the record holds now.
-  e.create("endParam")->add<endParam>();
-
-  // Playing field: tray, cell slots and the counters. The cell objects stand
-  // outside it, at the top level.
-  eng::Object* game_fon = e.create("game_fon");
+  Field f;
+  eng::Object* game_fon = f.game_fon = e.create("game_fon");
   sprite("tray", "pm2_board", {0.06f, -2.3f, 10}, 1.0f, -50, game_fon);
   for (int r = 1; r <= 7; ++r)
     for (int c = 1; c <= 7; ++c)
       sprite("slot" + std::to_string(r * 10 + c), "pm2_tile_bg",
              {static_cast<float>(c) * 0.64f - 2.5f, static_cast<float>(r) * -0.7f + 0.5f, 5}, 1.0f, -40, game_fon);
 
-  eng::Object* fishIcon = sprite("fishIcon", "fish", {-1.3f, 4.35f, 0}, 0.9f, 5, game_fon);
-  eng::Object* trib = label("trib", "", {-0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
-  eng::Object* gemIcon = sprite("gemIcon", "gem", {0.6f, 4.35f, 0}, 0.9f, 5, game_fon);
-  eng::Object* tgem = label("tgem", "", {0.95f, 4.35f, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  eng::Object* fishIcon = sprite("fishIcon", "fish", {-1.3f, kTopBarY, 0}, 0.9f, 5, game_fon);
+  eng::Object* trib = f.trib = label("trib", "", {-0.95f, kTopBarY, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
+  eng::Object* gemIcon = sprite("gemIcon", "gem", {0.6f, kTopBarY, 0}, 0.9f, 5, game_fon);
+  eng::Object* tgem = f.tgem = label("tgem", "", {0.95f, kTopBarY, 0}, 0.3f, kCream, eng::Align::Left, 10, game_fon);
   for (eng::Object* o : {fishIcon, trib, gemIcon, tgem}) e.pinToEdge(o, eng::Engine::Edge::Top);
-  eng::Object* tlvl = label("tlvl", "", {0.06f, 3.55f, 0}, 0.36f, kGold, eng::Align::Center, 10, game_fon);
+  f.tlvl = label("tlvl", "", {0.06f, 3.55f, 0}, 0.36f, kGold, eng::Align::Center, 10, game_fon);
 
-  sprite("movesPanel", "panel", {-1.85f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({0.95f, 2.7f, 1});
-  label("movesCaption", "MOVES", {-1.85f, 2.75f, 0}, 0.2f, kCream, eng::Align::Center, 10, game_fon);
-  eng::Object* thod = label("thod", "", {-1.85f, 2.15f, 0}, 0.56f, kGold, eng::Align::Center, 10, game_fon);
+  sprite("movesPanel", "panel", {kMovesX, kPanelY, 1}, 1.0f, 2, game_fon)->setLocalScale({0.95f, 2.7f, 1});
+  label("movesCaption", "MOVES", {kMovesX, kCaptionY, 0}, 0.2f, kCream, eng::Align::Center, 10, game_fon);
+  f.thod =
+      label("thod", "", {kMovesX, kMovesNumberY, 0}, 0.56f, kGold, eng::Align::Center, 10, game_fon);
 
-  sprite("goalsPanel", "panel", {1.1f, 2.3f, 1}, 1.0f, 2, game_fon)->setLocalScale({2.35f, 2.7f, 1});
-  label("goalsCaption", "GOALS", {1.1f, 2.75f, 0}, 0.2f, kCream, eng::Align::Center, 10, game_fon);
+  sprite("goalsPanel", "panel", {kGoalsX, kPanelY, 1}, 1.0f, 2, game_fon)->setLocalScale({2.35f, 2.7f, 1});
+  label("goalsCaption", "GOALS", {kGoalsX, kCaptionY, 0}, 0.2f, kCream, eng::Align::Center, 10, game_fon);
   const float gx[4] = {-0.2f, 0.6f, 1.4f, 2.3f};
-  eng::Object* icons[3];
-  eng::Object* counts[4];
+  eng::Object** icons = f.icons;
+  eng::Object** counts = f.counts;
   for (int k = 0; k < 3; ++k) {
-    icons[k] = sprite("cat" + std::to_string(k + 1), "cat0", {gx[k], 2.33f, 0}, 1.3f, 5, game_fon);
-    counts[k] = label("tcat" + std::to_string(k + 1), "", {gx[k], 1.88f, 0}, 0.26f, kCream, eng::Align::Center, 10,
-                      game_fon);
+    icons[k] = sprite("cat" + std::to_string(k + 1), "cat0", {gx[k], kGoalIconY, 0}, 1.3f, 5, game_fon);
+    counts[k] = label("tcat" + std::to_string(k + 1), "", {gx[k], kGoalCountY, 0}, 0.26f, kCream,
+                      eng::Align::Center, 10, game_fon);
   }
-  eng::Object* dogIcon = sprite("dog1", "dog0", {gx[3], 2.33f, 0}, 0.34f, 5, game_fon);
-  counts[3] = label("tdog1", "", {gx[3], 1.88f, 0}, 0.26f, kCream, eng::Align::Center, 10, game_fon);
+  f.dogIcon = sprite("dog1", "dog0", {gx[3], kGoalIconY, 0}, 0.34f, 5, game_fon);
+  counts[3] = label("tdog1", "", {gx[3], kGoalCountY, 0}, 0.26f, kCream, eng::Align::Center, 10, game_fon);
 
-  // Pause control and its panel.
+  return f;
+}
+
+// The pause panel (returned, hidden) and the bar's pause button that opens it.
+eng::Object* buildPausePanel(eng::Object* game_fon) {
+  auto& e = eng::E();
   eng::Object* www = dimLayer("www", kPanelZ, 150);
   // The same card, buttons and places as the other boards' pause panels.
   sprite("pauseCard", "card", {kCentre.x, 0.0f, kPanelZ - 0.05f}, 0.82f, 151, www);
@@ -189,14 +206,18 @@ void buildPlayMap2Scene() {
   ex->add<pm2_exit>()->clip = clip("click");
   www->setActive(false);
 
-  eng::Object* pauseBtn = sprite("pause", "pause", {-2.42f, 4.35f, 0}, 1.0f, 6, game_fon);
+  eng::Object* pauseBtn = sprite("pause", "pause", {-2.42f, kTopBarY, 0}, 1.0f, 6, game_fon);
   pauseBtn->setCollider(0.7f, 0.7f);
   e.pinToEdge(pauseBtn, eng::Engine::Edge::Top);
   auto* pp = pauseBtn->add<pm2_pause>();
   pp->www = www;
   pp->clip = clip("click");
 
-  // Victory: pays at start, a tap anywhere returns to the map.
+  return www;
+}
+
+// Victory: pays at start, a tap anywhere returns to the map.
+eng::Object* buildVictory() {
   eng::Object* gameWin = resultLayer("gameWin", kResultZ, 200);
   // Laid out as the campaign's victory card: title on the ribbon, the moves
   // to spare under the cats, the rewards on the plate.
@@ -230,7 +251,12 @@ void buildPlayMap2Scene() {
   yw->coinClip = clip("coin");
   gameWin->setActive(false);
 
-  // Defeat: retry or back to the map.
+  return gameWin;
+}
+
+eng::Object* buildDefeat(const Field& f) {
+  eng::Object* const* icons = f.icons;
+  eng::Object* const* counts = f.counts;
   // Defeat: the same card as the campaign's, with what was still to do, then
   // retry or back to the map.
   eng::Object* gameOver = resultLayer("gameOver", kResultZ, 200);
@@ -265,6 +291,14 @@ void buildPlayMap2Scene() {
   lx->add<pm2_exit>()->clip = clip("click");
   gameOver->setActive(false);
 
+  return gameOver;
+}
+
+// The controller, handed the field's labels and the result screens.
+void buildController(const Field& f, eng::Object* gameWin, eng::Object* gameOver) {
+  auto& e = eng::E();
+  eng::Object* const* counts = f.counts;
+  eng::Object* const* icons = f.icons;
   // The controller.
   eng::Object* ctl = e.create("pm2");
   pm2* t = ctl->add<pm2>();
@@ -272,7 +306,7 @@ void buildPlayMap2Scene() {
   t->pre_dog1 = makeDog;
   t->pre_bomb = makeBomb;
   t->effect = makeBurst;
-  t->game_fon = game_fon;
+  t->game_fon = f.game_fon;
   t->gameWin = gameWin;
   t->gameOver = gameOver;
   for (int k = 0; k < 5; ++k) {
@@ -280,10 +314,10 @@ void buildPlayMap2Scene() {
     t->cat[k + 5] = spr("bomb" + std::to_string(k));
   }
   t->dog = spr("dog0");
-  t->tlvl = tlvl;
-  t->trib = trib;
-  t->tgem = tgem;
-  t->thod = thod;
+  t->tlvl = f.tlvl;
+  t->trib = f.trib;
+  t->tgem = f.tgem;
+  t->thod = f.thod;
   t->tcat1 = counts[0];
   t->tcat2 = counts[1];
   t->tcat3 = counts[2];
@@ -291,10 +325,28 @@ void buildPlayMap2Scene() {
   t->cat1 = icons[0];
   t->cat2 = icons[1];
   t->cat3 = icons[2];
-  t->dog1 = dogIcon;
+  t->dog1 = f.dogIcon;
   t->udarClip = clip("udar");
   t->winClip = clip("win");
   t->loseClip = clip("lose");
+
+}
+
+}  // namespace
+
+// The second map's board, screen by screen.
+void buildPlayMap2Scene() {
+  auto& e = eng::E();
+  camera({kCentre.x, kCentre.y, -10}, 5.15f);
+  sprite("fon", "pm2_bg", {kCentre.x, kCentre.y, 20}, 1.0f, -100);
+  // The board uses the VIP level the record holds now.
+  e.create("endParam")->add<endParam>();
+
+  const Field field = buildField();
+  eng::Object* www = buildPausePanel(field.game_fon);
+  eng::Object* gameWin = buildVictory();
+  eng::Object* gameOver = buildDefeat(field);
+  buildController(field, gameWin, gameOver);
 
   // Settings, the idle hint, the first-visit note and the back action.
   eng::Object* settingsPanel = guideui::buildSettingsPanel();

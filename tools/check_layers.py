@@ -10,7 +10,9 @@ A file may include its own folder and the folders below it, never one above.
 Inside platform/, the backends (platform/sdl/, platform/headless/,
 platform/web/) are leaves: no other code includes a backend except app/,
 which picks one, and no backend includes another (code two backends share
-lives beside them). SDL and browser headers are included by backends only.
+lives beside them). SDL and browser headers are included by backends only. Nor may a file
+declare `extern` a function that only a higher layer defines: that joins
+the layers at link time, upward, where no include shows it.
 Tests, benchmarks, fuzzers and tools may include anything.
 
 Usage:  python3 tools/check_layers.py [--root DIR]     exit 1 on a violation
@@ -32,6 +34,11 @@ QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 # Window-system and browser headers: backends only.
 BACKEND_ONLY = re.compile(r'^(SDL2?/|SDL[_.]|emscripten)')
+# `extern int f(...);` — a function declared here, defined elsewhere.
+EXTERN_FN = re.compile(r'^\s*extern\s+(?!"C")[^;=(]*?\b(\w+)\s*\([^;]*\)\s*;')
+# A function definition at namespace level: starts in column 0, names the
+# function (maybe qualified) and opens its body on the same line or the next.
+DEFINITION = re.compile(r'^(?!extern\b|typedef\b|using\b|return\b|#)[A-Za-z_][\w:<>,\*& ]*?[\s\*&](?:\w+::)*(\w+)\s*\(')
 
 
 def backend_of(rel):
@@ -100,18 +107,61 @@ def unlisted_folders(root):
     return out
 
 
+def definitions(text):
+    """Names of the functions a source file defines at namespace level."""
+    names = set()
+    lines = text.splitlines()
+    for i, line in enumerate(lines):
+        m = DEFINITION.match(line)
+        if not m or line.rstrip().endswith(";"):
+            continue
+        rest = line[m.end():] + " " + (lines[i + 1] if i + 1 < len(lines) else "")
+        if "{" in rest and ";" not in rest.split("{")[0]:
+            names.add(m.group(1))
+    return names
+
+
+def upward_externs(texts):
+    """`extern` declarations of functions only a higher layer defines."""
+    defined = {}  # function name -> lowest layer index that defines it
+    for rel, text in texts.items():
+        level = LAYERS.index(rel.split("/")[0])
+        for name in definitions(text):
+            defined[name] = min(level, defined.get(name, level))
+    out = []
+    for rel, text in texts.items():
+        top = rel.split("/")[0]
+        level = LAYERS.index(top)
+        for n, line in enumerate(text.splitlines(), 1):
+            m = EXTERN_FN.match(line)
+            if m and defined.get(m.group(1), level) > level:
+                above = LAYERS[defined[m.group(1)]]
+                out.append("%s:%d: declares extern %s(), which %s/ defines, above %s/" % (rel, n, m.group(1), above, top))
+    return out
+
+
 def check(root):
     problems = []
+    texts = {}
     for rel in sources(root):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as fh:
-            problems += check_file(rel, fh.read())
-    return problems + unlisted_folders(root)
+            texts[rel] = fh.read()
+        problems += check_file(rel, texts[rel])
+    return problems + upward_externs(texts) + unlisted_folders(root)
 
 
 def self_test():
     """Plants each kind of fault in a small tree and expects it to be caught."""
     cases = [
-        # (file, contents, expected fragment or None for clean)
+        # (files, expected fragment or None for clean); a single file may
+        # be given as (file, contents, expected)
+        ([("progress/a.cpp", 'extern void onEntered();\nvoid f() { onEntered(); }\n'),
+          ("scenes/b.cpp", 'namespace game {\nvoid onEntered() {\n}\n}\n')],
+         "declares extern onEntered(), which scenes/ defines, above progress/"),
+        ([("scenes/a.cpp", 'extern int helper(int x);\n'),
+          ("board/b.cpp", 'int helper(int x)\n{\n  return x;\n}\n')], None),
+        ([("board/a.cpp", 'extern "C" void js_call();\nextern int counter;\n'),
+          ("scenes/b.cpp", 'void js_call() {}\nint counter = 0;\n')], None),
         ("board/a.cpp", '#include "progress/param.h"\n#include "board/b.h"\n', None),
         ("progress/a.cpp", '#include "board/tab3.h"\n', "board/ is above progress/"),
         ("practice/a.cpp", '#include "scenes/game.h"\n', "scenes/ is above practice/"),
@@ -125,17 +175,19 @@ def self_test():
         ("oddity/a.cpp", '', "not in the layer list"),
     ]
     failed = 0
-    for rel, text, want in cases:
+    for case in cases:
+        files, want = (case[0], case[1]) if len(case) == 2 else ([(case[0], case[1])], case[2])
         with tempfile.TemporaryDirectory() as root:
-            full = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(full))
-            with open(full, "w") as fh:
-                fh.write(text)
+            for rel, text in files:
+                full = os.path.join(root, rel)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w") as fh:
+                    fh.write(text)
             got = check(root)
         ok = (not got) if want is None else (len(got) == 1 and want in got[0])
         if not ok:
             failed += 1
-            print("self-test %s: expected %s, got %s" % (rel, want or "no problem", got))
+            print("self-test %s: expected %s, got %s" % (files[0][0], want or "no problem", got))
     print("self-test: %d of %d cases as expected" % (len(cases) - failed, len(cases)))
     return failed == 0
 
@@ -154,7 +206,7 @@ def main():
     for p in problems:
         print(p)
     if problems:
-        print("%d include(s) against the layers (lowest first: %s)" % (len(problems), ", ".join(LAYERS)))
+        print("%d problem(s) against the layers (lowest first: %s)" % (len(problems), ", ".join(LAYERS)))
         return 1
     print("layers: every include points down")
     return 0

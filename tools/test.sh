@@ -18,7 +18,9 @@ start_xvfb 90 140
 # and its save (two tabs, kills, storage cleared, damaged records), and its
 # core cases in Firefox ESR and WebKitGTK on the private display.
 tools/web.sh --build-only
-node --check platform/web/audio.js
+# Every script of the page and the emscripten libraries, each on its own,
+# so a slip is named by its file rather than by the bundle.
+for js in platform/web/*.js; do node --check "$js"; done
 tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 node tools/web/browser_test.js Bweb/site B/pawchain

@@ -5,9 +5,9 @@
 // the empty canvas so only its message is read.
 (function () {
   'use strict';
-  var paw = Module.paw;
-  var canvas = document.getElementById('game');
-  var SCENES = {
+  const paw = Module.paw;
+  const canvas = document.getElementById('game');
+  const SCENES = {
     main: 'The map: tap the level to play',
     play333: 'The board: drag through three or more matching cats',
     play: 'The practice board: drag through three or more matching cats',
@@ -15,7 +15,7 @@
     level: 'The cats: level them up with fish and gems',
   };
 
-  var region = document.createElement('div');
+  const region = document.createElement('div');
   region.id = 'announce';
   region.setAttribute('aria-live', 'polite');
   region.setAttribute('aria-atomic', 'true');
@@ -26,8 +26,8 @@
 
   // Lines said close together are read together; the same line twice is
   // still read twice (the region is emptied first).
-  var queued = [];
-  var timer = 0;
+  const queued = [];
+  let timer = 0;
   paw.announced = [];  // every line said, for the tests
   function say(line) {
     paw.announced.push(line);
@@ -47,18 +47,18 @@
   paw.sceneListeners = [];
   paw.scene = function (name) {
     paw.sceneName = name;
-    var what = SCENES[name] || name;
+    const what = SCENES[name] || name;
     canvas.setAttribute('aria-label', 'pawchain: ' + what);
     say(what);
-    for (var i = 0; i < paw.sceneListeners.length; i++) paw.sceneListeners[i](name);
+    for (let i = 0; i < paw.sceneListeners.length; i++) paw.sceneListeners[i](name);
   };
 
   function noGame() {
-    var stage = document.getElementById('stage');
+    const stage = document.getElementById('stage');
     if (stage) stage.hidden = true;
   }
   if (paw.failed) noGame();
-  var fatal = paw.fatal;
+  const fatal = paw.fatal;
   paw.fatal = function (text) {
     fatal(text);
     noGame();

@@ -6,23 +6,23 @@
 //                                frames; a Promise of the output lines.
 (function () {
   'use strict';
-  var paw = Module.paw;
+  const paw = Module.paw;
   // Work per slice: a frame at 60 Hz keeps room to draw and take input.
-  var SLICE_MS = 8;
-  var running = false;  // a scriptAsync run is in progress
-  var waiting = 0;      // scriptAsync runs started or queued, not finished
-  var queue = Promise.resolve();
+  const SLICE_MS = 8;
+  let running = false;  // a scriptAsync run is in progress
+  let waiting = 0;      // scriptAsync runs started or queued, not finished
+  let queue = Promise.resolve();
 
   function failure(msg, lines) {
-    var e = new Error(msg);
+    const e = new Error(msg);
     e.output = lines;
     return e;
   }
 
   // Copies text into the wasm heap for one call; freed by the caller.
   function toHeap(text) {
-    var len = lengthBytesUTF8(text);
-    var buf = _malloc(len + 1);
+    const len = lengthBytesUTF8(text);
+    const buf = _malloc(len + 1);
     stringToUTF8(text, buf, len + 1);
     return { buf: buf, len: len };
   }
@@ -35,12 +35,12 @@
   }
 
   window.pawchain.script = function (text) {
-    var bad = check(text);
+    const bad = check(text);
     if (bad) throw failure(bad, []);
-    var h = toHeap(text);
-    var lines = [];
+    const h = toHeap(text);
+    const lines = [];
     paw.capture = lines;
-    var msg;
+    let msg;
     try {
       msg = UTF8ToString(Module._pawweb_script(h.buf, h.len));
     } finally {
@@ -53,19 +53,19 @@
   };
 
   function runAsync(text) {
-    var bad = check(text, true);
+    const bad = check(text, true);
     if (bad) return Promise.reject(failure(bad, []));
-    var h = toHeap(text);
+    const h = toHeap(text);
     try {
       Module._pawweb_script_async_begin(h.buf, h.len);
     } finally {
       _free(h.buf);
     }
-    var lines = [];
+    const lines = [];
     running = true;
     return new Promise(function (resolve, reject) {
       function slice() {
-        var status;
+        let status;
         paw.capture = lines;
         try {
           status = Module._pawweb_script_async_step(SLICE_MS);
@@ -87,9 +87,9 @@
 
   // A call starts at once; calls made while one runs wait their turn, in order.
   window.pawchain.scriptAsync = function (text) {
-    var next = waiting === 0 ? runAsync(text) : queue.then(function () { return runAsync(text); });
+    const next = waiting === 0 ? runAsync(text) : queue.then(function () { return runAsync(text); });
     waiting++;
-    var done = function () { waiting--; };
+    const done = function () { waiting--; };
     queue = next.then(done, done);
     return next;
   };

@@ -8,16 +8,16 @@
 // Runs before pre.js, which finds this object as Module.pawStorage.
 (function () {
   'use strict';
-  var DB_NAME = 'pawchain-save';
-  var STORES = ['kv', 'copy'];
-  var ASIDE = 'aside';
-  var LOCK = 'pawchain-save';
-  var TAKE_OVER = 'pawchain-take-over';  // sessionStorage: this tab asked to play here, then reloaded
-  var RETRY_MS = 500;
-  var CARD_AFTER_MS = 400;  // a reloading tab's old page may hold the lock a moment longer
-  var STEAL_AFTER_MS = 3000;  // a tab that does not answer (frozen) loses the save
+  const DB_NAME = 'pawchain-save';
+  const STORES = ['kv', 'copy'];
+  const ASIDE = 'aside';
+  const LOCK = 'pawchain-save';
+  const TAKE_OVER = 'pawchain-take-over';  // sessionStorage: this tab asked to play here, then reloaded
+  const RETRY_MS = 500;
+  const CARD_AFTER_MS = 400;  // a reloading tab's old page may hold the lock a moment longer
+  const STEAL_AFTER_MS = 3000;  // a tab that does not answer (frozen) loses the save
 
-  var storage = {
+  const storage = {
     mounted: false,
     persistent: false,
     syncing: false,  // a transaction is running
@@ -47,7 +47,7 @@
   Module.pawStorage = storage;
 
   function notice(text) {
-    var n = document.getElementById('notice');
+    const n = document.getElementById('notice');
     if (!n) return;
     n.textContent = text;
     n.hidden = false;
@@ -63,8 +63,8 @@
 
   // ---------------------------------------------------------- records
   function checksum(key, v, n) {
-    var s = key + '\u0000' + v + '\u0000' + n, h = 2166136261;
-    for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
+    let s = key + '\u0000' + v + '\u0000' + n, h = 2166136261;
+    for (let i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
     return h >>> 0;
   }
   function record(key, v, n) { return { v: v, n: n, c: checksum(key, v, n) }; }
@@ -78,12 +78,12 @@
   // one transaction, started as soon as the step ends.
   storage.write = function (lines) {
     if (storage.stopped) return;  // another tab holds the save now: never write over it
-    var parts = lines.split('\n');
-    for (var i = 0; i < parts.length; i++) {
-      var sp = parts[i].lastIndexOf(' ');
+    const parts = lines.split('\n');
+    for (let i = 0; i < parts.length; i++) {
+      const sp = parts[i].lastIndexOf(' ');
       if (sp < 0) continue;
-      var k = parts[i].slice(0, sp), v = parseInt(parts[i].slice(sp + 1), 10);
-      var before = storage.values.get(k);
+      const k = parts[i].slice(0, sp), v = parseInt(parts[i].slice(sp + 1), 10);
+      const before = storage.values.get(k);
       storage.values.set(k, v);
       storage.unsaved.set(k, v);
       // The first win is when the browser is asked to keep the save for good.
@@ -126,7 +126,7 @@
       notice('The browser refused to keep your progress (storage full or switched off): ' +
         'you can play on, and it is written as soon as the browser takes it.');
     } else {
-      var n = document.getElementById('notice');
+      const n = document.getElementById('notice');
       if (n) n.hidden = true;
     }
     tellGame();
@@ -137,11 +137,11 @@
     if (storage.stopped || !storage.mounted) return;
     if (!storage.unsaved.size && !storage.needAll && !storage.check) return;
     if (!storage.db) { reopen(); return; }
-    var batch = storage.unsaved, all = storage.needAll;
+    const batch = storage.unsaved, all = storage.needAll;
     storage.again = false;
     storage.unsaved = new Map();
     storage.needAll = storage.check = false;
-    var n = ++storage.seq, t;
+    let n = ++storage.seq, t;
     try {
       t = storage.db.transaction(STORES, 'readwrite', { durability: 'strict' });
     } catch (e) {
@@ -152,11 +152,11 @@
     }
     storage.inFlight++;
     storage.syncing = true;
-    var gen = storage.gen;
-    var stores = STORES.map(function (name) { return t.objectStore(name); });
+    const gen = storage.gen;
+    const stores = STORES.map(function (name) { return t.objectStore(name); });
     function put(m) {
       m.forEach(function (v, k) {
-        var r = record(k, v, n);
+        const r = record(k, v, n);
         stores[0].put(r, k);
         stores[1].put(r, k);
         storage.known.add(k);
@@ -167,7 +167,7 @@
     if (!all) {
       // Fewer records than were written: the store was cleared or cut under
       // the page. Everything held in memory goes in again, in this transaction.
-      var rewrote = false;
+      let rewrote = false;
       stores.forEach(function (s) {
         s.count().onsuccess = function (e) {
           if (e.target.result < storage.known.size && !rewrote) {
@@ -206,16 +206,16 @@
     setFailing(true, String(why && why.name ? why.name + ': ' + why.message : why));
   }
 
-  var waiters = [];
+  let waiters = [];
   function settle() {
     if (storage.inFlight || storage.unsaved.size) return;
-    var w = waiters;
+    const w = waiters;
     waiters = [];
     w.forEach(function (f) { f(); });
   }
   // Calls back once everything written so far has committed (or after ms).
   function whenSaved(ms, f) {
-    var done = false;
+    let done = false;
     function once() { if (!done) { done = true; f(); } }
     waiters.push(once);
     setTimeout(once, ms);
@@ -238,16 +238,16 @@
   // done(db) or done(null, why). A store missing from the database (taken
   // away by hand) is made again by a version upgrade.
   function openDb(done) {
-    var req;
+    let req;
     try { req = indexedDB.open(DB_NAME); } catch (e) { done(null, String(e)); return; }
     req.onupgradeneeded = function () { makeStores(req.result); };
     req.onerror = function (e) { e.preventDefault(); done(null, String(req.error)); };
     req.onsuccess = function () {
-      var db = req.result;
+      const db = req.result;
       if (hasStores(db)) { connected(db); return; }
-      var v = db.version + 1;
+      const v = db.version + 1;
       db.close();
-      var up = indexedDB.open(DB_NAME, v);
+      const up = indexedDB.open(DB_NAME, v);
       up.onupgradeneeded = function () { makeStores(up.result); };
       up.onerror = function (e) { e.preventDefault(); done(null, String(up.error)); };
       up.onsuccess = function () { connected(up.result); };
@@ -270,7 +270,7 @@
     storage.needAll = true;
     setTimeout(reopen, 0);
   }
-  var reopening = false;
+  let reopening = false;
   function reopen() {
     if (reopening || storage.stopped) return;
     reopening = true;
@@ -290,19 +290,19 @@
   // Every record of both stores. A value that does not read is read key by
   // key, so one bad record costs only itself.
   function readAll(db, done) {
-    var got = {}, t = db.transaction(STORES, 'readonly');
+    const got = {}, t = db.transaction(STORES, 'readonly');
     STORES.forEach(function (name) {
-      var os = t.objectStore(name), keys = null;
+      let os = t.objectStore(name), keys = null;
       got[name] = new Map();
-      var kr = os.getAllKeys();
+      const kr = os.getAllKeys();
       kr.onsuccess = function () {
         keys = kr.result;
-        var vr = os.getAll();
-        vr.onsuccess = function () { for (var i = 0; i < keys.length; i++) got[name].set(keys[i], vr.result[i]); };
+        const vr = os.getAll();
+        vr.onsuccess = function () { for (let i = 0; i < keys.length; i++) got[name].set(keys[i], vr.result[i]); };
         vr.onerror = function (e) {
           e.preventDefault();
           keys.forEach(function (k) {
-            var r = os.get(k);
+            const r = os.get(k);
             r.onsuccess = function () { got[name].set(k, r.result); };
             r.onerror = function (ev) { ev.preventDefault(); got[name].set(k, undefined); };
           });
@@ -318,12 +318,12 @@
   // the sound copy over a damaged or missing one, the damaged records kept
   // aside (and out of the stores).
   function repair(db, got, done) {
-    var keys = new Set();
+    const keys = new Set();
     STORES.forEach(function (name) { got[name].forEach(function (r, k) { keys.add(k); }); });
-    var fix = [], aside = [];
+    const fix = [], aside = [];
     keys.forEach(function (k) {
-      var a = got.kv.get(k), b = got.copy.get(k);
-      var sa = sound(k, a), sb = sound(k, b);
+      const a = got.kv.get(k), b = got.copy.get(k);
+      const sa = sound(k, a), sb = sound(k, b);
       if (sa && sb && a.n === b.n && a.v === b.v) {
         storage.values.set(k, a.v);
         storage.seq = Math.max(storage.seq, a.n);
@@ -332,7 +332,7 @@
       storage.repaired++;
       if (a !== undefined && !sa) aside.push({ store: 'kv', key: k, record: a });
       if (b !== undefined && !sb) aside.push({ store: 'copy', key: k, record: b });
-      var pick = sa && sb ? (a.n >= b.n ? a : b) : sa ? a : sb ? b : null;
+      const pick = sa && sb ? (a.n >= b.n ? a : b) : sa ? a : sb ? b : null;
       if (pick) {
         storage.values.set(k, pick.v);
         storage.seq = Math.max(storage.seq, pick.n);
@@ -344,13 +344,13 @@
     });
     storage.values.forEach(function (v, k) { storage.known.add(k); });
     if (!fix.length) { done(); return; }
-    var n = ++storage.seq, t = db.transaction(STORES.concat([ASIDE]), 'readwrite', { durability: 'strict' });
+    const n = ++storage.seq, t = db.transaction(STORES.concat([ASIDE]), 'readwrite', { durability: 'strict' });
     aside.forEach(function (x) {
       try { t.objectStore(ASIDE).add({ store: x.store, key: x.key, record: x.record, found: Date.now() }); } catch (e) { /* unclonable */ }
     });
     fix.forEach(function (k) {
       STORES.forEach(function (name) {
-        var os = t.objectStore(name);
+        const os = t.objectStore(name);
         try {
           if (storage.values.has(k)) os.put(record(k, storage.values.get(k), n), k);
           else os.delete(k);
@@ -368,28 +368,28 @@
   // IDBFS database "/save". A first start with an empty store reads it
   // once: every kv row that still reads. The old database is left as it is.
   function oldSave(done) {
-    var req;
+    let req;
     try { req = indexedDB.open('/save'); } catch (e) { done(null); return; }
-    var created = false;
+    let created = false;
     req.onupgradeneeded = function () { created = true; };
     req.onerror = function (e) { e.preventDefault(); done(null); };
     req.onsuccess = function () {
-      var db = req.result;
+      const db = req.result;
       if (created || !db.objectStoreNames.contains('FILE_DATA')) {
         db.close();
         if (created) indexedDB.deleteDatabase('/save');
         done(null);
         return;
       }
-      var files = {}, t = db.transaction('FILE_DATA', 'readonly'), os = t.objectStore('FILE_DATA');
+      const files = {}, t = db.transaction('FILE_DATA', 'readonly'), os = t.objectStore('FILE_DATA');
       ['/save/progress.db', '/save/progress.db-wal'].forEach(function (p) {
-        var r = os.get(p);
+        const r = os.get(p);
         r.onsuccess = function () { if (r.result && r.result.contents) files[p] = new Uint8Array(r.result.contents); };
         r.onerror = function (e) { e.preventDefault(); };
       });
       t.oncomplete = function () {
         db.close();
-        var rows = null;
+        let rows = null;
         try { rows = readSqlite(files['/save/progress.db'], files['/save/progress.db-wal']); } catch (e) { rows = null; }
         done(rows);
       };
@@ -399,20 +399,20 @@
 
   function readSqlite(file, wal) {
     if (!file || file.length < 512) file = new Uint8Array(0);
-    var be16 = function (d, o) { return d[o] << 8 | d[o + 1]; };
-    var be32 = function (d, o) { return (d[o] << 24 | d[o + 1] << 16 | d[o + 2] << 8 | d[o + 3]) >>> 0; };
-    var ps = file.length ? be16(file, 16) : 0;
+    const be16 = function (d, o) { return d[o] << 8 | d[o + 1]; };
+    const be32 = function (d, o) { return (d[o] << 24 | d[o + 1] << 16 | d[o + 2] << 8 | d[o + 3]) >>> 0; };
+    let ps = file.length ? be16(file, 16) : 0;
     if (ps === 1) ps = 65536;
-    var pages = new Map();
+    const pages = new Map();
     // The log's frames up to its last sound commit lie over the file's pages.
     if (wal && wal.length >= 32) {
-      var magic = be32(wal, 0), wps = be32(wal, 8);
+      const magic = be32(wal, 0), wps = be32(wal, 8);
       if ((magic === 0x377f0682 || magic === 0x377f0683) && wps >= 512 && wps <= 65536) {
-        var big = magic === 0x377f0683, s0 = 0, s1 = 0;
-        var sum = function (d, o, len) {
-          for (var i = o; i < o + len; i += 8) {
-            var x0 = big ? be32(d, i) : (d[i + 3] << 24 | d[i + 2] << 16 | d[i + 1] << 8 | d[i]) >>> 0;
-            var x1 = big ? be32(d, i + 4) : (d[i + 7] << 24 | d[i + 6] << 16 | d[i + 5] << 8 | d[i + 4]) >>> 0;
+        let big = magic === 0x377f0683, s0 = 0, s1 = 0;
+        const sum = function (d, o, len) {
+          for (let i = o; i < o + len; i += 8) {
+            const x0 = big ? be32(d, i) : (d[i + 3] << 24 | d[i + 2] << 16 | d[i + 1] << 8 | d[i]) >>> 0;
+            const x1 = big ? be32(d, i + 4) : (d[i + 7] << 24 | d[i + 6] << 16 | d[i + 5] << 8 | d[i + 4]) >>> 0;
             s0 = (s0 + x0 + s1) >>> 0;
             s1 = (s1 + x1 + s0) >>> 0;
           }
@@ -420,8 +420,8 @@
         sum(wal, 0, 24);
         if (s0 === be32(wal, 24) && s1 === be32(wal, 28)) {
           if (!ps) ps = wps;
-          var frame = 24 + wps, held = new Map();
-          for (var f = 32; f + frame <= wal.length && wps === ps; f += frame) {
+          let frame = 24 + wps, held = new Map();
+          for (let f = 32; f + frame <= wal.length && wps === ps; f += frame) {
             if (be32(wal, f + 8) !== be32(wal, 16) || be32(wal, f + 12) !== be32(wal, 20)) break;
             sum(wal, f, 8);
             sum(wal, f + 24, wps);
@@ -433,16 +433,16 @@
       }
     }
     if (!ps) return null;
-    var usable = ps - (file.length >= 21 ? file[20] : 0);
+    const usable = ps - (file.length >= 21 ? file[20] : 0);
     function page(no) {
       if (pages.has(no)) return pages.get(no);
-      var o = (no - 1) * ps;
+      const o = (no - 1) * ps;
       return no >= 1 && o + ps <= file.length ? file.subarray(o, o + ps) : null;
     }
     function varint(d, o) {
-      var v = 0;
-      for (var i = 0; i < 9; i++) {
-        var b = d[o + i];
+      let v = 0;
+      for (let i = 0; i < 9; i++) {
+        const b = d[o + i];
         if (i === 8) return [v * 256 + b, o + 9];
         v = v * 128 + (b & 127);
         if (!(b & 128)) return [v, o + i + 1];
@@ -451,16 +451,16 @@
     }
     // A cell's payload, following its overflow pages.
     function payload(d, o, len) {
-      var maxLocal = usable - 35, minLocal = Math.floor((usable - 12) * 32 / 255) - 23;
+      const maxLocal = usable - 35, minLocal = Math.floor((usable - 12) * 32 / 255) - 23;
       if (len <= maxLocal) return d.subarray(o, o + len);
-      var k = minLocal + (len - minLocal) % (usable - 4), local = k <= maxLocal ? k : minLocal;
-      var out = new Uint8Array(len);
+      const k = minLocal + (len - minLocal) % (usable - 4), local = k <= maxLocal ? k : minLocal;
+      const out = new Uint8Array(len);
       out.set(d.subarray(o, o + local));
-      var at = local, next = be32(d, o + local), hops = 0;
+      let at = local, next = be32(d, o + local), hops = 0;
       while (at < len && next && hops++ < 10000) {
-        var p = page(next);
+        const p = page(next);
         if (!p) break;
-        var take = Math.min(len - at, usable - 4);
+        const take = Math.min(len - at, usable - 4);
         out.set(p.subarray(4, 4 + take), at);
         at += take;
         next = be32(p, 0);
@@ -468,20 +468,20 @@
       return out;
     }
     function columns(rec) {
-      var h = varint(rec, 0), end = h[0], o = h[1], types = [];
-      while (o < end) { var t = varint(rec, o); types.push(t[0]); o = t[1]; }
-      var out = [];
+      let h = varint(rec, 0), end = h[0], o = h[1], types = [];
+      while (o < end) { const t = varint(rec, o); types.push(t[0]); o = t[1]; }
+      const out = [];
       types.forEach(function (t) {
-        var sizes = [0, 1, 2, 3, 4, 6, 8, 8, 0, 0];
+        const sizes = [0, 1, 2, 3, 4, 6, 8, 8, 0, 0];
         if (t < 10 && t !== 7) {
-          var n = sizes[t];
+          const n = sizes[t];
           out.push(signed(rec, o, n, t));
           o += n;
         } else if (t === 7) {
           out.push(new DataView(rec.buffer, rec.byteOffset + o, 8).getFloat64(0));
           o += 8;
         } else {
-          var len = t >= 12 ? Math.floor((t - 12) / 2) : 0;
+          const len = t >= 12 ? Math.floor((t - 12) / 2) : 0;
           out.push(t % 2 ? new TextDecoder().decode(rec.subarray(o, o + len)) : null);
           o += len;
         }
@@ -491,27 +491,27 @@
     function signed(rec, o, n, t) {
       if (t === 8) return 0;
       if (t === 9) return 1;
-      var v = 0;
-      for (var i = 0; i < n; i++) v = v * 256 + rec[o + i];
+      let v = 0;
+      for (let i = 0; i < n; i++) v = v * 256 + rec[o + i];
       if (n && rec[o] & 128) v -= Math.pow(2, 8 * n);
       return v;
     }
     // Every row of a table b-tree that reads; damaged pages are skipped.
     function rows(root) {
-      var out = [], seen = new Set();
+      const out = [], seen = new Set();
       (function walk(no, depth) {
         if (seen.has(no) || depth > 20) return;
         seen.add(no);
-        var d = page(no);
+        const d = page(no);
         if (!d) return;
-        var h = no === 1 ? 100 : 0, type = d[h], cells = be16(d, h + 3);
+        const h = no === 1 ? 100 : 0, type = d[h], cells = be16(d, h + 3);
         if (type !== 5 && type !== 13) return;
-        var ptrs = h + (type === 5 ? 12 : 8);
-        for (var i = 0; i < cells; i++) {
+        const ptrs = h + (type === 5 ? 12 : 8);
+        for (let i = 0; i < cells; i++) {
           try {
-            var c = be16(d, ptrs + 2 * i);
+            const c = be16(d, ptrs + 2 * i);
             if (type === 5) { walk(be32(d, c), depth + 1); continue; }
-            var len = varint(d, c), id = varint(d, len[1]);
+            const len = varint(d, c), id = varint(d, len[1]);
             out.push(columns(payload(d, id[1], len[0])));
           } catch (e) { /* a cell that does not read */ }
         }
@@ -519,10 +519,10 @@
       })(root, 0);
       return out;
     }
-    var root = 0;
+    let root = 0;
     rows(1).forEach(function (r) { if (r[0] === 'table' && r[1] === 'kv' && typeof r[3] === 'number') root = r[3]; });
     if (!root) return null;
-    var kv = new Map();
+    const kv = new Map();
     rows(root).forEach(function (r) {
       if (typeof r[0] === 'string' && typeof r[1] === 'number') {
         kv.set(r[0], Math.max(-2147483648, Math.min(2147483647, Math.trunc(r[1]))));
@@ -534,7 +534,7 @@
   function importOld(db, done) {
     oldSave(function (rows) {
       if (!rows || !rows.size) { done(); return; }
-      var n = ++storage.seq, t = db.transaction(STORES, 'readwrite', { durability: 'strict' });
+      const n = ++storage.seq, t = db.transaction(STORES, 'readwrite', { durability: 'strict' });
       rows.forEach(function (v, k) {
         if (storage.values.has(k)) return;
         storage.values.set(k, v);
@@ -552,14 +552,14 @@
   }
 
   // ---------------------------------------------------------- one tab at a time
-  var channel = null;
+  let channel = null;
   try { channel = new BroadcastChannel(LOCK); } catch (e) { channel = null; }
-  var holding = false;
+  let holding = false;
 
   function card(text, button, onPress) {
-    var c = document.getElementById('tabcard');
+    let c = document.getElementById('tabcard');
     if (!c) {
-      var style = document.createElement('style');
+      const style = document.createElement('style');
       style.textContent =
         '#tabcard { position: fixed; inset: 0; z-index: 10; display: flex; align-items: center; justify-content: center;' +
         ' background: #16100dcc; }' +
@@ -583,23 +583,23 @@
       document.body.appendChild(c);
     }
     c.querySelector('p').textContent = text;
-    var b = c.querySelector('button');
+    const b = c.querySelector('button');
     b.textContent = button;
     b.disabled = false;
     b.onclick = function () { b.disabled = true; onPress(); };
     c.hidden = false;
     try { b.focus({ preventScroll: true }); } catch (e) { /* not focusable yet */ }
-    var l = document.getElementById('loading');
+    const l = document.getElementById('loading');
     if (l) l.hidden = true;
   }
   function hideCard() {
-    var c = document.getElementById('tabcard');
+    const c = document.getElementById('tabcard');
     if (!c || c.hidden) return false;
     c.hidden = true;
     return true;
   }
   storage.card = function () {
-    var c = document.getElementById('tabcard');
+    const c = document.getElementById('tabcard');
     return c && !c.hidden ? c.querySelector('p').textContent : '';
   };
 
@@ -607,15 +607,15 @@
   // tab plays as before.
   function holdSave(start) {
     if (!navigator.locks || !navigator.locks.request) { start(); return; }
-    var asked = false;
+    let asked = false;
     try { asked = sessionStorage.getItem(TAKE_OVER) === '1'; sessionStorage.removeItem(TAKE_OVER); } catch (e) { /* no sessionStorage */ }
-    var queue = new AbortController(), cardTimer = 0, stealTimer = 0;
+    let queue = new AbortController(), cardTimer = 0, stealTimer = 0;
     function granted() {
       clearTimeout(cardTimer);
       clearTimeout(stealTimer);
       // The loading line comes back where the card covered it.
       if (hideCard()) {
-        var l = document.getElementById('loading');
+        const l = document.getElementById('loading');
         if (l) l.hidden = false;
       }
       holding = true;
@@ -648,7 +648,7 @@
   // and the lock goes to that tab.
   function handOver(now) {
     if (storage.stopped) return;
-    var paw = Module.paw;
+    const paw = Module.paw;
     if (paw && paw.running) {
       Module._pawweb_page_hidden();  // the quit calls: a held event ends and is written
       paw.running = false;
@@ -674,16 +674,16 @@
   if (channel) channel.onmessage = function (e) { if (e.data && e.data.take && holding) handOver(false); };
 
   // ---------------------------------------------------------- start
-  var loadedText = null;
+  let loadedText = null;
   storage.loaded = function () { return loadedText; };
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    var idb = null;
+    let idb = null;
     try { idb = window.indexedDB; } catch (e) { idb = null; }
     if (!idb) return;
     addRunDependency('pawchain-save');
-    var done = false, timer = 0;
+    let done = false, timer = 0;
     function finish(ok, why) {
       if (done) return;
       done = true;
@@ -693,7 +693,7 @@
       if (storage.stopped) return;
       storage.mounted = ok;
       if (ok) {
-        var lines = [];
+        const lines = [];
         storage.values.forEach(function (v, k) { lines.push(k + ' ' + v); });
         loadedText = lines.join('\n');
         if (storage.needAll) schedule();
@@ -702,7 +702,7 @@
       }
       removeRunDependency('pawchain-save');
     }
-    var openStart = 0;
+    let openStart = 0;
     holdSave(function () {
       openStart = performance.now();
       // Some private modes never answer: do not wait for ever.

@@ -4,18 +4,18 @@
 // Runs after pre.js, which made Module.paw.
 (function () {
   'use strict';
-  var paw = Module.paw;
-  var canvas = document.getElementById('game');
+  const paw = Module.paw;
+  const canvas = document.getElementById('game');
   // The field keeps one character so that Backspace always has something to
   // delete: phone keyboards send no key event for it, only the deletion.
-  var KEEP = ' ';
-  var field = null, picker = null, wanted = false;
+  const KEEP = ' ';
+  let field = null, picker = null, wanted = false;
 
   function send(kind, text) {
     if (!paw.running) return;
     text = text || '';
-    var len = lengthBytesUTF8(text);
-    var buf = _malloc(len + 1);
+    const len = lengthBytesUTF8(text);
+    const buf = _malloc(len + 1);
     stringToUTF8(text, buf, len + 1);
     try {
       Module._pawweb_typed(kind, buf, len);
@@ -46,14 +46,14 @@
     field.style.cssText = 'position:fixed;left:0;top:30%;width:1px;height:1px;opacity:0;border:0;padding:0;' +
       'font-size:16px;-webkit-user-select:text;user-select:text;pointer-events:none';
     function take() {
-      var v = field.value;
+      const v = field.value;
       if (v.length === 0) send(1);  // the kept character went: Backspace
       else if (v !== KEEP) send(0, v.charAt(0) === KEEP ? v.slice(1) : v);
       reset();
     }
     // A keyboard that composes words (suggestions) hands them over at the
     // end; emptying the field in the middle would break its composition.
-    var composing = false;
+    let composing = false;
     field.addEventListener('compositionstart', function () { composing = true; });
     field.addEventListener('compositionend', function () { composing = false; take(); });
     field.addEventListener('input', function (e) { if (!composing && !e.isComposing) take(); });
@@ -80,13 +80,13 @@
   canvas.addEventListener('pointerup', function () { if (wanted) focusField(); });
 
   function copyByCommand(text) {
-    var t = document.createElement('textarea');
+    const t = document.createElement('textarea');
     t.value = text;
     t.setAttribute('readonly', '');
     t.style.cssText = 'position:fixed;left:0;top:0;opacity:0;-webkit-user-select:text;user-select:text';
     document.body.appendChild(t);
     t.select();
-    var ok = false;
+    let ok = false;
     try { ok = document.execCommand('copy'); } catch (e) { ok = false; }
     document.body.removeChild(t);
     if (wanted) focusField();
@@ -100,8 +100,8 @@
       else if (field) field.blur();
     },
     saveFile: function (name, text) {
-      var url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-      var a = document.createElement('a');
+      const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      const a = document.createElement('a');
       a.href = url;
       a.download = name;
       a.style.display = 'none';
@@ -127,7 +127,7 @@
         picker.accept = '.txt,text/plain';
         picker.style.display = 'none';
         picker.addEventListener('change', function () {
-          var f = picker.files && picker.files[0];
+          const f = picker.files && picker.files[0];
           picker.value = '';
           if (!f) return;
           // A progress file is small: one byte past the limit is enough to refuse it.

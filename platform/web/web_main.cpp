@@ -16,8 +16,8 @@
 #include "platform/cli.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
-#include "platform/random.h"
 #include "platform/script.h"
+#include "platform/startup.h"
 #include "platform/store.h"
 #include "platform/web/web_backend.h"
 
@@ -267,29 +267,33 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
 
   g_game = new Game(pw_manual_clock() != 0);
   Game& g = *g_game;
-  eng::setEngine(&g.engine);
   eng::setAnnouncer([](std::string_view line) { pw_announce(line.data(), static_cast<int>(line.size())); });
   // Script-driven pages keep the 9:16 screen, as the desktop's scripts do.
   if (g.manual) g.engine.setFollowScreen(false);
-  eng::rng().seed(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
-  if (!g.backend.init(g.engine, err)) {
-    pw_fatal(("The game cannot start: " + err).c_str());
-    return 1;
-  }
-
-  g.engine.setBackend(&g.backend);
-  eng::setStore(&g.store);
-  bool persistent = pw_storage_available() && g.store.openDir(g.backend.saveFolder());
-  if (!persistent) g.store.openMemory();
-  pw_storage_result(persistent ? 1 : 0);
-
   // A page on the manual clock is a test's: it plays as a headless run
   // does (no music unless the script switches it on).
   if (g.manual) opt.headless = true;
-  registerGame(g.engine, opt);
-  if (!g.engine.hasScene(opt.scene)) {
-    pw_fatal(("The address names no scene \"" + opt.scene + "\".").c_str());
-    return 1;
+  eng::StartSteps steps;
+  steps.openStore = [&g](eng::Backend&) {
+    eng::setStore(&g.store);
+    bool persistent = pw_storage_available() && g.store.openDir(g.backend.saveFolder());
+    if (!persistent) g.store.openMemory();
+    pw_storage_result(persistent ? 1 : 0);
+    return true;
+  };
+  steps.registerGame = registerGame;
+  const uint64_t seed = opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr));
+  switch (eng::startUp(g.engine, g.backend, opt, seed, steps, err)) {
+    case eng::Started::Ok:
+      break;
+    case eng::Started::BackendFailed:
+      pw_fatal(("The game cannot start: " + err).c_str());
+      return 1;
+    case eng::Started::StoreFailed:
+      return 1;
+    case eng::Started::NoScene:
+      pw_fatal(("The address names no scene \"" + opt.scene + "\".").c_str());
+      return 1;
   }
   g.engine.loadSceneNow(opt.scene);
   g.clock.start(g.backend.nowMs());
