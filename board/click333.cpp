@@ -46,7 +46,7 @@ void click333::commit() {
   eng::E().playSound(udarClip);
   T::ClickTable = false;
   T::click = ind;
-  T::pause = 30;
+  T::pause = T::kMoveCommitted;
 }
 
 }  // namespace game
