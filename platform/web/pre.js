@@ -159,6 +159,10 @@
         armBack();
       }
       e.preventDefault();
+      // A sleeping page first runs the ticks that came due, so the press
+      // lands on the tick of its moment, not at the start of a long sleep
+      // (which would make a quick tap a long hold).
+      if (paw.asleep) Module._pawweb_timer_step();
       var p = canvasXY(e);
       Module._pawweb_pointer(kind, e.pointerId, mouse ? 1 : 0, p[0], p[1]);
       paw.wake();

@@ -314,6 +314,9 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
     return 1;
   }
   g.engine.loadSceneNow(opt.scene);
+  // A phone left alone sleeps up to a second at a time (each wake-up costs
+  // the browser far more than the ticks it runs).
+  g.clock.setLongestStillSleep(60);
   g.clock.start(g.backend.nowMs());
   pw_started();
   // 0 frames a second: the browser's animation frames (60, 90 or 120 Hz;
