@@ -119,7 +119,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double pawweb_timer_step() {
   if (!g_game) return -1;
   Game& g = *g_game;
-  // A hidden page ticks only as it does today: not until it is shown.
+  // A hidden page has no animation frames and so no ticks until it is
+  // shown again: the timer leaves it to them.
   if (g.first || g.manual || g.asyncActive || g.backend.pageIsHidden()) return -1;
   eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs());
   if (s.draw && g.backend.wantsFrame(g.engine)) {
