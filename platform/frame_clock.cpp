@@ -23,12 +23,17 @@ void FrameClock::start(double nowMs) {
 // time computed ahead is exactly the time its tick becomes due.
 double FrameClock::dueAt(uint64_t n) const { return origin_ + static_cast<double>(n) * kStepMs; }
 
+int FrameClock::stillBatch() const {
+  int grown = quiet_ / 4;
+  return grown < 15 ? 15 : grown > longestStill_ ? longestStill_ : grown;
+}
+
 FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   Step s;
   // A quiet screen is ticked in batches when the loop wakes (input wakes it
   // at once), so an idle phone is not woken 60 times a second.
   const bool still = quiet_ >= kStillAfter;
-  const int cap = still ? 20 : 5;
+  const int cap = still ? stillBatch() + 5 : 5;
   // A tick due within kEarlyMs counts as due: sleeps end on whole
   // milliseconds (and animation frame times jitter), and waking again for
   // the last fraction would double the wake-ups.
@@ -50,7 +55,7 @@ FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   s.draw = touching || e.ticks() % kAmbientEvery == 0;
   if (quiet_ >= kStillAfter) {
     s.waitForInput = true;
-    s.wakeAtMs = dueAt(due_ + 14);
+    s.wakeAtMs = dueAt(due_ + static_cast<uint64_t>(stillBatch()) - 1);
   } else if (!touching) {
     // Only ambient animation: the ticks between two drawn frames change
     // nothing anyone sees before that frame, so they run together when it

@@ -38,11 +38,20 @@ class FrameClock {
   // Ticks in a row that changed nothing visible.
   int quietTicks() const { return quiet_; }
 
+  // A still screen sleeps 15 ticks at a time. With a longer most, the sleep
+  // grows with the time the screen has been still (a quarter of it), up to
+  // `ticks`: a screen still for 4 s sleeps a second at a time. Every tick
+  // still runs, in the batch at the wake-up; only a change that comes after
+  // a long stillness is shown later (by at most one sleep).
+  void setLongestStillSleep(int ticks) { longestStill_ = ticks < 15 ? 15 : ticks; }
+
  private:
   double dueAt(uint64_t n) const;
+  int stillBatch() const;  // ticks a still screen sleeps at once
   double origin_ = 0;  // when tick 0 of this run was due
   uint64_t due_ = 0;   // ticks run since the origin
   int quiet_ = 0;
+  int longestStill_ = 15;
 };
 
 }  // namespace eng

@@ -183,4 +183,41 @@ TEST_F(Clock, AmbientAnimationRestsTenSecondsAfterAPress) {
   EXPECT_TRUE(e.changedSince(v, a));
 }
 
+// A clock allowed longer sleeps (the browser's): a still screen's sleep grows
+// with its stillness up to the most, each wake-up runs every tick that came
+// due (game time stays exact), and the default clock keeps its quarter second.
+TEST_F(Clock, LongerStillSleepsGrowAndKeepEveryTick) {
+  moving = false;
+  for (int longest : {15, 60}) {
+    SCOPED_TRACE("longest " + std::to_string(longest));
+    clock.setLongestStillSleep(longest);
+    double now = 1000;
+    clock.start(now);
+    e.pointerDown(100, 100);
+    e.pointerUp(100, 100);
+    run(now, 1000.0 / 60, 1000);
+    uint64_t t0 = e.ticks();
+    double begin = now, slept = 0;
+    int wakes = 0;
+    for (double end = now + 10000; now < end;) {
+      auto s = clock.step(e, now);
+      ASSERT_TRUE(s.waitForInput);
+      slept = s.wakeAtMs - now;
+      now = s.wakeAtMs;
+      ++wakes;
+    }
+    clock.step(e, now);  // the last wake-up
+    EXPECT_NEAR(static_cast<double>(e.ticks() - t0), (now - begin) * 60 / 1000, 1.0) << "a tick was lost";
+    EXPECT_NEAR(slept, longest * 1000.0 / 60, 1000.0 / 60);
+    if (longest == 60) {
+      EXPECT_LT(wakes, 20);
+    }
+    // Input wakes it: every frame again.
+    e.pointerDown(100, 100);
+    auto s = clock.step(e, now += 1000.0 / 60);
+    EXPECT_FALSE(s.waitForInput);
+    e.pointerUp(100, 100);
+  }
+}
+
 }  // namespace

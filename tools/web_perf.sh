@@ -4,7 +4,7 @@
 # long tasks, idle CPU, a drag), then Lighthouse 12.2.3's mobile audit twice
 # (through the same slow link).
 # Figures: docs/performance.md.
-# usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse] [--only-lighthouse]
+# usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu | --only-cpu] [--skip-lighthouse] [--only-lighthouse]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=""
@@ -15,9 +15,10 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) perf_args+=(--runs "${2:?--runs needs a number}"); shift ;;
     --skip-cpu) perf_args+=(--skip-cpu) ;;
+    --only-cpu) perf_args+=(--only-cpu); lighthouse=0 ;;  # the idle figures and the drag
     --skip-lighthouse) lighthouse=0 ;;
     --only-lighthouse) visits=0 ;;
-    -*) echo "usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu] [--skip-lighthouse] [--only-lighthouse]" >&2
+    -*) echo "usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu | --only-cpu] [--skip-lighthouse] [--only-lighthouse]" >&2
         exit 2 ;;
     *) site=$1 ;;
   esac

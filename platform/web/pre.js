@@ -42,7 +42,17 @@
       Browser.mainLoop.pause();
       paw.asleep = true;
       paw.sleeps++;
-      paw.timer = setTimeout(paw.wake, Math.max(0, ms - performance.now()));
+      paw.timer = setTimeout(paw.timerStep, Math.max(0, ms - performance.now()));
+    },
+    // The ticks that come due while asleep run from the timer; only a frame
+    // to draw (or input) starts the animation frames again.
+    timerSteps: 0,
+    timerStep: function () {
+      if (!paw.asleep) return;
+      paw.timerSteps++;
+      var next = Module._pawweb_timer_step();
+      if (next < 0) { paw.wake(); return; }
+      paw.timer = setTimeout(paw.timerStep, Math.max(0, next - performance.now()));
     },
     wake: function () {
       if (!paw.asleep) return;
@@ -149,6 +159,10 @@
         armBack();
       }
       e.preventDefault();
+      // A sleeping page first runs the ticks that came due, so the press
+      // lands on the tick of its moment, not at the start of a long sleep
+      // (which would make a quick tap a long hold).
+      if (paw.asleep) Module._pawweb_timer_step();
       var p = canvasXY(e);
       Module._pawweb_pointer(kind, e.pointerId, mouse ? 1 : 0, p[0], p[1]);
       paw.wake();
@@ -208,7 +222,7 @@
         pictures: gfx.pictures,
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: paw.sound.played, audio: paw.sound.ready(), sound: paw.sound.stats(), timing: paw.timing,
-        failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, steps: steps.count,
+        failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, timerSteps: paw.timerSteps, steps: steps.count,
         held: gfx.held, incompleteFrames: gfx.incomplete, partFrames: gfx.damaged, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
         firstScreenBundles: gfx.firstScreenBundles,
       };

@@ -360,6 +360,8 @@ void WebBackend::contextRestored() {
   impl_->dirty = true;
 }
 
+bool WebBackend::pageIsHidden() const { return impl_->hidden; }
+
 void WebBackend::invalidate() { impl_->dirty = true; }
 
 void WebBackend::virtualToCanvas(float vx, float vy, float& px, float& py) const {
@@ -389,9 +391,14 @@ void WebBackend::present(Engine&, bool force) {
   if (force) impl_->dirty = true;
 }
 
+bool WebBackend::wantsFrame(const Engine& e) const {
+  const Impl& m = *impl_;
+  return !m.hidden && (m.dirty || e.changedSince(m.lastVersion, m.lastAmbient));
+}
+
 bool WebBackend::drawIfChanged(Engine& e, bool force) {
   Impl& m = *impl_;
-  if (!force && (m.hidden || (!m.dirty && !e.changedSince(m.lastVersion, m.lastAmbient)))) return false;
+  if (!force && !wantsFrame(e)) return false;
   m.drawFrame(e);
   return true;
 }

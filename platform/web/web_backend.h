@@ -35,6 +35,9 @@ class WebBackend : public Backend {
   // Called from the page.
   // Draws now if something changed (or force); true when a frame was drawn.
   bool drawIfChanged(Engine& e, bool force);
+  // Whether drawIfChanged would draw: something changed and the page is shown.
+  bool wantsFrame(const Engine& e) const;
+  bool pageIsHidden() const;
   // kind: 0 move, 1 down, 2 up, 3 cancel. x, y in canvas pixels.
   void pointer(Engine& e, int kind, int id, bool mouse, float x, float y);
   void pageHidden(Engine& e);

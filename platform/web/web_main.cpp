@@ -55,6 +55,9 @@ struct Game {
   size_t asyncAt = 0;
   long long asyncTicksLeft = 0;
   std::string shownScene;  // the scene the page was last told about
+  // The sleep timer's step ran the ticks of a frame that is to be drawn:
+  // the next animation frame draws it, whatever tick it falls on.
+  bool frameOwed = false;
   explicit Game(bool m) : backend(m), manual(m) {}
 };
 Game* g_game = nullptr;
@@ -77,7 +80,8 @@ void step(void*) {
     return;
   }
   eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs());
-  if (s.draw) g.backend.drawIfChanged(g.engine, false);
+  if (s.draw || g.frameOwed) g.backend.drawIfChanged(g.engine, false);
+  g.frameOwed = false;
   // Nothing moves: no animation frames until input (or anything else that
   // changes the picture) wakes the loop, or until the clock has work.
   if (s.waitForInput) pw_sleep_until(s.wakeAtMs);
@@ -106,6 +110,25 @@ bool nextLine(std::string_view all, size_t& at, std::string_view& line) {
 }  // namespace
 
 extern "C" {
+
+// The sleeping page's timer: the ticks that came due run here, and the
+// animation frames start again only for a frame with something new to draw
+// (or input). A still page is then woken by a timer alone, without the
+// browser's frame machinery, which costs far more than the ticks.
+// Returns when to call again, or -1: start the animation frames.
+EMSCRIPTEN_KEEPALIVE double pawweb_timer_step() {
+  if (!g_game) return -1;
+  Game& g = *g_game;
+  // A hidden page has no animation frames and so no ticks until it is
+  // shown again: the timer leaves it to them.
+  if (g.first || g.manual || g.asyncActive || g.backend.pageIsHidden()) return -1;
+  eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs());
+  if (s.draw && g.backend.wantsFrame(g.engine)) {
+    g.frameOwed = true;
+    return -1;
+  }
+  return s.waitForInput ? s.wakeAtMs : -1;
+}
 
 EMSCRIPTEN_KEEPALIVE void pawweb_pointer(int kind, int id, int mouse, float x, float y) {
   if (g_game) g_game->backend.pointer(g_game->engine, kind, id, mouse != 0, x, y);
@@ -296,6 +319,9 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
       return 1;
   }
   g.engine.loadSceneNow(opt.scene);
+  // A phone left alone sleeps up to a second at a time (each wake-up costs
+  // the browser far more than the ticks it runs).
+  g.clock.setLongestStillSleep(60);
   g.clock.start(g.backend.nowMs());
   pw_started();
   // 0 frames a second: the browser's animation frames (60, 90 or 120 Hz;

@@ -10,7 +10,7 @@
 //     map within 10 s of a touch, and on a quiet board, each against a
 //     still page with one full-size WebGL canvas in the same run;
 //   - a drag on the board (frame intervals, our step times), unthrottled.
-// usage: node tools/web/perf.js SITE_DIR [--runs N] [--skip-cpu]
+// usage: node tools/web/perf.js SITE_DIR [--runs N] [--skip-cpu | --only-cpu]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -127,9 +127,13 @@ async function idleCpu(url) {
     for (let i = 4; i >= 0; i--) await page.touchscreen.touchMove(195, 500 - i * 4);
     await page.touchscreen.touchEnd();
   };
+  // Every figure with music off, as the drag below; tools/web/music_cost.js
+  // measures the music.
+  const musicOff = (page) => g.script(page, 'set music 0\ntick 1');
   await measure('mapAlone', async (page) => {
     await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
     await g.ready(page);
+    await musicOff(page);
     await nudge(page);
     await g.sleep(12000);  // past the 10 s after a touch
     const f = await page.evaluate(() => pawchain.stats().frames);
@@ -138,6 +142,7 @@ async function idleCpu(url) {
   await measure('mapAnimating', async (page) => {
     await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
     await g.ready(page);
+    await musicOff(page);
     await nudge(page);
     // A touch every 5 s keeps the ambient animation going through the window.
     let on = true;
@@ -147,7 +152,7 @@ async function idleCpu(url) {
   await measure('quietBoard', async (page) => {
     await page.goto(`${url}?seed=5&nosw&scene=play333`, { waitUntil: 'load' });
     await g.ready(page);
-    await g.script(page, 'set guidanceShown 1\nload play333\ntick 1');
+    await g.script(page, 'set music 0\nset guidanceShown 1\nload play333\ntick 1');
     await g.boardReady(page);
     await g.sleep(15000);  // the idle hint has breathed and come to rest
   });
@@ -195,8 +200,9 @@ async function drag(url) {
   const server = await start(site, SLOW);
   const first = [], repeat = [], before = [], total = [];
   let files = null, longest = [];
+  const visits = args.includes('--only-cpu') ? 0 : RUNS;
   try {
-    for (let run = 0; run < RUNS; run++) {
+    for (let run = 0; run < visits; run++) {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-perf-chromium-'));
       const browser = await launch([`--user-data-dir=${profile}`]);
       try {
@@ -230,12 +236,14 @@ async function drag(url) {
   } finally {
     server.close();
   }
-  out.firstVisitCompleteFrameMs = spread(first);
-  out.repeatVisitCompleteFrameMs = spread(repeat);
-  out.firstVisitKB = { beforeFrame: kb(median(before)), total: kb(median(total)), files };
-  longest.sort((a, b) => b.ms - a.ms);
-  out.longestTasksFirstVisit = longest.slice(0, 5);
-  out.tasksOver50msPerFirstVisit = +(longest.length / RUNS).toFixed(1);
+  if (visits) {
+    out.firstVisitCompleteFrameMs = spread(first);
+    out.repeatVisitCompleteFrameMs = spread(repeat);
+    out.firstVisitKB = { beforeFrame: kb(median(before)), total: kb(median(total)), files };
+    longest.sort((a, b) => b.ms - a.ms);
+    out.longestTasksFirstVisit = longest.slice(0, 5);
+    out.tasksOver50msPerFirstVisit = +(longest.length / RUNS).toFixed(1);
+  }
 
   if (!args.includes('--skip-cpu')) {
     const plain = await start(site);
