@@ -311,15 +311,22 @@ Module.pawGfx = (function () {
     return h;
   }
 
-  function upload(t, source) {
+  // A new texture, bound, smooth and clamped at its edges.
+  function newTexture() {
     var gl = gfx.gl;
-    if (gfx.lost) return;
-    t.tex = gl.createTexture();
-    gl.bindTexture(gl.TEXTURE_2D, t.tex);
+    var tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, tex);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    return tex;
+  }
+
+  function upload(t, source) {
+    if (gfx.lost) return;
+    t.tex = newTexture();
+    var gl = gfx.gl;
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
   }
 
@@ -448,13 +455,8 @@ Module.pawGfx = (function () {
   // The texture of a picture, its pixels still to come; false without a context.
   function allocate(t) {
     if (gfx.lost) return false;
+    t.tex = newTexture();
     var gl = gfx.gl;
-    t.tex = gl.createTexture();
-    gl.bindTexture(gl.TEXTURE_2D, t.tex);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, t.w, t.h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     return true;
   }

@@ -41,7 +41,7 @@ add_dependencies(pawweb pawweb_font)
 target_link_libraries(pawweb PRIVATE pawgame)
 target_include_directories(pawweb PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(pawweb PROPERTIES OUTPUT_NAME pawchain RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-                      LINK_DEPENDS "${WEB_JS};${WEB_DIR}/store_library.js;${WEB_DIR}/library.js")
+                      LINK_DEPENDS "${WEB_JS};${WEB_DIR}/store_library.js;${WEB_DIR}/library.js;${WEB_DIR}/post.js")
 set(WEB_PRE_JS "")
 foreach(js ${WEB_JS})
   list(APPEND WEB_PRE_JS "SHELL:--pre-js ${js}")  # SHELL: CMake would merge repeated options
@@ -54,7 +54,8 @@ target_link_options(pawweb PRIVATE -Oz
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,allocateUTF8
   -sMIN_WEBGL_VERSION=1
-  ${WEB_PRE_JS} "SHELL:--js-library ${WEB_DIR}/store_library.js" "SHELL:--js-library ${WEB_DIR}/library.js")
+  ${WEB_PRE_JS} "SHELL:--js-library ${WEB_DIR}/store_library.js" "SHELL:--js-library ${WEB_DIR}/library.js"
+  "SHELL:--post-js ${WEB_DIR}/post.js")
 
 # Every build: the pictures or the page may change without the wasm being
 # linked again (it only rewrites files that changed, and compresses those).

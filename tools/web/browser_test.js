@@ -10,6 +10,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { launch } = require('./browser');
 const { start } = require('./serve');
+const vm = require('vm');
 const g = require('./game_page');
 
 const [site, native, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -552,12 +553,25 @@ describe('loading', { concurrency: 1 }, () => {
       fs.copyFileSync(path.join(site, f), path.join(dir, f));
     }
     const body = fs.readFileSync(path.join(site, file));
-    fs.writeFileSync(path.join(dir, file), body.subarray(0, Math.floor(body.length * keep)));
+    // 'whole statements': cut where the script still parses and runs, as a
+    // download cut at a statement's end does: the first such place past
+    // the middle.
+    let cut = body.subarray(0, Math.floor(body.length * (keep === 'whole statements' ? 0.5 : keep)));
+    if (keep === 'whole statements') {
+      for (let at = body.indexOf(';', cut.length); at > 0; at = body.indexOf(';', at + 1)) {
+        try {
+          new vm.Script(body.subarray(0, at + 1).toString());
+          cut = body.subarray(0, at + 1);
+          break;
+        } catch (e) { /* not a whole statement yet */ }
+      }
+    }
+    fs.writeFileSync(path.join(dir, file), cut);
     return dir;
   }
 
-  for (const [file, keep] of [['pawchain.wasm', 0.5], ['pawchain.js', 0.6], ['art-0.json', 0.5]]) {
-    it(`says so, with a button to try again, when ${file} arrives cut short`, async () => {
+  for (const [file, keep] of [['pawchain.wasm', 0.5], ['pawchain.js', 0.6], ['pawchain.js', 'whole statements'], ['art-0.json', 0.5]]) {
+    it(`says so, with a button to try again, when ${file} arrives cut short (${keep})`, async () => {
       const dir = brokenSite(file, keep);
       const broken = await start(dir);
       const browser = await launch();
