@@ -145,16 +145,21 @@ def second_copy(first_dir, second_dir):
     return refused, rc, err, stored(first_dir)
 
 
+def expect_second_refused(name, first_dir, second_dir, ran, kept):
+    """The second copy is refused with a message and the first copy's upgrade stays."""
+    refused, rc, err, s = second_copy(first_dir, second_dir)
+    if not refused or rc == 0 or "another copy" not in err:
+        fail(name, f"{ran} (exit {rc}): {err.strip()[:200]}")
+    elif s.get("cat0lvl") != 2:
+        fail(name, f"the first copy's upgrade was undone: cat0lvl={s.get('cat0lvl')}")
+    else:
+        note(name, f"{kept} (exit {rc}); the first copy's upgrade kept (cat0lvl=2, rib={s['rib']})")
+
+
 @check("two-copies")
 def _(name):
     d = folder(name)
-    refused, rc, err, s = second_copy(d, d)
-    if not refused or rc == 0 or "another copy" not in err:
-        fail(name, f"the second copy ran on the same save (exit {rc}): {err.strip()[:200]}")
-    if s.get("cat0lvl") != 2:
-        fail(name, f"the first copy's upgrade was undone: cat0lvl={s.get('cat0lvl')}")
-    else:
-        note(name, f"second copy refused (exit {rc}); the first copy's upgrade kept (cat0lvl=2, rib={s['rib']})")
+    expect_second_refused(name, d, d, "the second copy ran on the same save", "second copy refused")
 
 
 @check("many-copies")
@@ -186,13 +191,8 @@ def _(name):
     linked = folder(name + "-link")
     run(real, "tick 2\nset level 12\n")
     os.symlink(os.path.join(real, "progress.db"), os.path.join(linked, "progress.db"))
-    refused, rc, err, s = second_copy(real, linked)
-    if not refused or rc == 0 or "another copy" not in err:
-        fail(name, f"a copy on the link ran beside the copy on the save (exit {rc}): {err.strip()[:200]}")
-    elif s.get("cat0lvl") != 2:
-        fail(name, f"the upgrade was undone: cat0lvl={s.get('cat0lvl')}")
-    else:
-        note(name, "a copy started on a link to a running save was refused; the upgrade kept")
+    expect_second_refused(name, real, linked, "a copy on the link ran beside the copy on the save",
+                          "a copy started on a link to a running save was refused")
 
 
 @check("lock-not-a-file")
