@@ -25,6 +25,25 @@ constexpr float kFlightStep = 0.21f;
 using twin::setLabel;
 using twin::truncToInt;
 
+// The campaign's multiplier of a new tile: x2 one time in 15, else x3 one
+// time in 25, else (from the fourth VIP step) x4 one time in 35, each the
+// likelier by the VIP bonus.
+void campaignMultiplier(ChainBoard& s, int cell) {
+  const int64_t p = vip::ptUvelMnojBlok;
+  s.mmm[cell] = 0;
+  if (eng::rng().range(0, sat(15 - p)) == 0) {
+    s.mmm[cell] = 2;
+    return;
+  }
+  if (eng::rng().range(0, sat(25 - p)) == 0) {
+    s.mmm[cell] = 3;
+    return;
+  }
+  if (eng::rng().range(0, sat(35 - p)) == 0 && p >= 4) s.mmm[cell] = 4;
+}
+
+constexpr twin::TileRules kTiles{&campaignMultiplier, nullptr};
+
 }  // namespace
 
 void tab3::update() {
@@ -64,35 +83,19 @@ void tab3::stepFill() {
   }
 }
 
-void tab3::spawnTile(int row, int col) {
-  twin::spawnTile(*this, row, col, [](eng::Object*) {}, [this](int i) { fum_mmm(i); });
-}
+void tab3::spawnTile(int row, int col) { twin::spawnTile(board, *this, kTiles, row, col); }
 
 void tab3::moveTile(int from, int to) { twin::moveTile(board, from, to); }
 
-void tab3::creatTab0() { twin::fillRow1(*this); }
+void tab3::creatTab0() { twin::fillRow1(board, *this, kTiles); }
 
-void tab3::creatTab1() { twin::cascade(*this); }
+void tab3::creatTab1() { twin::cascade(board, *this, *this, kTiles); }
 
-void tab3::creatTab2() { twin::settle(*this); }
+void tab3::creatTab2() { twin::settle(board, *this, *this, kTiles); }
 
-void tab3::creatTab3() {
-  twin::cave(*this, [] { eng::log("3="); });
-}
+void tab3::creatTab3() { twin::cave(board, *this, "3="); }
 
-void tab3::fum_mmm(int cell) {
-  const int64_t p = vip::ptUvelMnojBlok;
-  mmm[cell] = 0;
-  if (eng::rng().range(0, sat(15 - p)) == 0) {
-    mmm[cell] = 2;
-    return;
-  }
-  if (eng::rng().range(0, sat(25 - p)) == 0) {
-    mmm[cell] = 3;
-    return;
-  }
-  if (eng::rng().range(0, sat(35 - p)) == 0 && p >= 4) mmm[cell] = 4;
-}
+void tab3::fum_mmm(int cell) { campaignMultiplier(board, cell); }
 
 // ---------------------------------------------------------------- preview and resolution
 
@@ -156,7 +159,7 @@ void tab3::destroyOb() {
     for (int k = 1; k <= 7; ++k) {
       const int c = r * 10 + k;
       if ((vvv[c] != 2 && bbb[c] != 1) || xxx[c] != 1) continue;
-      twin::countRemoved(*this, c);
+      twin::countRemoved(board, *this, c);
       eng::Object* o = cellObject(c);
       if (o && effect1) eng::E().instantiate(effect1, o->position(), 0);
       ++raketa;
@@ -199,9 +202,9 @@ void tab3::fun_dog() {
   dogAttack = vipAttack(dogAttack);
   const int dmg = dogAttack;
   dogAttack = 0;
-  twin::hitDogs(*this, dmg, [this] {
-    if (dogs && !dog.empty()) dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
-  });
+  // A dog beaten with others left: the next one gets its own picture.
+  if (twin::hitDogs(board, *this, dmg) && dogs && !dog.empty())
+    dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
 }
 
 void tab3::next1() {
@@ -209,7 +212,7 @@ void tab3::next1() {
   setLabel(thod, hod);
   eng::announceMovesLeft(hod);
   fun_bomb();
-  twin::decideLevel(*this);
+  if (twin::decideLevel(board, *this)) save();
 }
 
 void tab3::save() {
@@ -251,7 +254,7 @@ void tab3::stepTimers() {
 
 // ---------------------------------------------------------------- bombs
 
-void tab3::fun_bomb() { twin::makeBombs(*this); }
+void tab3::fun_bomb() { twin::makeBombs(board, *this, bombKol); }
 
 // ---------------------------------------------------------------- dead-board check
 
