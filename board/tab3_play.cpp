@@ -125,10 +125,12 @@ void tab3::stepPreview() {
   // Short enough to stay in the label's own buffer: no allocation per tick.
   char text[48];
   if (kolblok <= 4) {
-    std::snprintf(text, sizeof text, "%d", dogAttack);
+    text[twin::Numbered::writeInt(text, dogAttack)] = 0;
   } else {
     char suffix[16];
-    std::snprintf(text, sizeof text, "%d%s", band(dogAttack, kolblok), bandSuffix(kolblok, suffix, sizeof suffix));
+    size_t n = twin::Numbered::writeInt(text, band(dogAttack, kolblok));
+    for (const char* s = bandSuffix(kolblok, suffix, sizeof suffix); *s && n + 1 < sizeof text; ++s) text[n++] = *s;
+    text[n] = 0;
   }
   setLabel(tdogattack, text);
 }
@@ -168,9 +170,7 @@ void tab3::destroyOb() {
         if (auto* h = o->get<click333>()) h->enabled = false;
         // A flying tile must never catch the pointer meant for the board.
         o->removeCollider();
-        char name[16];
-        std::snprintf(name, sizeof name, "rak%d", raketa);
-        o->setName(name);
+        o->setName(twin::Numbered("rak", raketa));
       }
       raki.push_back(raketa);
       xxx[c] = vvv[c] = sss[c] = mmm[c] = bbb[c] = 0;
@@ -179,9 +179,7 @@ void tab3::destroyOb() {
 
 void tab3::stepFlights() {
   for (size_t i = 0; i < raki.size(); ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "rak%d", raki[i]);
-    eng::Object* o = eng::E().find(name);
+    eng::Object* o = eng::E().find(twin::Numbered("rak", raki[i]));
     if (!o) continue;
     eng::Vec3 p = eng::moveTowards(o->position(), kFlightTarget, kFlightStep);
     o->setPosition(p);
@@ -333,16 +331,9 @@ void tab3::reshuffle() {
     std::swap(bbb[a], bbb[b]);
     eng::Object* ob = cellObject(b);
     eng::Object* oa = cellObject(a);
-    char name[16];
     if (ob) ob->setName("Clon0");
-    if (oa) {
-      std::snprintf(name, sizeof name, "Clon%d", b);
-      oa->setName(name);
-    }
-    if (ob) {
-      std::snprintf(name, sizeof name, "Clon%d", a);
-      ob->setName(name);
-    }
+    if (oa) oa->setName(twin::Numbered("Clon", b));
+    if (ob) ob->setName(twin::Numbered("Clon", a));
   }
 }
 

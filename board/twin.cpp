@@ -52,9 +52,7 @@ int neighbour(int cell, int dir) {
 namespace game::twin {
 
 eng::Object* cellObject(int cell) {
-  char b[16];
-  std::snprintf(b, sizeof b, "Clon%d", cell);
-  return eng::E().find(b);
+  return eng::E().find(Numbered("Clon", cell));
 }
 
 void moveTile(ChainBoard& s, int from, int to) {
@@ -75,11 +73,7 @@ void moveTile(ChainBoard& s, int from, int to) {
       s.bbb[to] = 1;
     }
   }
-  if (eng::Object* o = cellObject(from)) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Clon%d", to);
-    o->setName(name);
-  }
+  if (eng::Object* o = cellObject(from)) o->setName(Numbered("Clon", to));
 }
 
 int attack(const ChainBoard& s, int kind, int weightSum) {
@@ -159,9 +153,7 @@ void spawnTile(ChainBoard& s, const ChainScene& scene, const TileRules& rules, i
   eng::Object* o = nullptr;
   if (scene.objects) {
     o = eng::E().instantiate(scene.objects, {static_cast<float>(col) * 0.64f - 2.5f, 0.5f, 0.0f}, 0);
-    char name[16];
-    std::snprintf(name, sizeof name, "Clon%d", i);
-    o->setName(name);
+    o->setName(Numbered("Clon", i));
     if (rules.made) rules.made(o);
   }
   s.xxx[i] = 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/chain_board.h"
@@ -38,6 +39,37 @@ inline void setLabel(eng::Object* o, long long v) {
 inline void setLabel(eng::Object* o, const char* t) {
   if (o) o->setText(t);
 }
+
+// A name of a prefix and a number ("Clon45", "rak3"), written as snprintf's
+// "%s%d" would, without its cost: tiles are looked up and renamed by name
+// at every fall, and the held chain's label is written every tick.
+struct Numbered {
+  char text[24];
+  // Room for a prefix of up to 12 characters.
+  Numbered(const char* prefix, int n) {
+    size_t p = 0;
+    for (; prefix[p] && p < 12; ++p) text[p] = prefix[p];
+    p += writeInt(text + p, n);
+    text[p] = 0;
+    len = p;
+  }
+  operator std::string_view() const { return {text, len}; }
+  size_t len;
+  // The decimal digits of v (a '-' first when negative) at out, which has
+  // room for 11 characters; returns how many.
+  static size_t writeInt(char* out, int v) {
+    char rev[10];
+    size_t n = 0, len = 0;
+    unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+      rev[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    if (v < 0) out[len++] = '-';
+    while (n > 0) out[len++] = rev[--n];
+    return len;
+  }
+};
 
 // The object of a cell ("Clon" and the cell), if any.
 eng::Object* cellObject(int cell);

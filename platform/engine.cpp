@@ -325,12 +325,12 @@ void Engine::listRunnable() {
   updating_.clear();
   fixing_.clear();
   for (size_t i = 0; i < behaviours_.size(); ++i) {
-    const Behaviour* b = behaviours_[i];
+    Behaviour* b = behaviours_[i];
     const Object* o = b->obj_;
     // `enabled` is left to the call: it is a plain field that may change any time.
     if (!b->started_ || o->destroyed_ || !o->activeInHierarchy()) continue;
-    if (!b->noUpdate_) updating_.push_back(static_cast<uint32_t>(i));
-    if (!b->noFixedUpdate_) fixing_.push_back(static_cast<uint32_t>(i));
+    if (!b->noUpdate_) updating_.push_back({b, static_cast<uint32_t>(i)});
+    if (!b->noFixedUpdate_) fixing_.push_back({b, static_cast<uint32_t>(i)});
   }
   listedAt_ = activityVersion_;
   listsStale_ = false;
@@ -344,17 +344,16 @@ void Engine::listRunnable() {
 // rest is scanned in full, so a behaviour it woke up is still called in
 // this loop, where a scan would reach it.
 template <class Call>
-void Engine::runListed(const std::vector<uint32_t>& listed, bool Behaviour::*skip, Call call) {
+void Engine::runListed(const std::vector<Listed>& listed, bool Behaviour::*skip, Call call) {
   if (listsStale_ || listedAt_ != activityVersion_) listRunnable();
   const size_t n = behaviours_.size();
   size_t from = 0;
-  for (uint32_t at : listed) {
+  for (const Listed& l : listed) {
     if (activityVersion_ != listedAt_) break;
-    Behaviour* b = behaviours_[at];
-    from = static_cast<size_t>(at) + 1;
+    from = static_cast<size_t>(l.at) + 1;
     // One that turned out to have no such step since the lists were made
     // only calls the empty default once more.
-    if (b->enabled) call(b);
+    if (l.b->enabled) call(l.b);
   }
   if (activityVersion_ == listedAt_) return;
   for (size_t i = from; i < n; ++i) {

@@ -281,9 +281,13 @@ class Engine {
   };
 
   void registerObject(Object* o);
+  struct Listed {
+    Behaviour* b;
+    uint32_t at;  // its place in behaviours_
+  };
   void listRunnable();
   template <class Call>
-  void runListed(const std::vector<uint32_t>& listed, bool Behaviour::*skip, Call call);
+  void runListed(const std::vector<Listed>& listed, bool Behaviour::*skip, Call call);
   void startWaiting();
   void awakeAll();
   void markDestroyed(Object* o);
@@ -320,8 +324,7 @@ class Engine {
   // screens) or have no update at all; the ticks go over lists of those
   // that can run, made again when activity changes (activityVersion_), a
   // behaviour starts or one is removed, so they never scan the others.
-  // Entries are places in behaviours_.
-  std::vector<uint32_t> updating_, fixing_;
+  std::vector<Listed> updating_, fixing_;
   uint64_t activityVersion_ = 1;
   uint64_t listedAt_ = 0;  // activityVersion_ when the lists were made
   bool listsStale_ = true;
