@@ -60,6 +60,47 @@ struct ChainBoard {
   void reset();
 };
 
+// What the steps both boards share (board/twin.h) make a board's objects
+// from and write its labels to: the scene's references, set by the scene
+// builder. Each controller is one (it derives from it), so the historical
+// names (tab3::current->thod, ...) stay.
+struct ChainScene {
+  eng::Template objects;  // tile template
+  eng::Template objwall;  // wall template
+  // game_fon  parent of every cell object; hidden when a result screen shows.
+  eng::Object* game_fon = nullptr;
+  // gameover, youwin  the defeat and victory screens, shown by the result timers.
+  eng::Object* gameover = nullptr;
+  eng::Object* youwin = nullptr;
+  // cat[]  tile pictures by sss value: 0-4 cats, 10-14 bomb tiles; pusto is empty.
+  const eng::Sprite* cat[15] = {};
+  const eng::Sprite* pusto = nullptr;
+  // Labels: thod moves, trib fish, tgem gems, tlvl "Level - N", tdog dogs left,
+  // tcat1/tcat2 the goals, tdogh dog hit points, tdogattack the attack of the
+  // chain held (campaign) or of the move being removed.
+  eng::Object *thod = nullptr, *trib = nullptr, *tgem = nullptr, *tlvl = nullptr, *tdog = nullptr,
+              *tcat1 = nullptr, *tcat2 = nullptr, *tdogh = nullptr, *tdogattack = nullptr;
+};
+
+// A controller's own turn state that the shared steps advance; each
+// controller is one, as with ChainScene. Scripts read it as tab3.NAME and
+// tab.NAME while that board is loaded.
+struct ChainTurn {
+  // key_stop / key_stop_end  victory / defeat timer: -1 idle, +0.02 a tick, screen at 3.
+  float key_stop = -1, key_stop_end = -1;
+  // Fill cycle: creatTab111 2-7 cascade (lowest row of the next step), 8 settle;
+  // creatTab222 ticks since the last step; creatTabOK 1 = the last settle or
+  // cave step changed the board.
+  int creatTab111 = 8, creatTab222 = 0, creatTabOK = 0;
+  // bombKol  tiles of one kind per bomb tile (the board's own number).
+  int bombKol;
+  // dogAttack  attack of the chain, dealt to the dogs when it is removed.
+  int dogAttack = 0;
+  bool levelOver = false;  // won or lost: presses stay blocked
+
+  explicit ChainTurn(int tilesPerBomb) : bombKol(tilesPerBomb) {}
+};
+
 // A board controller's historical static names, each a reference into its
 // one value `board`. `Board` is the controller (tab3, tab): each gets its own
 // value, reachable as Board::board and, field by field, as Board::hod ....

@@ -1,11 +1,12 @@
 #pragma once
 // Chain selection shared by the campaign board's cell handler (click333) and
 // its practice twin (clickTab): press, slide, step back, bombs and blasts on
-// the statics of the board class T. The twins differ in sounds, path marks,
-// the commit and their per-tick look.
+// the ChainBoard value the handler is given. The twins differ in sounds,
+// path marks, the commit and their per-tick look.
 #include <string>
 #include <string_view>
 
+#include "board/chain_board.h"
 #include "board/twin.h"
 #include "platform/engine.h"
 #include "progress/sat.h"
@@ -20,23 +21,21 @@ inline bool isNeighbour(int h, int i) {
   return d == 1 || d == -1 || d == 10 || d == -10 || d == 11 || d == -11 || d == 9 || d == -9;
 }
 
-template <class T>
-eng::Object* cellPart(int cell, std::string_view part) {
-  eng::Object* o = twin::cellObject<T>(cell);
+// A part of the tile object on a cell ("clon1000" its picture, "clon2000"
+// its path mark), if any.
+inline eng::Object* cellPart(int cell, std::string_view part) {
+  eng::Object* o = twin::cellObject(cell);
   return o ? o->child(part) : nullptr;
 }
 
-template <class T>
-void setPic(int cell, const eng::Sprite* s) {
-  if (eng::Object* p = cellPart<T>(cell, "clon1000")) p->setSprite(s);
+inline void setPic(int cell, const eng::Sprite* s) {
+  if (eng::Object* p = cellPart(cell, "clon1000")) p->setSprite(s);
 }
-template <class T>
-void setPicScale(int cell, float k) {
-  if (eng::Object* p = cellPart<T>(cell, "clon1000")) p->setLocalScale({k, k, 1});
+inline void setPicScale(int cell, float k) {
+  if (eng::Object* p = cellPart(cell, "clon1000")) p->setLocalScale({k, k, 1});
 }
-template <class T>
-void setMark(int cell, const eng::Sprite* s) {
-  if (eng::Object* m = cellPart<T>(cell, "clon2000")) m->setSprite(s);
+inline void setMark(int cell, const eng::Sprite* s) {
+  if (eng::Object* m = cellPart(cell, "clon2000")) m->setSprite(s);
 }
 
 // Direction from one cell to another as 0..7 = L R U D UR DL UL DR, by the
@@ -92,8 +91,7 @@ inline int indexFromName(const std::string& name) {
 }  // namespace chain
 
 // The handler on one tile's cell object ("Clon<cell>"): the player's press,
-// slide and release over that tile build the chain in T::list.
-template <class T>
+// slide and release over that tile build the chain in the board's list.
 class chainCell : public eng::Behaviour {
  public:
   // razmer2 / razmer1  scale of the tile picture when in the chain / at rest.
@@ -111,13 +109,7 @@ class chainCell : public eng::Behaviour {
   int viborAnim = 1;
   eng::Color c{1, 1, 1, 1};
 
-  void start() override {
-    pic_ = object()->child("clon1000");
-    mark_ = object()->child("clon2000");
-    if (pic_) c = pic_->color();
-    ind = chain::indexFromName(object()->name());
-    if (ind > 0 && ind < T::N && T::mmm[ind] > 1 && tkkk) tkkk->setText(eng::numbered("x", T::mmm[ind]));
-  }
+  void start() override;
   void onPress() override;
   void onEnter() override;
   void onRelease() override;
@@ -130,6 +122,9 @@ class chainCell : public eng::Behaviour {
   void bombFun2(int ind1, int ok);
 
  protected:
+  // The board whose chain this tile joins (the campaign's or the practice one).
+  explicit chainCell(ChainBoard& board) : board_(board) {}
+  ChainBoard& board_;
   bool marks = true;  // path marks along the chain; only the head mark when false
   virtual void sayUp() {}
   virtual void sayDown() {}
@@ -139,15 +134,16 @@ class chainCell : public eng::Behaviour {
     ind = chain::indexFromName(object()->name());
     return ind > 10 && ind < 78;
   }
-  // Glides toward the cell's slot; a moving bomb tile drops its multiplier text.
-  void glide(float step) {
+  // Glides toward the cell's slot; a moving bomb tile drops its multiplier
+  // text. True when the tile stands on its slot.
+  bool glide(float step) {
     eng::Object* self = object();
     const eng::Vec3 at = self->position();
-    const eng::Vec3& slot = T::v33[ind];
-    if (at != slot) {
-      self->setPosition(eng::moveTowards(at, slot, step));
-      if (T::sss[ind] > 9 && tkkk) tkkk->setText("");
-    }
+    const eng::Vec3& slot = board_.v33[ind];
+    if (at == slot) return true;
+    self->setPosition(eng::moveTowards(at, slot, step));
+    if (board_.sss[ind] > 9 && tkkk) tkkk->setText("");
+    return false;
   }
   void addToChain();  // appends ind with its weight, marks and sound
   void undoChain();   // a chain too short to commit: every cell back to rest
@@ -160,196 +156,5 @@ using chain::isNeighbour;
 using chain::setMark;
 using chain::setPic;
 using chain::setPicScale;
-
-// ---------------------------------------------------------------- pointer
-
-template <class T>
-void chainCell<T>::onPress() {
-  if (!T::ClickTable) return;
-  // A second press without a release (a platform that loses a release)
-  // must not leave the old chain's cells selected.
-  if (!T::list.empty()) undoChain();
-  T::list.clear();
-  T::kolblokxxx = 0;
-  T::bombActiv = 0;
-  if (!readIndex()) return;
-  if (T::sss[ind] > 9) return;  // a bomb tile starts no chain
-  if (pic_) pic_->setLocalScale({razmer2, razmer2, 1});
-  T::vvv[ind] = 2;
-  T::list.push_back(ind);
-  T::kolblokxxx = satAdd(T::kolblokxxx, twin::weight<T>(ind));
-  if (mark_) mark_->setSprite(mmm[0]);
-  sayUp();
-}
-
-template <class T>
-void chainCell<T>::addToChain() {
-  T::list.push_back(ind);
-  T::kolblokxxx = satAdd(T::kolblokxxx, twin::weight<T>(ind));
-  if (!marks) {
-    sayUp();
-    return;
-  }
-  const size_t n = T::list.size();
-  if (n >= 2) {
-    const int p = T::list[n - 2];
-    const int q = n >= 3 ? T::list[n - 3] : 0;
-    setMark<T>(p, mmm[chain::connector(q, p, ind)]);
-  }
-  if (mark_) mark_->setSprite(mmm[0]);
-  sayUp();
-}
-
-template <class T>
-void chainCell<T>::onEnter() {
-  if (!T::ClickTable || T::list.empty()) return;
-  if (!readIndex()) return;
-  const int h = T::list.back();
-  if (!isNeighbour(h, ind)) return;
-  const int k = T::sss[T::list[0]];
-  const size_t n = T::list.size();
-  const bool secondToLast = n >= 2 && T::list[n - 2] == ind;
-
-  if (T::sss[ind] > 9 || T::bombActiv != 0) {
-    const bool free = T::vvv[ind] == 0 && T::xxx[ind] == 1;
-    if (free && T::sss[ind] == k + 10 && T::bombActiv == 0) {
-      // Arm: the chain takes in the bomb tile of its kind.
-      T::bombActiv = h;
-      T::bombActivEnd = ind;
-      if (pic_) pic_->setLocalScale({razmer2, razmer2, 1});
-      T::vvv[ind] = 2;
-      T::bbb[ind] = 1;
-      bombFun(ind, 1);
-      addToChain();
-    } else if (free && T::sss[ind] == k && T::bombActiv != 0) {
-      // Carry: the bomb travels with the head.
-      T::bombActivEnd = ind;
-      if (pic_) pic_->setSprite(cat[k + 10]);
-      setPic<T>(h, cat[k]);
-      T::bbb[h] = 0;
-      if (pic_) pic_->setLocalScale({razmer2, razmer2, 1});
-      T::vvv[ind] = 2;
-      T::bbb[ind] = 1;
-      bombFun(ind, 1);
-      addToChain();
-    } else if (T::vvv[ind] == 2 && T::xxx[ind] == 1 && (T::sss[ind] == k || T::sss[ind] == k + 10) &&
-               secondToLast && T::bombActiv != 0) {
-      // Step back with the bomb.
-      setPicScale<T>(h, razmer1);
-      T::vvv[h] = 0;
-      T::bbb[T::bombActivEnd] = 0;
-      bombFun(ind, 0);
-      T::bombActivEnd = ind;
-      if (ind == T::bombActiv) {
-        // Off the bomb tile: its picture goes back to its own cell.
-        T::bbb[ind] = 0;
-        bombFun(ind, 0);
-        if (pic_) pic_->setSprite(cat[k]);
-        setPic<T>(h, cat[k + 10]);
-        T::bombActivEnd = 0;
-        T::bombActiv = 0;
-      } else {
-        T::bbb[ind] = 1;
-        bombFun(ind, 1);
-        if (pic_) pic_->setSprite(cat[k + 10]);
-        setPic<T>(h, cat[k]);
-        T::bombActivEnd = ind;
-      }
-      if (marks) {
-        if (mark_) mark_->setSprite(mmm[0]);
-        setMark<T>(h, pusto);
-      }
-      sayDown();
-      T::kolblokxxx = satAdd(T::kolblokxxx, -static_cast<int64_t>(twin::weight<T>(h)));
-      T::list.pop_back();
-    }
-    return;
-  }
-
-  if (T::vvv[ind] == 0 && T::xxx[ind] == 1 && T::sss[ind] == k) {
-    // Extend.
-    if (pic_) pic_->setLocalScale({razmer2, razmer2, 1});
-    T::vvv[ind] = 2;
-    addToChain();
-  } else if (T::vvv[ind] == 2 && T::xxx[ind] == 1 && T::sss[ind] == k && secondToLast) {
-    // Step back: the head leaves the chain.
-    if (marks) {
-      if (mark_) mark_->setSprite(mmm[0]);
-      setMark<T>(h, pusto);
-    }
-    setPicScale<T>(h, razmer1);
-    T::vvv[h] = 0;
-    T::kolblokxxx = satAdd(T::kolblokxxx, -static_cast<int64_t>(twin::weight<T>(h)));
-    T::list.pop_back();
-    sayDown();
-  }
-}
-
-template <class T>
-void chainCell<T>::onRelease() {
-  if (!T::ClickTable) return;
-  readIndex();
-  if (T::list.size() >= 3) {
-    commit();
-    return;
-  }
-  undoChain();
-}
-
-template <class T>
-void chainCell<T>::undoChain() {
-  for (int cell : T::list) {
-    setPicScale<T>(cell, razmer1);
-    // At rest every tile shows its own kind (a carried bomb moves pictures).
-    const int s = T::sss[cell];
-    if ((s >= 0 && s <= 4) || (s >= 10 && s <= 14)) setPic<T>(cell, cat[s]);
-    T::vvv[cell] = 0;
-    T::bbb[cell] = 0;
-    bombFun(cell, 0);
-    setMark<T>(cell, pusto);
-  }
-  T::list.clear();
-}
-
-// ---------------------------------------------------------------- blasts
-
-template <class T>
-void chainCell<T>::blastAround(int c, int level) {
-  const int cand[8] = {c - 1, c + 1, c - 10, c + 10, c - 11, c + 11, c - 9, c + 9};
-  int kept[8];
-  int nk = 0;
-  for (int i = 7; i >= 0; --i) {
-    const int n = cand[i];
-    if (n <= 10 || n > 77 || n % 10 == 0 || n % 10 > 7) continue;
-    if (T::vvv[n] != 0 || T::xxx[n] != 1) continue;
-    T::bombList.push_back(n);
-    T::bbb[n] = 1;
-    kept[nk++] = n;
-  }
-  if (level >= 3) return;
-  // Bomb tiles caught in the blast go off too, two levels deep.
-  for (int i = nk - 1; i >= 0; --i) {
-    if (T::sss[kept[i]] <= 9) continue;
-    if (level == 1) bombFun1(kept[i], 1);
-    else bombFun2(kept[i], 1);
-  }
-}
-
-template <class T>
-void chainCell<T>::bombFun(int ind1, int ok) {
-  twin::clearBlast<T>();
-  if (ok != 1) return;
-  blastAround(ind1, 1);
-}
-
-template <class T>
-void chainCell<T>::bombFun1(int ind1, int ok) {
-  if (ok == 1) blastAround(ind1, 2);
-}
-
-template <class T>
-void chainCell<T>::bombFun2(int ind1, int ok) {
-  if (ok == 1) blastAround(ind1, 3);
-}
 
 }  // namespace game

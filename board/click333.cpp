@@ -2,23 +2,36 @@
 
 namespace game {
 
-// The shared chain selection, built once for the campaign board.
-template class chainCell<tab3>;
-
-namespace {
-using T = tab3;
-}  // namespace
-
 // ---------------------------------------------------------------- per tick
 
-void click333::update() {
+click333::Look click333::look() const {
+  const ChainBoard& b = board_;
+  return {b.vvv[ind], b.bbb[ind], b.sss[ind], b.list.empty() ? -1 : b.sss[b.list[0]]};
+}
+
+void click333::refresh() {
   if (cell_ < 0) cell_ = chain::indexFromName(object()->name());
   ind = cell_;
+  still_ = false;
   if (ind <= 10 || ind >= 78) return;
-  glide(0.1f);
+  const eng::Object* self = object();
+  const Look now = look();
+  const uint32_t selfBefore = self->changes(), picBefore = pic_ ? pic_->changes() : 0;
+  const bool onSlot = glide(0.1f);
   if (!pic_) return;
+  restyle();
+  still_ = onSlot && now.vvv != 2 && now.bbb != 1 && self->changes() == selfBefore && pic_->changes() == picBefore;
+  if (still_) {
+    seen_ = now;
+    slotSeen_ = board_.v33[ind];
+    selfSeen_ = selfBefore;
+    picSeen_ = picBefore;
+  }
+}
+
+void click333::restyle() {
   // Pulse while in the chain or the blast.
-  if (T::vvv[ind] == 2 || T::bbb[ind] == 1) {
+  if (board_.vvv[ind] == 2 || board_.bbb[ind] == 1) {
     eng::Vec3 s = pic_->localScale();
     if (viborAnim == 1) {
       s.x += 0.02f;
@@ -35,18 +48,18 @@ void click333::update() {
   }
   // Dim the kinds the chain cannot take. The colour set here always has
   // alpha 1 for a pulsing tile, as the pulse asks.
-  const int kind = T::list.empty() ? -1 : T::sss[T::list[0]];
-  const int s = T::sss[ind];
+  const int kind = board_.list.empty() ? -1 : board_.sss[board_.list[0]];
+  const int s = board_.sss[ind];
   eng::Color col{c.r, c.g, 1, 1};
-  if (kind >= 0 && s != kind && T::bbb[ind] != 1) col = {c.r, c.g, 0.6f, s == kind + 10 ? 1.0f : 0.7f};
+  if (kind >= 0 && s != kind && board_.bbb[ind] != 1) col = {c.r, c.g, 0.6f, s == kind + 10 ? 1.0f : 0.7f};
   pic_->setColor(col);
 }
 
 void click333::commit() {
   eng::E().playSound(udarClip);
-  T::ClickTable = false;
-  T::click = ind;
-  T::pause = T::kMoveCommitted;
+  board_.ClickTable = false;
+  board_.click = ind;
+  board_.pause = tab3::kMoveCommitted;
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ tab3* tab3::current = nullptr;
 void tab3::resetStatics() { board.reset(); }
 
 void tab3::registerFields() {
-  twin::registerBoardFields<tab3>("tab3");
+  twin::registerBoardFields("tab3", board, []() -> const ChainTurn* { return current; });
   eng::inspectCustom("tab3.v33", [] {
     std::string s;
     char b[64];
@@ -116,7 +116,7 @@ void tab3::awake() {
   // 10.
   for (int k = 0; k < 5; ++k) bombEst[k] = bomb[k] = 0;
   // 11. Wall objects for border and level walls.
-  twin::layWalls(*this);
+  twin::layWalls(board, *this, nullptr);
   // 12. The fill cycle fills the empty board from the top.
   creatTab111 = 2;
   creatTab222 = 0;

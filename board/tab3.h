@@ -10,10 +10,14 @@ namespace game {
 // value, `board` (a ChainBoard, board/chain_board.h, where each field's
 // meaning is), shared by cell handlers, result screens and buttons; each
 // historical name (tab3::xxx, script field tab3.xxx) is a reference into it,
-// from ChainBoardNames. The set-up resets what it names whenever the scene
-// is loaded.
-class tab3 : public eng::Behaviour, public ChainBoardNames<tab3> {
+// from ChainBoardNames. Its scene references and turn state shared with the
+// practice board are its ChainScene and ChainTurn parts. The set-up resets
+// what it names whenever the scene is loaded.
+class tab3 : public eng::Behaviour, public ChainBoardNames<tab3>, public ChainScene, public ChainTurn {
  public:
+  // bombKol  tiles of one kind per bomb tile: 30 less pBombPadBis, at least 10.
+  tab3() : ChainTurn(30) {}
+
   // On this board: kkk stays 0 (a marked cell would stay out of the
   // reshuffle); click is the first cell of a committed chain until clickBlock
   // removes it; kolblok is kept after a chain resolves (the reward reads it).
@@ -30,28 +34,14 @@ class tab3 : public eng::Behaviour, public ChainBoardNames<tab3> {
   static void registerFields();
   static tab3* current;  // the controller of the loaded board, if any
 
-  // Scene references.
-  eng::Template objects;  // tile template
-  eng::Template objwall;  // wall template
+  // Scene references beyond ChainScene's.
   // effect1 a burst where a tile is removed; effect2 where a flying tile reaches the dog.
   eng::Template effect1, effect2;
-  // game_fon  parent of every cell object; hidden when a result screen shows.
-  eng::Object* game_fon = nullptr;
-  // gameover, youwin  the defeat and victory screens, shown by the result timers.
-  eng::Object* gameover = nullptr;
-  eng::Object* youwin = nullptr;
   // nagrada  the long-chain reward (nagrada333), shown after a chain of 4 or more.
   eng::Object* nagrada = nullptr;
   // dogs  the dog picture; a new one from dog[] for every dog.
   eng::Object* dogs = nullptr;
-  // cat[]  tile pictures by sss value: 0-4 cats, 10-14 bomb tiles; pusto is empty.
-  const eng::Sprite* cat[15] = {};
   std::vector<const eng::Sprite*> dog;
-  const eng::Sprite* pusto = nullptr;
-  // Labels: thod moves, trib fish, tgem gems, tlvl "Level - N", tdog dogs left,
-  // tcat1/tcat2 the goals, tdogh dog hit points, tdogattack the held chain's attack.
-  eng::Object *thod = nullptr, *trib = nullptr, *tgem = nullptr, *tlvl = nullptr, *tdog = nullptr,
-              *tcat1 = nullptr, *tcat2 = nullptr, *tdogh = nullptr, *tdogattack = nullptr;
   const eng::Clip* winClip = nullptr;
   const eng::Clip* loseClip = nullptr;
 
@@ -107,24 +97,15 @@ class tab3 : public eng::Behaviour, public ChainBoardNames<tab3> {
   // Kinds that may share a chain for the move check (a cat and its bomb).
   static bool kindsMatch(int a, int b);
 
-  // Instance state (private in spirit; public for tests and inspection).
-  // key_stop / key_stop_end  victory / defeat timer: -1 idle, +0.02 a tick, screen at 3.
-  float key_stop = -1, key_stop_end = -1;
-  // Fill cycle: creatTab111 2-7 cascade (lowest row of the next step), 8 settle;
-  // creatTab222 ticks since the last step (21 runs the move check, 22 idle);
-  // creatTabOK 1 = the last settle or cave step changed the board.
-  int creatTab111 = 8, creatTab222 = 0, creatTabOK = 0;
-  // bombKol  tiles of one kind per bomb tile: 30 less pBombPadBis, at least 10.
-  int bombKol = 30;
-  // dogAttack  attack of the held chain (preview), dealt by fun_dog.
-  int dogAttack = 0;
+  // Instance state (private in spirit; public for tests and inspection),
+  // besides ChainTurn's: there, creatTab222 at 21 runs the move check (22
+  // idle), and dogAttack is the held chain's preview, dealt by fun_dog.
   // poslePerezagruzki  cells still to be paired in a reshuffle.
   std::vector<int> poslePerezagruzki;
   // raketa  counts the removed tiles of one move, naming them "rak1", "rak2"...
   int raketa = 0;
   int reshuffles = 0;      // reshuffles made by the last move check
   int dogsAtStart = 0;     // the level's dogs, for how close a defeat came
-  bool levelOver = false;  // won or lost: presses stay blocked
   // A dead board is reshuffled at most this many times per move check.
   static constexpr int kMaxReshuffles = 20;
 
@@ -134,10 +115,9 @@ class tab3 : public eng::Behaviour, public ChainBoardNames<tab3> {
   // matching neighbours, so reshuffling is pointless.
   static bool reshuffleCanHelp();
 
-  // Used by the steps shared with the practice board (board/twin.h).
+  // A new tile in the empty cell (row, col), by the campaign's rules.
   void spawnTile(int row, int col);
   static void moveTile(int from, int to);
-  void wallMade(eng::Object*) {}
 
  private:
   void reshuffle();

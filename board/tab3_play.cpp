@@ -25,6 +25,25 @@ constexpr float kFlightStep = 0.21f;
 using twin::setLabel;
 using twin::truncToInt;
 
+// The campaign's multiplier of a new tile: x2 one time in 15, else x3 one
+// time in 25, else (from the fourth VIP step) x4 one time in 35, each the
+// likelier by the VIP bonus.
+void campaignMultiplier(ChainBoard& s, int cell) {
+  const int64_t p = vip::ptUvelMnojBlok;
+  s.mmm[cell] = 0;
+  if (eng::rng().range(0, sat(15 - p)) == 0) {
+    s.mmm[cell] = 2;
+    return;
+  }
+  if (eng::rng().range(0, sat(25 - p)) == 0) {
+    s.mmm[cell] = 3;
+    return;
+  }
+  if (eng::rng().range(0, sat(35 - p)) == 0 && p >= 4) s.mmm[cell] = 4;
+}
+
+constexpr twin::TileRules kTiles{&campaignMultiplier, nullptr};
+
 }  // namespace
 
 void tab3::update() {
@@ -64,35 +83,19 @@ void tab3::stepFill() {
   }
 }
 
-void tab3::spawnTile(int row, int col) {
-  twin::spawnTile(*this, row, col, [](eng::Object*) {}, [this](int i) { fum_mmm(i); });
-}
+void tab3::spawnTile(int row, int col) { twin::spawnTile(board, *this, kTiles, row, col); }
 
 void tab3::moveTile(int from, int to) { twin::moveTile(board, from, to); }
 
-void tab3::creatTab0() { twin::fillRow1(*this); }
+void tab3::creatTab0() { twin::fillRow1(board, *this, kTiles); }
 
-void tab3::creatTab1() { twin::cascade(*this); }
+void tab3::creatTab1() { twin::cascade(board, *this, *this, kTiles); }
 
-void tab3::creatTab2() { twin::settle(*this); }
+void tab3::creatTab2() { twin::settle(board, *this, *this, kTiles); }
 
-void tab3::creatTab3() {
-  twin::cave(*this, [] { eng::log("3="); });
-}
+void tab3::creatTab3() { twin::cave(board, *this, "3="); }
 
-void tab3::fum_mmm(int cell) {
-  const int64_t p = vip::ptUvelMnojBlok;
-  mmm[cell] = 0;
-  if (eng::rng().range(0, sat(15 - p)) == 0) {
-    mmm[cell] = 2;
-    return;
-  }
-  if (eng::rng().range(0, sat(25 - p)) == 0) {
-    mmm[cell] = 3;
-    return;
-  }
-  if (eng::rng().range(0, sat(35 - p)) == 0 && p >= 4) mmm[cell] = 4;
-}
+void tab3::fum_mmm(int cell) { campaignMultiplier(board, cell); }
 
 // ---------------------------------------------------------------- preview and resolution
 
@@ -122,10 +125,12 @@ void tab3::stepPreview() {
   // Short enough to stay in the label's own buffer: no allocation per tick.
   char text[48];
   if (kolblok <= 4) {
-    std::snprintf(text, sizeof text, "%d", dogAttack);
+    text[twin::Numbered::writeInt(text, dogAttack)] = 0;
   } else {
     char suffix[16];
-    std::snprintf(text, sizeof text, "%d%s", band(dogAttack, kolblok), bandSuffix(kolblok, suffix, sizeof suffix));
+    size_t n = twin::Numbered::writeInt(text, band(dogAttack, kolblok));
+    for (const char* s = bandSuffix(kolblok, suffix, sizeof suffix); *s && n + 1 < sizeof text; ++s) text[n++] = *s;
+    text[n] = 0;
   }
   setLabel(tdogattack, text);
 }
@@ -156,7 +161,7 @@ void tab3::destroyOb() {
     for (int k = 1; k <= 7; ++k) {
       const int c = r * 10 + k;
       if ((vvv[c] != 2 && bbb[c] != 1) || xxx[c] != 1) continue;
-      twin::countRemoved(*this, c);
+      twin::countRemoved(board, *this, c);
       eng::Object* o = cellObject(c);
       if (o && effect1) eng::E().instantiate(effect1, o->position(), 0);
       ++raketa;
@@ -165,9 +170,7 @@ void tab3::destroyOb() {
         if (auto* h = o->get<click333>()) h->enabled = false;
         // A flying tile must never catch the pointer meant for the board.
         o->removeCollider();
-        char name[16];
-        std::snprintf(name, sizeof name, "rak%d", raketa);
-        o->setName(name);
+        o->setName(twin::Numbered("rak", raketa));
       }
       raki.push_back(raketa);
       xxx[c] = vvv[c] = sss[c] = mmm[c] = bbb[c] = 0;
@@ -176,9 +179,7 @@ void tab3::destroyOb() {
 
 void tab3::stepFlights() {
   for (size_t i = 0; i < raki.size(); ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "rak%d", raki[i]);
-    eng::Object* o = eng::E().find(name);
+    eng::Object* o = eng::E().find(twin::Numbered("rak", raki[i]));
     if (!o) continue;
     eng::Vec3 p = eng::moveTowards(o->position(), kFlightTarget, kFlightStep);
     o->setPosition(p);
@@ -199,9 +200,9 @@ void tab3::fun_dog() {
   dogAttack = vipAttack(dogAttack);
   const int dmg = dogAttack;
   dogAttack = 0;
-  twin::hitDogs(*this, dmg, [this] {
-    if (dogs && !dog.empty()) dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
-  });
+  // A dog beaten with others left: the next one gets its own picture.
+  if (twin::hitDogs(board, *this, dmg) && dogs && !dog.empty())
+    dogs->setSprite(dog[static_cast<size_t>(eng::rng().range(0, static_cast<int>(dog.size())))]);
 }
 
 void tab3::next1() {
@@ -209,7 +210,7 @@ void tab3::next1() {
   setLabel(thod, hod);
   eng::announceMovesLeft(hod);
   fun_bomb();
-  twin::decideLevel(*this);
+  if (twin::decideLevel(board, *this)) save();
 }
 
 void tab3::save() {
@@ -251,7 +252,7 @@ void tab3::stepTimers() {
 
 // ---------------------------------------------------------------- bombs
 
-void tab3::fun_bomb() { twin::makeBombs(*this); }
+void tab3::fun_bomb() { twin::makeBombs(board, *this, bombKol); }
 
 // ---------------------------------------------------------------- dead-board check
 
@@ -330,16 +331,9 @@ void tab3::reshuffle() {
     std::swap(bbb[a], bbb[b]);
     eng::Object* ob = cellObject(b);
     eng::Object* oa = cellObject(a);
-    char name[16];
     if (ob) ob->setName("Clon0");
-    if (oa) {
-      std::snprintf(name, sizeof name, "Clon%d", b);
-      oa->setName(name);
-    }
-    if (ob) {
-      std::snprintf(name, sizeof name, "Clon%d", a);
-      ob->setName(name);
-    }
+    if (oa) oa->setName(twin::Numbered("Clon", b));
+    if (ob) ob->setName(twin::Numbered("Clon", a));
   }
 }
 

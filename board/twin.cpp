@@ -52,9 +52,7 @@ int neighbour(int cell, int dir) {
 namespace game::twin {
 
 eng::Object* cellObject(int cell) {
-  char b[16];
-  std::snprintf(b, sizeof b, "Clon%d", cell);
-  return eng::E().find(b);
+  return eng::E().find(Numbered("Clon", cell));
 }
 
 void moveTile(ChainBoard& s, int from, int to) {
@@ -75,11 +73,7 @@ void moveTile(ChainBoard& s, int from, int to) {
       s.bbb[to] = 1;
     }
   }
-  if (eng::Object* o = cellObject(from)) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Clon%d", to);
-    o->setName(name);
-  }
+  if (eng::Object* o = cellObject(from)) o->setName(Numbered("Clon", to));
 }
 
 int attack(const ChainBoard& s, int kind, int weightSum) {
@@ -112,7 +106,7 @@ void layGrid(ChainBoard& s) {
     }
 }
 
-void registerBoardFields(const std::string& prefix, ChainBoard& s) {
+void registerBoardFields(const std::string& prefix, ChainBoard& s, const ChainTurn* (*current)()) {
   const std::pair<const char*, int*> arrays[] = {{"xxx", s.xxx}, {"sss", s.sss}, {"vvv", s.vvv},
                                                  {"kkk", s.kkk}, {"mmm", s.mmm}, {"bbb", s.bbb}};
   for (auto& [n, p] : arrays) eng::inspectArray(prefix + "." + n, p, ChainBoard::N);
@@ -132,6 +126,217 @@ void registerBoardFields(const std::string& prefix, ChainBoard& s) {
       {"hod", &s.hod},         {"vsegoKotov", &s.vsegoKotov}, {"kolblokxxx", &s.kolblokxxx},
       {"kolblok", &s.kolblok}, {"bombActiv", &s.bombActiv}, {"bombActivEnd", &s.bombActivEnd}};
   for (auto& [n, p] : ints) eng::inspectInt(prefix + "." + n, p);
+  using Get = double (*)(const ChainTurn&);
+  const std::pair<const char*, Get> turn[] = {
+      {"key_stop", [](const ChainTurn& t) -> double { return t.key_stop; }},
+      {"key_stop_end", [](const ChainTurn& t) -> double { return t.key_stop_end; }},
+      {"creatTab111", [](const ChainTurn& t) -> double { return t.creatTab111; }},
+      {"creatTab222", [](const ChainTurn& t) -> double { return t.creatTab222; }},
+      {"creatTabOK", [](const ChainTurn& t) -> double { return t.creatTabOK; }},
+      {"bombKol", [](const ChainTurn& t) -> double { return t.bombKol; }},
+      {"dogAttack", [](const ChainTurn& t) -> double { return t.dogAttack; }},
+      {"levelOver", [](const ChainTurn& t) -> double { return t.levelOver ? 1 : 0; }}};
+  for (auto& [n, get] : turn)
+    eng::inspectCustom(prefix + "." + n, [current, get = get] {
+      const ChainTurn* t = current();
+      if (!t) return std::string("none");
+      char b[32];
+      std::snprintf(b, sizeof b, "%g", get(*t));
+      return std::string(b);
+    });
+}
+
+// ---------------------------------------------------------------- steps that make or label objects
+
+void spawnTile(ChainBoard& s, const ChainScene& scene, const TileRules& rules, int row, int col) {
+  const int i = row * 10 + col;
+  eng::Object* o = nullptr;
+  if (scene.objects) {
+    o = eng::E().instantiate(scene.objects, {static_cast<float>(col) * 0.64f - 2.5f, 0.5f, 0.0f}, 0);
+    o->setName(Numbered("Clon", i));
+    if (rules.made) rules.made(o);
+  }
+  s.xxx[i] = 1;
+  const int slot = eng::rng().range(0, 4);
+  int kind = slot < static_cast<int>(s.catList.size()) ? s.catList[static_cast<size_t>(slot)] : s.cat1who;
+  // A level without four valid slots would otherwise index past the pictures.
+  if (kind < 0 || kind > 4) kind = s.cat1who >= 0 && s.cat1who <= 4 ? s.cat1who : 0;
+  if (o)
+    if (eng::Object* pic = o->child("clon1000")) pic->setSprite(scene.cat[kind]);
+  s.sss[i] = kind;
+  s.vvv[i] = 0;
+  rules.multiplier(s, i);
+  if (o) o->setParent(scene.game_fon);
+}
+
+void fillRow1(ChainBoard& s, const ChainScene& scene, const TileRules& rules) {
+  for (int k = 7; k >= 1; --k)
+    if (s.xxx[10 + k] == 0) spawnTile(s, scene, rules, 1, k);
+}
+
+void cascade(ChainBoard& s, const ChainTurn& turn, const ChainScene& scene, const TileRules& rules) {
+  for (int r = turn.creatTab111; r >= 1; --r)
+    for (int k = 7; k >= 1; --k) {
+      const int t = r * 10 + k;
+      if (s.xxx[t] != 0) continue;
+      if (r == 1) spawnTile(s, scene, rules, 1, k);
+      else if (s.xxx[t - 10] == 1) moveTile(s, t - 10, t);
+    }
+}
+
+void settle(ChainBoard& s, ChainTurn& turn, const ChainScene& scene, const TileRules& rules) {
+  turn.creatTabOK = 0;
+  for (int r = 7; r >= 1; --r)
+    for (int k = 7; k >= 1; --k) {
+      const int t = r * 10 + k;
+      if (s.xxx[t] != 0) continue;
+      if (r == 1) {
+        spawnTile(s, scene, rules, 1, k);
+        turn.creatTabOK = 1;
+        continue;
+      }
+      const int up = s.xxx[t - 10];
+      if (up == 1) {
+        moveTile(s, t - 10, t);
+        turn.creatTabOK = 1;
+      } else if (up == 2) {
+        // Below a wall the tiles slide in diagonally, left side first.
+        if (k != 1 && s.xxx[t - 11] == 1) {
+          moveTile(s, t - 11, t);
+          turn.creatTabOK = 1;
+        }
+        if (k != 7 && s.xxx[t] == 0 && s.xxx[t - 9] == 1) {
+          moveTile(s, t - 9, t);
+          turn.creatTabOK = 1;
+        }
+      }
+      // An empty cell above: wait until it has been filled.
+    }
+}
+
+void cave(ChainBoard& s, ChainTurn& turn, const char* slideLine) {
+  for (int r = 2; r <= 7; ++r)
+    for (int k = 1; k <= 7; ++k) {
+      const int t = r * 10 + k;
+      if (s.xxx[t] != 0 || s.xxx[t - 10] == 1) continue;
+      if (k != 1 && s.xxx[t - 11] == 1) {
+        moveTile(s, t - 11, t);
+      } else if (k == 7) {
+        break;
+      } else if (s.xxx[t - 9] == 1) {
+        moveTile(s, t - 9, t);
+      } else {
+        continue;
+      }
+      turn.creatTabOK = 1;
+      if (slideLine) eng::log(slideLine);
+      break;  // one tile per row
+    }
+}
+
+bool hitDogs(ChainBoard& s, const ChainScene& scene, int dmg) {
+  bool beaten = false;
+  const int64_t over = dmg > s.dogH ? static_cast<int64_t>(dmg) - s.dogH : 0;
+  s.dogH = sat(static_cast<int64_t>(s.dogH) - dmg);
+  setLabel(scene.tdogh, s.dogH);
+  // A dog left at exactly 0 is not beaten yet.
+  if (s.dogH < 0) {
+    s.dogH = 0;
+    setLabel(scene.tdogh, s.dogH);
+    s.dog1 = satAdd(s.dog1, -1);
+    if (s.dog1 <= 0) s.dog1 = 0;
+    else beaten = true;
+    setLabel(scene.tdog, s.dog1);
+    if (s.dog1 > 0) {
+      const int64_t next = static_cast<int64_t>(s.dogH1) - over;
+      s.dogH = next <= 0 ? 100 : sat(next);
+      setLabel(scene.tdogh, s.dogH);
+    }
+  }
+  if (s.dog1 == 0) setLabel(scene.tdogh, "");
+  setLabel(scene.tdogattack, "");
+  return beaten;
+}
+
+void makeBombs(ChainBoard& s, const ChainScene& scene, int tilesPerBomb) {
+  for (int k = 0; k < 5; ++k) {
+    if (s.bomb[k] < tilesPerBomb || s.bombEst[k] != 0) continue;
+    s.bombKuda.clear();
+    for (int r = 1; r <= 4 && s.bombKuda.empty(); ++r)
+      for (int c = 1; c <= 7; ++c) {
+        const int i = r * 10 + c;
+        if (s.xxx[i] == 1 && s.sss[i] < 10) s.bombKuda.push_back(i);
+      }
+    if (s.bombKuda.empty()) continue;  // tried again after the next move
+    const int at =
+        s.bombKuda[static_cast<size_t>(eng::rng().range(0, static_cast<int>(s.bombKuda.size())))];
+    s.sss[at] = k + 10;
+    if (eng::Object* o = cellObject(at)) {
+      if (eng::Object* pic = o->child("clon1000")) pic->setSprite(scene.cat[k + 10]);
+      // The bomb counts once, so the tile's old multiplier text goes.
+      if (eng::Object* t = o->child("tkkk")) t->setText("");
+    }
+    s.mmm[at] = 1;
+    s.bomb[k] = 0;
+    s.bombEst[k] = 1;
+  }
+}
+
+int layWalls(ChainBoard& s, const ChainScene& scene, void (*made)(eng::Object*)) {
+  int n = 0;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 0; c <= 8; ++c) {
+      int i = r * 10 + c;
+      if (s.xxx[i] != 2) continue;
+      if (scene.objwall) {
+        eng::Object* w = eng::E().instantiate(scene.objwall, s.v33[i], 0);
+        char name[16];
+        std::snprintf(name, sizeof name, "Clon%d%d", r, c);
+        w->setName(name);
+        w->setParent(scene.game_fon);
+        if (made) made(w);
+      }
+      s.sss[i] = 5;
+      s.vvv[i] = 1;
+      ++n;
+    }
+  return n;
+}
+
+bool decideLevel(ChainBoard& s, ChainTurn& turn) {
+  if (s.cat1 > 0 || s.cat2 > 0 || s.dog1 > 0) {
+    if (s.hod > 0) {
+      turn.creatTab111 = 2;
+      turn.creatTab222 = 0;
+      turn.creatTabOK = 1;
+    } else {
+      turn.key_stop_end = 0;
+      s.ClickTable = false;
+      turn.levelOver = true;
+    }
+    return false;
+  }
+  eng::log("You Win!");
+  turn.key_stop = 0;
+  s.ClickTable = false;
+  turn.levelOver = true;
+  return true;
+}
+
+void countRemoved(ChainBoard& s, const ChainScene& scene, int c) {
+  const int w = weight(s, c);
+  const int kind = s.sss[c];
+  if (kind == s.cat1who) {
+    s.cat1 = satAdd(s.cat1, -static_cast<int64_t>(w));
+    if (s.cat1 < 0) s.cat1 = 0;
+    setLabel(scene.tcat1, s.cat1);
+  } else if (kind == s.cat2who) {
+    s.cat2 = satAdd(s.cat2, -static_cast<int64_t>(w));
+    if (s.cat2 < 0) s.cat2 = 0;
+    setLabel(scene.tcat2, s.cat2);
+  }
+  if (kind >= 0 && kind <= 4) s.bomb[kind] = satAdd(s.bomb[kind], w);
+  else if (kind >= 10 && kind <= 14) s.bombEst[kind - 10] = 0;
 }
 
 }  // namespace game::twin

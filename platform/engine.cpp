@@ -52,6 +52,9 @@ Engine::Engine() {
   if (!g_engine) g_engine = this;
   objects_.reserve(512);
   behaviours_.reserve(512);
+  updating_.reserve(512);
+  fixing_.reserve(512);
+  boxes_.reserve(512);
 }
 
 Engine::~Engine() {
@@ -101,6 +104,7 @@ void Engine::clearScene() {
   hovered_ = nullptr;
   pressed_ = nullptr;
   colliders_.clear();
+  boxes_.clear();
   pins_.clear();
   grown_.clear();
   hitResult_ = nullptr;
@@ -114,6 +118,7 @@ void Engine::clearScene() {
   }
   objects_.clear();
   anyDestroyed_ = false;
+  listsStale_ = waitingStale_ = true;
 }
 
 // ---------------------------------------------------------------- objects
@@ -144,6 +149,7 @@ void Engine::colliderAdded(Object* o) {
 void Engine::attached(Behaviour* b) {
   behaviours_.push_back(b);
   unstarted_.push_back(b);
+  waitingStale_ = true;
 }
 
 void Engine::awakeAll() {
@@ -206,6 +212,7 @@ void Engine::destroy(Object* o, float delaySeconds) {
 void Engine::removeDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
+  listsStale_ = waitingStale_ = true;
   auto dead = [](Behaviour* b) { return b->obj_->destroyed_; };
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
   unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
@@ -314,6 +321,47 @@ inline bool runnable(const Behaviour* b, const Object* o) {
 }
 }  // namespace
 
+void Engine::listRunnable() {
+  updating_.clear();
+  fixing_.clear();
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    const Object* o = b->obj_;
+    // `enabled` is left to the call: it is a plain field that may change any time.
+    if (!b->started_ || o->destroyed_ || !o->activeInHierarchy()) continue;
+    if (!b->noUpdate_) updating_.push_back({b, static_cast<uint32_t>(i)});
+    if (!b->noFixedUpdate_) fixing_.push_back({b, static_cast<uint32_t>(i)});
+  }
+  listedAt_ = activityVersion_;
+  listsStale_ = false;
+}
+
+// Calls `call` on every started, runnable behaviour in creation order, as a
+// scan of all of them would, going over the listed ones only. While
+// activity has not changed, a listed behaviour's object is still active and
+// not destroyed, so only `enabled` is asked. An object switched on (or off,
+// or destroyed) by one of the calls changes activity: from there on the
+// rest is scanned in full, so a behaviour it woke up is still called in
+// this loop, where a scan would reach it.
+template <class Call>
+void Engine::runListed(const std::vector<Listed>& listed, bool Behaviour::*skip, Call call) {
+  if (listsStale_ || listedAt_ != activityVersion_) listRunnable();
+  const size_t n = behaviours_.size();
+  size_t from = 0;
+  for (const Listed& l : listed) {
+    if (activityVersion_ != listedAt_) break;
+    from = static_cast<size_t>(l.at) + 1;
+    // One that turned out to have no such step since the lists were made
+    // only calls the empty default once more.
+    if (l.b->enabled) call(l.b);
+  }
+  if (activityVersion_ == listedAt_) return;
+  for (size_t i = from; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->started_ && !(b->*skip) && runnable(b, b->obj_)) call(b);
+  }
+}
+
 void Engine::type(Typed::Kind kind, std::string text) {
   if (observer_ && kind == Typed::Chars) {
     // As a script line: one word, nothing a script would read as a comment
@@ -339,11 +387,7 @@ void Engine::tick() {
   while (fixedAcc_ >= 6) {
     fixedAcc_ -= 6;
     ++fixedSteps_;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && runnable(b, b->obj_)) b->fixedUpdate();
-    }
+    runListed(fixing_, &Behaviour::noFixedUpdate_, [](Behaviour* b) { b->fixedUpdate(); });
   }
 
   // 2. A new screen shape, then the pointer events queued since the last
@@ -373,7 +417,10 @@ void Engine::tick() {
   }
 
   // 3. Starts, in creation order, for behaviours whose object is active.
-  if (!unstarted_.empty()) {
+  if (!unstarted_.empty() && (waitingStale_ || waitingAt_ != activityVersion_)) {
+    waitingStale_ = false;
+    waitingAt_ = activityVersion_;
+    bool waitsForEnabled = false;
     size_t n = unstarted_.size();
     size_t keep = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -386,25 +433,22 @@ void Engine::tick() {
       }
       if (runnable(b, o)) {
         b->started_ = true;
+        listsStale_ = true;
         b->start();
       } else {
+        if (!b->enabled && !o->destroyed_ && o->activeInHierarchy()) waitsForEnabled = true;
         unstarted_[keep++] = b;
       }
     }
     // Starts may have added behaviours after position n: keep them.
     for (size_t i = n; i < unstarted_.size(); ++i) unstarted_[keep++] = unstarted_[i];
     unstarted_.resize(keep);
+    if (waitsForEnabled) waitingStale_ = true;
   }
 
   // 4. Updates, in creation order. Behaviours added during this loop wait
   // for their start in the next tick.
-  {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b->started_ && runnable(b, b->obj_)) b->update();
-    }
-  }
+  runListed(updating_, &Behaviour::noUpdate_, [](Behaviour* b) { b->update(); });
 
   // 5. End-of-frame routines.
   if (!routines_.empty()) {
@@ -617,26 +661,31 @@ void Engine::worldToScreenExact(double wx, double wy, float& sx, float& sy) cons
 Object* Engine::hitTest(Vec3 p) const {
   // A resting pointer over a still board asks the same question every tick.
   if (hitVersion_ == colliderVersion_ && p == hitAt_) return hitResult_;
-  Object* best = nullptr;
-  Vec3 bestPos{};
-  for (Object* o : colliders_) {
-    if (!o->hasCollider_ || o->destroyed_ || !o->activeInHierarchy()) continue;
-    Vec3 wp = o->position();
-    Vec3 ws = o->worldScale();
-    float hw = std::fabs(o->colW_ * ws.x) * 0.5f;
-    float hh = std::fabs(o->colH_ * ws.y) * 0.5f;
-    if (std::fabs(p.x - wp.x) > hw || std::fabs(p.y - wp.y) > hh) continue;
-    // Nearest the camera, then highest draw order, then latest created.
-    if (!best || wp.z < bestPos.z || (wp.z == bestPos.z && (o->order_ > best->order_ ||
-                                                             (o->order_ == best->order_ && o->serial_ > best->serial_)))) {
-      best = o;
-      bestPos = wp;
+  // A drag asks it at every step of its path, the colliders unchanged: their
+  // boxes are worked out once per change.
+  if (boxesVersion_ != colliderVersion_) {
+    boxes_.clear();
+    for (Object* o : colliders_) {
+      if (!o->hasCollider_ || o->destroyed_ || !o->activeInHierarchy()) continue;
+      Vec3 wp = o->position();
+      Vec3 ws = o->worldScale();
+      boxes_.push_back({wp, std::fabs(o->colW_ * ws.x) * 0.5f, std::fabs(o->colH_ * ws.y) * 0.5f, o->order_,
+                        o->serial_, o});
     }
+    boxesVersion_ = colliderVersion_;
+  }
+  const HitBox* best = nullptr;
+  for (const HitBox& b : boxes_) {
+    if (std::fabs(p.x - b.at.x) > b.hw || std::fabs(p.y - b.at.y) > b.hh) continue;
+    // Nearest the camera, then highest draw order, then latest created.
+    if (!best || b.at.z < best->at.z ||
+        (b.at.z == best->at.z && (b.order > best->order || (b.order == best->order && b.serial > best->serial))))
+      best = &b;
   }
   hitVersion_ = colliderVersion_;
   hitAt_ = p;
-  hitResult_ = best;
-  return best;
+  hitResult_ = best ? best->obj : nullptr;
+  return hitResult_;
 }
 
 template <class F>

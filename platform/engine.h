@@ -263,6 +263,7 @@ class Engine {
   void activityChanged() {
     ++colliderVersion_;
     ++cameraVersion_;
+    ++activityVersion_;
   }
 
  private:
@@ -280,6 +281,14 @@ class Engine {
   };
 
   void registerObject(Object* o);
+  struct Listed {
+    Behaviour* b;
+    uint32_t at;  // its place in behaviours_
+  };
+  void listRunnable();
+  template <class Call>
+  void runListed(const std::vector<Listed>& listed, bool Behaviour::*skip, Call call);
+  void startWaiting();
   void awakeAll();
   void markDestroyed(Object* o);
   void removeDestroyed();
@@ -311,6 +320,19 @@ class Engine {
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Behaviour*> behaviours_;            // creation order
   std::vector<Behaviour*> unstarted_;
+  // Most behaviours of a scene wait on inactive objects (panels, result
+  // screens) or have no update at all; the ticks go over lists of those
+  // that can run, made again when activity changes (activityVersion_), a
+  // behaviour starts or one is removed, so they never scan the others.
+  std::vector<Listed> updating_, fixing_;
+  uint64_t activityVersion_ = 1;
+  uint64_t listedAt_ = 0;  // activityVersion_ when the lists were made
+  bool listsStale_ = true;
+  // The starts step looks at the waiting behaviours again only when one may
+  // have become runnable: one was added, activity changed, or one on an
+  // active object waits for `enabled` (a plain field no setter reports).
+  bool waitingStale_ = true;
+  uint64_t waitingAt_ = 0;
   std::unordered_map<std::string, std::vector<Object*>> byName_;
   std::vector<Delayed> delayed_;
   std::vector<Routine> routines_;
@@ -350,6 +372,16 @@ class Engine {
   mutable uint64_t hitVersion_ = 0;
   mutable Vec3 hitAt_{};
   mutable Object* hitResult_ = nullptr;
+  // The active colliders as the hit test compares them, in colliders_ order.
+  struct HitBox {
+    Vec3 at;        // world position
+    float hw, hh;   // half width and height in world units
+    int order;
+    uint64_t serial;
+    Object* obj;
+  };
+  mutable std::vector<HitBox> boxes_;
+  mutable uint64_t boxesVersion_ = 0;
   uint64_t cameraVersion_ = 1;
   mutable uint64_t cameraSeen_ = 0;
   mutable Object* camera_ = nullptr;

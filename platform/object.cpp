@@ -53,6 +53,7 @@ void Object::refreshWorld() const {
 void Object::invalidateWorld() {
   if (!worldKnown_) return;
   worldKnown_ = false;
+  ++changes_;
   if (hasCollider_) E().collidersChanged();
   for (Object* c : children_) c->invalidateWorld();
 }
@@ -112,6 +113,7 @@ Object* Object::descendant(std::string_view n) const {
 
 void Object::changeLocalPosition(Vec3 p) {
   pos_ = p;
+  ++changes_;
   invalidateWorld();
   E().markVisual();
 }
@@ -126,6 +128,7 @@ void Object::setPosition(Vec3 p) {
 
 void Object::changeLocalScale(Vec3 s) {
   scale_ = s;
+  ++changes_;
   invalidateWorld();
   E().markVisual();
 }
@@ -157,6 +160,7 @@ void Object::setSprite(const Sprite* s) {
 
 void Object::changeColor(Color c) {
   color_ = c;
+  ++changes_;
   E().markVisual();
 }
 

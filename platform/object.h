@@ -19,8 +19,10 @@ class Behaviour {
   virtual ~Behaviour() = default;
   virtual void awake() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void fixedUpdate() {}
+  // The engine stops calling a behaviour's update or fixedUpdate once it has
+  // seen it is this empty default (an override must not call it).
+  virtual void update() { noUpdate_ = true; }
+  virtual void fixedUpdate() { noFixedUpdate_ = true; }
   virtual void onPress() {}
   virtual void onRelease() {}
   virtual void onTap() {}
@@ -40,6 +42,7 @@ class Behaviour {
   Object* obj_ = nullptr;
   bool started_ = false;
   bool awoken_ = false;
+  bool noUpdate_ = false, noFixedUpdate_ = false;
 };
 
 enum class Align : uint8_t { Center, Left, Right };
@@ -70,6 +73,10 @@ class Object {
   void setActive(bool a);
   bool destroyed() const { return destroyed_; }
   uint64_t serial() const { return serial_; }
+  // Counts the changes of the object's place (its own or through a parent),
+  // size and colour. A behaviour that remembers it can tell that nothing it
+  // reads has moved since, without reading it all again.
+  uint32_t changes() const { return changes_; }
 
   Object* parent() const { return parent_; }
   const std::vector<Object*>& children() const { return children_; }
@@ -184,6 +191,7 @@ class Object {
   std::vector<Object*> children_;
   Vec3 pos_{};
   Vec3 scale_{1, 1, 1};
+  uint32_t changes_ = 0;
   mutable bool worldKnown_ = false;
   mutable bool activeKnown_ = false;
   mutable bool activeInHierarchy_ = true;

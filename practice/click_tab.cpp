@@ -2,17 +2,15 @@
 
 namespace game {
 
-template class chainCell<tab>;
-
 void clickTab::update() {
   if (!readIndex()) return;
   glide(1.0f);
 }
 
 void clickTab::commit() {
-  tab::ClickTable = false;
-  tab::click = ind;
-  tab::pause = tab::kMoveReleased;
+  board_.ClickTable = false;
+  board_.click = ind;
+  board_.pause = tab::kMoveReleased;
 }
 
 }  // namespace game

@@ -7,9 +7,9 @@ namespace game {
 // Cell handler on every practice tile: the campaign board's chain selection
 // without sounds, path marks (only the head mark on the pressed cell), pulse
 // or dimming; tiles glide ten times faster.
-class clickTab : public chainCell<tab> {
+class clickTab : public chainCell {
  public:
-  clickTab() { marks = false; }
+  clickTab() : chainCell(tab::board) { marks = false; }
   void update() override;
 
  protected:

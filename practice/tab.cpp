@@ -23,6 +23,17 @@ tab* tab::current = nullptr;
 
 using twin::setLabel;
 
+namespace {
+// The practice multiplier of a new tile: x2 one time in 8, else x3 one time
+// in 15; its auto-player's group mark starts clear.
+void practiceMultiplier(ChainBoard& s, int i) {
+  s.kkk[i] = 0;
+  s.mmm[i] = 0;
+  if (eng::rng().range(0, 8) == 0) s.mmm[i] = 2;
+  else if (eng::rng().range(0, 15) == 0) s.mmm[i] = 3;
+}
+}  // namespace
+
 void tab::resetStatics() {
   board.reset();
   for (auto* l : {&list1, &list2, &list999}) l->clear();
@@ -31,7 +42,7 @@ void tab::resetStatics() {
 }
 
 void tab::registerFields() {
-  twin::registerBoardFields<tab>("tab");
+  twin::registerBoardFields("tab", board, []() -> const ChainTurn* { return current; });
   const std::pair<const char*, std::vector<int>*> lists[] = {{"list1", &list1}, {"list2", &list2}, {"list999", &list999}};
   for (auto& [n, p] : lists) eng::inspectList(std::string("tab.") + n, p);
   const std::pair<const char*, int*> ints[] = {{"hod000", &hod000},   {"w000", &w000},       {"proCat1", &proCat1},
@@ -138,7 +149,7 @@ void tab::awake() {
   catList = {cat1who, cat2who, cat3who, cat4who};
   ClickTable = false;
   for (int k = 0; k < 5; ++k) bombEst[k] = bomb[k] = 0;
-  w000 = twin::layWalls(*this);
+  w000 = twin::layWalls(board, *this, cellMade);
   creatTab111 = 2;
   creatTab222 = 0;
   creatTabOK = 1;
@@ -149,29 +160,13 @@ void tab::start() {
   ClickTable = true;
 }
 
-void tab::wallMade(eng::Object* w) {
-  if (cellMade) cellMade(w);
-}
+void tab::spawnTile(int row, int col) { twin::spawnTile(board, *this, {&practiceMultiplier, cellMade}, row, col); }
 
-void tab::spawnTile(int row, int col) {
-  twin::spawnTile(
-      *this, row, col, [this](eng::Object* o) { if (cellMade) cellMade(o); },
-      [](int i) {
-        kkk[i] = 0;
-        // The practice multiplier: x2 one time in 8, else x3 one time in 15.
-        mmm[i] = 0;
-        if (eng::rng().range(0, 8) == 0) mmm[i] = 2;
-        else if (eng::rng().range(0, 15) == 0) mmm[i] = 3;
-      });
-}
-
-void tab::creatTab0() { twin::fillRow1(*this); }
-void tab::creatTab1() { twin::cascade(*this); }
-void tab::creatTab2() { twin::settle(*this); }
-void tab::creatTab3() {
-  twin::cave(*this, [] {});
-}
-void tab::fun_bomb() { twin::makeBombs(*this); }
+void tab::creatTab0() { twin::fillRow1(board, *this, {&practiceMultiplier, cellMade}); }
+void tab::creatTab1() { twin::cascade(board, *this, *this, {&practiceMultiplier, cellMade}); }
+void tab::creatTab2() { twin::settle(board, *this, *this, {&practiceMultiplier, cellMade}); }
+void tab::creatTab3() { twin::cave(board, *this, nullptr); }
+void tab::fun_bomb() { twin::makeBombs(board, *this, bombKol); }
 int tab::qwer(int cell, int direction) { return twin::neighbour(cell, direction); }
 
 // ---------------------------------------------------------------- per tick
@@ -307,7 +302,7 @@ void tab::destroyOb() {
       }
       if ((vvv[c] != 2 && bbb[c] != 1) || xxx[c] != 1) continue;
       const int s = sss[c];
-      twin::countRemoved(*this, c);
+      twin::countRemoved(board, *this, c);
       if (s == cat1who) proCat1 = satAdd(proCat1, 1);
       else if (s == cat2who) proCat2 = satAdd(proCat2, 1);
       else if (s == cat3who) proCat3 = satAdd(proCat3, 1);
@@ -320,7 +315,7 @@ void tab::destroyOb() {
 void tab::fun_dog() {
   const int dmg = twin::band(dogAttack, chainCells);
   dogAttack = 0;
-  twin::hitDogs(*this, dmg, [] {});
+  twin::hitDogs(board, *this, dmg);
 }
 
 std::string tab::statsLine() {
@@ -342,7 +337,7 @@ void tab::next1() {
   setLabel(thod, hod);
   eng::announceMovesLeft(hod);
   fun_bomb();
-  twin::decideLevel(*this);
+  if (twin::decideLevel(board, *this)) save();
 }
 
 // A practice win leaves the campaign where it is: no level, no reward.

@@ -10,10 +10,14 @@ namespace game {
 // older twin. Its board state is its own ChainBoard value, `board`, apart from
 // the campaign board's; the historical names (tab::xxx, script field tab.xxx)
 // refer into it (ChainBoardNames) and mean what board/chain_board.h says, the
-// differences noted here. The auto-player and the balancing statistics are
-// this board's alone.
-class tab : public eng::Behaviour, public ChainBoardNames<tab> {
+// differences noted here. Its scene references and turn state shared with
+// the campaign board are its ChainScene and ChainTurn parts. The auto-player
+// and the balancing statistics are this board's alone.
+class tab : public eng::Behaviour, public ChainBoardNames<tab>, public ChainScene, public ChainTurn {
  public:
+  // bombKol  tiles of one kind per bomb tile; never reached in practice.
+  tab() : ChainTurn(10000) {}
+
   // On this board: kkk is the auto-player's group marker (start cell, or start
   // cell + 100 when marking the chosen group), 0 at set-up and for new and
   // removed tiles; click is the cell of the move waiting for removal; no bomb
@@ -43,19 +47,6 @@ class tab : public eng::Behaviour, public ChainBoardNames<tab> {
   static void resetStatics();
   static void registerFields();
   static tab* current;  // the controller of the loaded board, if any
-
-  // Scene references.
-  eng::Template objects;  // tile template
-  eng::Template objwall;  // wall template
-  // game_fon parent of the cell objects; gameover, youwin the result screens.
-  eng::Object* game_fon = nullptr;
-  eng::Object* gameover = nullptr;
-  eng::Object* youwin = nullptr;
-  // cat[] tile pictures by sss value; pusto empty. Labels as tab3 (thod moves ...).
-  const eng::Sprite* cat[15] = {};
-  const eng::Sprite* pusto = nullptr;
-  eng::Object *thod = nullptr, *trib = nullptr, *tgem = nullptr, *tlvl = nullptr, *tdog = nullptr,
-              *tcat1 = nullptr, *tcat2 = nullptr, *tdogh = nullptr, *tdogattack = nullptr;
 
   void awake() override;
   void start() override;
@@ -89,22 +80,15 @@ class tab : public eng::Behaviour, public ChainBoardNames<tab> {
   // The statistics line "L.. | H.. | C.. | W..".
   static std::string statsLine();
 
-  // Used by the steps shared with the campaign board (board/twin.h).
+  // A new tile in the empty cell (row, col), by the practice rules.
   void spawnTile(int row, int col);
-  void wallMade(eng::Object* w);
   // Sees every wall and tile object the board makes; developer mode sets it
   // to the wall editor's hook (the board cannot include the developer tools).
   void (*cellMade)(eng::Object*) = nullptr;
 
-  // Instance state (public for tests and inspection).
-  // key_stop / key_stop_end victory / defeat timers, creatTab111..OK the fill
-  // cycle: as tab3. creatTab222 counts up without limit here (no move check).
-  float key_stop = -1, key_stop_end = -1;
-  int creatTab111 = 8, creatTab222 = 0, creatTabOK = 0;
-  // bombKol  tiles of one kind per bomb tile; never reached in practice.
-  int bombKol = 10000;
-  // dogAttack  attack of the move being removed.
-  int dogAttack = 0;
+  // Instance state (public for tests and inspection), besides ChainTurn's:
+  // there, creatTab222 counts up without limit (no move check), dogAttack is
+  // the attack of the move being removed, tdogattack stays empty.
   // kof  the dog hit-point factor of the level (lvl x 0.04, at least 1).
   float kof = 0;
   // dog111  (lvl + 9) mod 10, the level formula's dog count before its limits.
@@ -113,7 +97,6 @@ class tab : public eng::Behaviour, public ChainBoardNames<tab> {
   // ind7 cell under examination, max size of the largest group, ppp its position
   // in list1 and list2, prov unused.
   int ind = 0, ind7 = 0, max = 0, ppp = 0, prov = 0;
-  bool levelOver = false;  // won or lost: input stays blocked
   int moves = 0;           // moves resolved in this game (balancing)
   int chainCells = 0;      // cells of the move being removed, for the length band
 

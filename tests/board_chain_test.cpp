@@ -1,5 +1,8 @@
 // Chain selection on the campaign board: press, extend, step back, release,
 // path marks, pulse, dimming and sounds.
+#include <functional>
+#include <vector>
+
 #include "tests/board_fixture.h"
 
 using namespace boardtest;
@@ -156,6 +159,62 @@ TEST_F(Chain, SelectedTilesPulseBetweenTheTwoScales) {
   EXPECT_NEAR(lo, 1.78f, 0.005f);
   EXPECT_TRUE(grewAgain);
   EXPECT_FLOAT_EQ(scaleOf(34), 1.8f) << "tiles at rest do not pulse";
+}
+
+// A tile at rest skips its step while nothing it reads has changed; each
+// thing it reads, changed on its own, must bring its look up to date in the
+// next tick.
+TEST_F(Chain, ATileAtRestFollowsEveryChangeItReads) {
+  eng::Object* pic = part(44, "clon1000");
+  auto color = [&] { return pic->color(); };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare, change, undo;
+    std::function<void()> check;  // after one tick
+  };
+  const std::vector<Case> cases = {
+      {"its picture is scaled", [] {}, [&] { pic->setLocalScale({2, 2, 1}); }, [] {},
+       [&] { EXPECT_FLOAT_EQ(scaleOf(44), 1.8f); }},
+      {"its picture is coloured", [] {}, [&] { pic->setColor({0.5f, 0.5f, 0.5f, 0.5f}); }, [] {},
+       [&] { EXPECT_EQ(color(), (eng::Color{1, 1, 1, 1})); }},
+      {"the tile is pushed off its slot", [] {},
+       [] { obj(44)->setPosition(tab3::v33[44] + eng::Vec3{0, 0.5f, 0}); }, [] {},
+       [] { EXPECT_NEAR((obj(44)->position() - tab3::v33[44]).length(), 0.4f, 1e-5f); }},
+      {"its cell joins the chain", [] {}, [] { tab3::vvv[44] = 2; }, [] { tab3::vvv[44] = 0; },
+       [&] { EXPECT_FLOAT_EQ(scaleOf(44), 1.82f); }},
+      {"its cell is in a blast", [] {}, [] { tab3::bbb[44] = 1; }, [] { tab3::bbb[44] = 0; },
+       [&] { EXPECT_FLOAT_EQ(scaleOf(44), 1.82f); }},
+      {"a chain of another kind is held", [] {},
+       [] {
+         tab3::sss[33] = 1;
+         tab3::list = {33};
+       },
+       [] {
+         tab3::list.clear();
+         tab3::sss[33] = 3;
+       },
+       [&] { EXPECT_EQ(color(), (eng::Color{1, 1, 0.6f, 0.7f})); }},
+      {"its kind changes under a chain of its old kind", [] { tab3::list = {33}; },
+       [] { tab3::sss[44] = 1; },
+       [] {
+         tab3::list.clear();
+         tab3::sss[44] = 3;
+       },
+       [&] { EXPECT_EQ(color(), (eng::Color{1, 1, 0.6f, 0.7f})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    g.run("tick 3");  // at rest, and known to be
+    c.change();
+    g.run("tick 1");
+    c.check();
+    c.undo();
+    g.run("tick 60");
+    EXPECT_EQ(obj(44)->position(), tab3::v33[44]);
+    EXPECT_FLOAT_EQ(scaleOf(44), 1.8f);
+    EXPECT_EQ(color(), (eng::Color{1, 1, 1, 1}));
+  }
 }
 
 TEST_F(Chain, FastDragEntersEveryCellOnTheWay) {

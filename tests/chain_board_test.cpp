@@ -3,7 +3,11 @@
 // back without dropping the lists' room.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string_view>
+
 #include "board/tab3.h"
+#include "board/twin.h"
 #include "harness.h"
 #include "practice/tab.h"
 
@@ -62,3 +66,15 @@ TEST(ChainBoard, ResetGivesTheStartingValuesAndKeepsTheListsRoom) {
 }
 
 }  // namespace
+
+// Tile names are written by hand rather than by snprintf (every fall looks
+// tiles up by name): they must read exactly as "%s%d" would, for any int.
+TEST(ChainBoard, NumberedNamesReadAsPrintfWritesThem) {
+  const int values[] = {0, 7, 10, 45, 88, 99, 100, 1000, -1, -45, 2147483647, -2147483647 - 1};
+  for (const char* prefix : {"Clon", "rak", ""})
+    for (int v : values) {
+      char want[32];
+      std::snprintf(want, sizeof want, "%s%d", prefix, v);
+      EXPECT_EQ(std::string_view(game::twin::Numbered(prefix, v)), want);
+    }
+}

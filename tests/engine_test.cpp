@@ -1,7 +1,9 @@
 // Engine contract: lifecycle, lookup, destroy, time, pointer events, scenes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -187,6 +189,107 @@ TEST_F(EngineTest, FixedStepsFivePerSixTicks) {
   EXPECT_EQ(c->updates, 600);
   // The first tick's fixed steps come before its start, so it has none.
   EXPECT_EQ(c->fixed, 500);
+}
+
+// The ticks call only what can run; a behaviour that has only one of the
+// two steps still gets that one, every time.
+TEST_F(EngineTest, EachStepReachesTheBehavioursThatHaveIt) {
+  class FixedOnly : public eng::Behaviour {
+   public:
+    int fixed = 0;
+    void fixedUpdate() override { ++fixed; }
+  };
+  class UpdateOnly : public eng::Behaviour {
+   public:
+    int updates = 0;
+    void update() override { ++updates; }
+  };
+  FixedOnly* f = nullptr;
+  UpdateOnly* u = nullptr;
+  scene([&] {
+    f = e.create("f")->add<FixedOnly>();
+    u = e.create("u")->add<UpdateOnly>();
+    e.create("f")->add<eng::Behaviour>();  // neither: never in the way
+  });
+  for (int i = 0; i < 12; ++i) e.tick();
+  EXPECT_EQ(f->fixed, 10);
+  EXPECT_EQ(u->updates, 12);
+}
+
+// Whatever a behaviour does to the others during the updates, the calls are
+// those of a scan over every behaviour in creation order: one switched on
+// by an earlier update runs in the same tick, one switched off, disabled,
+// destroyed or hidden under a switched-off parent does not.
+TEST_F(EngineTest, UpdatesFollowWhatEarlierUpdatesChange) {
+  class Actor : public eng::Behaviour {
+   public:
+    std::function<void()> act;
+    void update() override {
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(eng::Object* b, eng::Object* c, eng::Object* d)> act;
+    V calls;  // of the tick in which the actor acts
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](eng::Object*, eng::Object*, eng::Object*) {}, {"c.update", "d.update"}},
+      {"switches a later object on", [](eng::Object* b, eng::Object*, eng::Object*) { b->setActive(true); },
+       {"b.update", "c.update", "d.update"}},
+      {"switches a later object off", [](eng::Object*, eng::Object* c, eng::Object*) { c->setActive(false); },
+       {"d.update"}},
+      {"disables a later behaviour",
+       [](eng::Object*, eng::Object* c, eng::Object*) { c->behaviours()[0]->enabled = false; }, {"d.update"}},
+      {"destroys a later object", [](eng::Object*, eng::Object*, eng::Object* d) { eng::E().destroy(d); },
+       {"c.update"}},
+      {"moves a later object under a switched-off one",
+       [](eng::Object* b, eng::Object* c, eng::Object*) { c->setParent(b); }, {"d.update"}},
+      {"switches one off and a later one on",
+       [](eng::Object* b, eng::Object* c, eng::Object*) {
+         c->setActive(false);
+         b->setActive(true);
+       },
+       {"b.update", "d.update"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Actor* actor = nullptr;
+    eng::Object *b = nullptr, *c = nullptr, *d = nullptr;
+    scene([&] {
+      actor = e.create("actor")->add<Actor>();
+      b = e.create("b");
+      b->add<Probe>("b");
+      c = e.create("c");
+      c->add<Probe>("c");
+      d = e.create("d");
+      d->add<Probe>("d");
+    });
+    e.tick();  // every one started
+    b->setActive(false);
+    e.tick();
+    drain();
+    actor->act = [&] { k.act(b, c, d); };
+    e.tick();
+    EXPECT_EQ(drain(), k.calls);
+  }
+}
+
+// A behaviour that waits for its start on an active object only because it
+// is switched off starts in the tick after it is switched on, though nothing
+// else changed.
+TEST_F(EngineTest, ADisabledBehaviourStartsOnceEnabled) {
+  Probe* p = nullptr;
+  scene([&] {
+    e.create("other")->add<Probe>("other");
+    p = e.create("p")->add<Probe>("p");
+    p->enabled = false;
+  });
+  for (int i = 0; i < 3; ++i) e.tick();
+  drain();
+  p->enabled = true;
+  e.tick();
+  EXPECT_EQ(drain(), (V{"p.start", "other.update", "p.update"}));
 }
 
 TEST_F(EngineTest, EndOfFrameRoutinesRunAfterUpdatesUntilDone) {
