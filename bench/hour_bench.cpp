@@ -6,10 +6,10 @@
 // is only the time the desktop loop would spend asleep, so the CPU spent per
 // game minute is the CPU the game would spend per real minute.
 //
-//   hour_bench [--minutes N] [--seed S] [--alone] [--detail]
+//   hour_bench [--minutes N] [--seed S] [--alone] [--detail] [--inflate PERCENT]
 //
-// Prints a line per game minute (CPU ms, resident and peak memory, cached
-// textures) and a summary: CPU per minute over the first and the last ten
+// Prints a line per game minute (CPU ms, resident and peak memory, heap in
+// use, cached textures) and a summary: CPU per minute over the first and the last ten
 // minutes and their ratio, and the peak memory. Then, for each scene, its
 // CPU per tick over the session's last ten-minute cycle against the same
 // cycle played early in a session, and (`as played`) the cheapest minute's
@@ -31,10 +31,12 @@
 //   objects and random state at each minute's end), and the two windows lie
 //   side by side (one over the other, the lower one's drawing cost less).
 // --alone leaves the twin out; --detail prints every minute's share of
-// every scene. CPU is each process's own (getrusage, every thread, ended
+// every scene; --inflate P makes each turn of the session's last cycle spend
+// P percent more CPU, a made-up growth that shows what the bench resolves. CPU is each process's own (getrusage, every thread, ended
 // ones included; the bench is one thread). Run it with the software renderer
 // under a display of at least 1080 x 960 (tools/perf.sh does); sound is off
 // (the device's own thread runs in real time and would not compress).
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -199,7 +201,7 @@ void writeAll(int fd, const std::string& s) {
 
 // Plays `minutes` game minutes, as the session (with a twin when `twinBy`
 // is given, which collects the twin's minutes) or as the twin.
-int play(int minutes, uint64_t seed, bool detail, bool twin, Turns& turns, std::vector<Minute>* twinBy,
+int play(int minutes, uint64_t seed, bool detail, double inflate, bool twin, Turns& turns, std::vector<Minute>* twinBy,
          std::vector<Mark>* twinMarks) {
   // The twin starts (window, scenes) in its first turn, not alongside the
   // session's first minutes.
@@ -276,6 +278,7 @@ int play(int minutes, uint64_t seed, bool detail, bool twin, Turns& turns, std::
     return false;  // the twin is gone
   };
   double cpu0 = cpuMs();
+  double turnCpu = cpu0;
   std::string shareScene = e.sceneName();
   uint64_t shareTick = e.ticks();
   double shareCpu = cpu0;
@@ -288,7 +291,7 @@ int play(int minutes, uint64_t seed, bool detail, bool twin, Turns& turns, std::
     shareTick = e.ticks();
     shareScene = e.sceneName();
   };
-  if (!twin) std::printf("minute cpu_ms rss_kb peak_kb textures texture_kb scene\n");
+  if (!twin) std::printf("minute cpu_ms rss_kb peak_kb heap_kb textures texture_kb scene\n");
   while (e.ticks() < total) {
     if (e.sceneName() != shareScene) closeShare();
     b.pump(e);
@@ -328,6 +331,7 @@ int play(int minutes, uint64_t seed, bool detail, bool twin, Turns& turns, std::
       marks.back().objects = e.objectCount();
       double c = cpuMs();
       cpuPerMinute.push_back(c - cpu0);
+      cpu0 = c;
       if (twin) {
         std::string out;
         char line[160];
@@ -348,20 +352,31 @@ int play(int minutes, uint64_t seed, bool detail, bool twin, Turns& turns, std::
 #if __has_include("platform/render/texture_cache.h")
         b.textureUse(texN, texBytes);
 #endif
-        std::printf("%zu %.0f %ld %ld %zu %zu %s\n", cpuPerMinute.size(), cpuPerMinute.back(), rss, peak, texN,
-                    texBytes / 1024, e.sceneName().c_str());
+        // Heap in use: a container that keeps growing shows here before
+        // it shows in the resident size.
+        size_t heapKb = mallinfo2().uordblks / 1024;
+        std::printf("%zu %.0f %ld %ld %zu %zu %zu %s\n", cpuPerMinute.size(), cpuPerMinute.back(), rss, peak,
+                    heapKb, texN, texBytes / 1024, e.sceneName().c_str());
         std::fflush(stdout);
       }
       byMinute.emplace_back();
       marks.emplace_back();
     }
     if (turnEnded) {
+      if (inflate > 0 && !twin && turnEnded > pairedFrom) {
+        // A made-up growth, to check what the bench can see: the turn's
+        // CPU, and `inflate` percent more.
+        double until = cpuMs() + (cpuMs() - turnCpu) * inflate / 100.0;
+        while (cpuMs() < until) {
+        }
+      }
       // Taking turns is no part of any minute.
       double c = cpuMs();
       if (!takeTurn(turnEnded)) break;
       double spent = cpuMs() - c;
       cpu0 += spent;
       shareCpu += spent;
+      turnCpu = cpuMs();
     }
     // Sleep (virtually) until the clock or the player has something to do.
     double inputAt = static_cast<double>(hand.nextTick()) * tickMs;
@@ -467,14 +482,16 @@ int main(int argc, char** argv) {
   int minutes = 60;
   uint64_t seed = 1;
   bool alone = false, detail = false;
+  double inflate = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--minutes" && i + 1 < argc) minutes = std::max(1, std::atoi(argv[++i]));
     else if (a == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--alone") alone = true;
     else if (a == "--detail") detail = true;
+    else if (a == "--inflate" && i + 1 < argc) inflate = std::atof(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: hour_bench [--minutes N] [--seed S] [--alone] [--detail]\n");
+      std::fprintf(stderr, "usage: hour_bench [--minutes N] [--seed S] [--alone] [--detail] [--inflate PERCENT]\n");
       return 2;
     }
   }
@@ -498,7 +515,7 @@ int main(int argc, char** argv) {
       close(done[0]);
       turns.go = go[0];
       turns.done = done[1];
-      std::_Exit(play(2 * cycleMinutes, seed, false, true, turns, nullptr, nullptr));
+      std::_Exit(play(2 * cycleMinutes, seed, false, 0, true, turns, nullptr, nullptr));
     }
     close(go[0]);
     close(done[1]);
@@ -507,7 +524,7 @@ int main(int argc, char** argv) {
       turns.in = fdopen(done[0], "r");
     }
   }
-  int rc = play(minutes, seed, detail, false, turns, turns.in ? &twinByMinute : nullptr, &twinMarks);
+  int rc = play(minutes, seed, detail, inflate, false, turns, turns.in ? &twinByMinute : nullptr, &twinMarks);
   if (turns.go >= 0) close(turns.go);
   if (child > 0) waitpid(child, nullptr, 0);
   return rc;
