@@ -24,8 +24,8 @@
 // - The early cycle is played by a twin: a second process, forked before
 //   anything starts, that plays the same session from the beginning. Its
 //   first cycle warms it up; its second is played in turns with the
-//   session's last, a game second each (a few milliseconds of CPU), so both
-//   see the same load. Measured seconds apart instead, one run's ratio for
+//   session's last, a game second each (0.1-12 ms of CPU in most scenes),
+//   so both see the same load. Measured seconds apart instead, one run's ratio for
 //   the same build and scene read 0.5x to 1.5x on a shared machine. The
 //   paired minutes are checked to have played alike (the same draws,
 //   objects and random state at each minute's end), and the two windows lie
@@ -87,7 +87,7 @@ struct Visit {
   int seconds;
 };
 // The twin and the session take turns this often (game seconds): a second
-// of play is a few milliseconds, so the two see the machine alike.
+// of play is milliseconds of CPU, so the two see the machine alike.
 constexpr uint64_t kTurnSeconds = 1;
 const Visit kCycle[] = {{"main", 150}, {"level", 45}, {"play333", 180}, {"main", 30},
                         {"playMap2", 120}, {"play", 75}};
