@@ -44,6 +44,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -251,13 +252,14 @@ int play(int minutes, uint64_t seed, bool detail, double inflate, bool twin, Tur
   // minutes it reports. The twin's first turn is its whole first cycle,
   // given when the session's last cycle begins; after that each turn of the
   // session's is followed by the same turn of the twin's second cycle.
+  bool twinGone = false;
   auto takeTurn = [&](uint64_t tick) {
     if (twin) {
       if (tick < cycleMinutes * perMinute) return true;
       writeAll(turns.done, "ok\n");
       return readByte(turns.go);
     }
-    if (!twinBy || tick < pairedFrom) return true;
+    if (!twinBy || twinGone || tick < pairedFrom) return true;
     writeAll(turns.go, "g");
     Minute m;
     char line[256], name[64];
@@ -275,7 +277,8 @@ int play(int minutes, uint64_t seed, bool detail, double inflate, bool twin, Tur
         m.clear();
       }
     }
-    return false;  // the twin is gone
+    twinGone = true;  // it could not start, or ended: the session goes on alone
+    return true;
   };
   double cpu0 = cpuMs();
   double turnCpu = cpu0;
@@ -506,6 +509,7 @@ int main(int argc, char** argv) {
   if (!alone && cycleSeconds % 60 == 0 && minutes >= 2 * cycleMinutes) {
     // Forked before SDL, the store or the engine exist: each process has its
     // own window and connection to the display.
+    std::signal(SIGPIPE, SIG_IGN);  // a twin that is gone is told apart by the write failing
     int go[2], done[2];
     if (pipe(go) != 0 || pipe(done) != 0) return 1;
     std::fflush(stdout);
