@@ -346,36 +346,53 @@ def quit_ms(binary, runs=5):
 
 def hour_rows():
     """The compressed session (bench/hour_bench), now and before, RUNS times
-    each in turns: its summary, and each scene's cheapest-minute ratio (last
-    twelve minutes against the first twelve) as the median over the runs."""
+    each in turns: its summary, and as the median over the runs each scene's
+    ratio of the last cycle against the same cycle on a fresh twin played in
+    turns, and its cheapest-minute ratio as played (last twelve minutes
+    against the first twelve)."""
     benches = [("now", os.path.join(os.path.dirname(BIN), "bench", "hour_bench"))]
     if BASE_HOUR:
         benches.append(("before", BASE_HOUR))
     benches = [(label, b) for label, b in benches if os.path.exists(b)]
     minutes = os.environ.get("PAWCHAIN_HOUR_MINUTES", "40")
+    # The session and its twin take turns on one core when given one.
+    cpus = os.environ.get("PAWCHAIN_HOUR_CPUS")
+    pin = ["taskset", "-c", cpus] if cpus else []
     got = {label: [] for label, _ in benches}
     for i in range(RUNS):
         for label, bench in benches:
-            r = subprocess.run([bench, "--minutes", minutes, "--seed", str(i + 1)], env=ENV, capture_output=True,
-                               text=True)
+            r = subprocess.run(pin + [bench, "--minutes", minutes, "--seed", str(i + 1)], env=ENV,
+                               capture_output=True, text=True)
             got[label].append(r.stdout)
     rows = []
     for label, _ in benches:
-        scenes = {}
+        kinds = {"scene ": ("last cycle ÷ the same cycle on a fresh twin, in turns", {}),
+                 "as played, scene ": ("as played, cheapest minute last 12 ÷ first 12", {})}
         for out in got[label]:
             for line in out.splitlines():
                 if line.startswith("summary:"):
                     rows.append((f"session, {label}", line[len("summary: "):]))
-                elif line.startswith("scene "):
-                    name, rest = line[len("scene "):].split(":", 1)
-                    scenes.setdefault(name, []).append(float(rest.rsplit(" ", 1)[1].rstrip("x")))
-        for name, ratios in sorted(scenes.items()):
-            rows.append((f"session, {label}, {name}: cheapest minute last 12 ÷ first 12",
-                         spread(ratios, "{:.2f}x")))
+                for start, (_, scenes) in kinds.items():
+                    if line.startswith(start):
+                        name, rest = line[len(start):].split(":", 1)
+                        scenes.setdefault(name, []).append(float(rest.rsplit(" ", 1)[1].rstrip("x")))
+        for what, scenes in kinds.values():
+            for name, ratios in sorted(scenes.items()):
+                rows.append((f"session, {label}, {name}: {what}", spread(ratios, "{:.2f}x")))
     return rows
 
 
+def session_table():
+    print("| session | result |")
+    print("|---|---|")
+    for r in hour_rows():
+        print(f"| {r[0]} | {r[1]} |")
+
+
 def main():
+    if os.environ.get("PAWCHAIN_PERF_ONLY") == "session":
+        session_table()
+        return
     rows = []
     ms = startup_ms()
     rows.append(("start-up to the first frame of \"main\"", f"{ms:.0f} ms", "≤ 300 ms"))
@@ -420,10 +437,7 @@ def main():
         print(f"| {label} | {spread(quit_ms(b), '{:.0f} ms')} |")
 
     print()
-    print("| session | result |")
-    print("|---|---|")
-    for r in hour_rows():
-        print(f"| {r[0]} | {r[1]} |")
+    session_table()
 
 
 if __name__ == "__main__":

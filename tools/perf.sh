@@ -7,7 +7,9 @@
 # in a temporary folder and measures the window and the hour's session of
 # both builds in the same run. PAWCHAIN_PERF_RUNS (default 3) runs of each
 # window figure; PAWCHAIN_HOUR_MINUTES (default 40) sets the session's length;
-# PAWCHAIN_PERF_SKIP=quiet (names' beginnings, commas) leaves window cases out.
+# PAWCHAIN_PERF_SKIP=quiet (names' beginnings, commas) leaves window cases out;
+# PAWCHAIN_PERF_ONLY=session measures only the hour's session, and
+# PAWCHAIN_HOUR_CPUS (a taskset list) pins it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
@@ -39,4 +41,5 @@ fi
 start_xvfb 91 140
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p')"
 python3 tools/perf.py B/pawchain "${base[@]}"
+[ "${PAWCHAIN_PERF_ONLY:-}" = session ] && exit 0
 tools/perf_headless.sh "${PAWCHAIN_HEADLESS_BASELINE:-main}"  # headless speed against a baseline build
