@@ -74,15 +74,22 @@
   var storage = Module.pawStorage;
   paw.storage = storage;
 
-  // The game's font, the one the desktop uses.
-  Module.preRun.push(function () {
-    if (!window.FontFace) return;
-    addRunDependency('pawchain-font');
-    var f = new FontFace('PawSans', 'url(pawchain-font.woff2)');
-    f.load().then(function (ff) { document.fonts.add(ff); }, function (e) {
+  // The game's font, the one the desktop uses: loaded from the start, the
+  // game's start (preRun) waits for it only if it is not here yet.
+  if (window.FontFace) {
+    var fontHere = false, fontWaited = false;
+    new FontFace('PawSans', 'url(pawchain-font.woff2)').load().then(function (ff) { document.fonts.add(ff); }, function (e) {
       console.warn('pawchain: the font did not load (' + e + '); labels use the browser\'s bold sans-serif');
-    }).then(function () { removeRunDependency('pawchain-font'); });
-  });
+    }).then(function () {
+      fontHere = true;
+      if (fontWaited) removeRunDependency('pawchain-font');
+    });
+    Module.preRun.push(function () {
+      if (fontHere) return;
+      fontWaited = true;
+      addRunDependency('pawchain-font');
+    });
+  }
 
   // ------------------------------------------------------------ drawing
   // WebGL, pictures and labels: drawing.js.
@@ -224,7 +231,7 @@
         syncFailures: storage.failures, sounds: paw.sound.played, audio: paw.sound.ready(), sound: paw.sound.stats(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, timerSteps: paw.timerSteps, steps: steps.count,
         held: gfx.held, incompleteFrames: gfx.incomplete, partFrames: gfx.damaged, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
-        firstScreenBundles: gfx.firstScreenBundles,
+        firstScreenBundles: gfx.firstScreenBundles, kept: gfx.kept,
       };
     },
     // A world point's place on the page, in CSS pixels from the viewport's corner.
@@ -262,6 +269,7 @@
     started();
     fit();
     paw.timing.navigationToStart = performance.now();
+    performance.mark('pawchain-started');
     paw.resolveReady();
   };
 

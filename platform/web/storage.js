@@ -294,21 +294,23 @@
     STORES.forEach(function (name) {
       let os = t.objectStore(name), keys = null;
       got[name] = new Map();
-      const kr = os.getAllKeys();
-      kr.onsuccess = function () {
-        keys = kr.result;
-        const vr = os.getAll();
-        vr.onsuccess = function () { for (let i = 0; i < keys.length; i++) got[name].set(keys[i], vr.result[i]); };
-        vr.onerror = function (e) {
-          e.preventDefault();
-          keys.forEach(function (k) {
-            const r = os.get(k);
-            r.onsuccess = function () { got[name].set(k, r.result); };
-            r.onerror = function (ev) { ev.preventDefault(); got[name].set(k, undefined); };
-          });
-        };
-      };
+      // Both asked at once (one round trip less at the start); requests run
+      // in order, so the keys are known when the values fail.
+      const kr = os.getAllKeys(), vr = os.getAll();
+      kr.onsuccess = function () { keys = kr.result; };
       kr.onerror = function (e) { e.preventDefault(); got.unread = true; };
+      vr.onsuccess = function () {
+        if (keys) for (let i = 0; i < keys.length; i++) got[name].set(keys[i], vr.result[i]);
+      };
+      vr.onerror = function (e) {
+        e.preventDefault();
+        if (!keys) return;
+        keys.forEach(function (k) {
+          const r = os.get(k);
+          r.onsuccess = function () { got[name].set(k, r.result); };
+          r.onerror = function (ev) { ev.preventDefault(); got[name].set(k, undefined); };
+        });
+      };
     });
     t.oncomplete = function () { done(got); };
     t.onabort = function () { done(null, String(t.error)); };
@@ -677,32 +679,37 @@
   let loadedText = null;
   storage.loaded = function () { return loadedText; };
 
+  // The save is opened as soon as the page's script runs, while the wasm
+  // compiles; the game's start (preRun) waits only for what is still to come.
   Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    let idb = null;
-    try { idb = window.indexedDB; } catch (e) { idb = null; }
-    if (!idb) return;
-    addRunDependency('pawchain-save');
-    let done = false, timer = 0;
-    function finish(ok, why) {
-      if (done) return;
-      done = true;
-      clearTimeout(timer);
-      storage.openMs = performance.now() - openStart;
-      // Handed to another tab while still opening: this one never starts.
-      if (storage.stopped) return;
-      storage.mounted = ok;
-      if (ok) {
-        const lines = [];
-        storage.values.forEach(function (v, k) { lines.push(k + ' ' + v); });
-        loadedText = lines.join('\n');
-        if (storage.needAll) schedule();
-      } else {
-        console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
-      }
-      removeRunDependency('pawchain-save');
+  let idb = null;
+  try { idb = window.indexedDB; } catch (e) { idb = null; }
+  let done = false, waiting = false, timer = 0, openStart = 0, readNow = null;
+  // Settles once the save is read (or found unusable): the kept pictures'
+  // reads wait for it, so they do not queue before it.
+  storage.read = new Promise(function (resolve) { readNow = resolve; });
+  function finish(ok, why) {
+    if (done) return;
+    done = true;
+    readNow();
+    performance.mark('pawchain-save-read');
+    clearTimeout(timer);
+    storage.openMs = performance.now() - openStart;
+    // Handed to another tab while still opening: this one never starts.
+    if (storage.stopped) return;
+    storage.mounted = ok;
+    if (ok) {
+      const lines = [];
+      storage.values.forEach(function (v, k) { lines.push(k + ' ' + v); });
+      loadedText = lines.join('\n');
+      if (storage.needAll) schedule();
+    } else {
+      console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
     }
-    let openStart = 0;
+    if (waiting) removeRunDependency('pawchain-save');
+  }
+  if (!idb) readNow();
+  if (idb) {
     holdSave(function () {
       openStart = performance.now();
       // Some private modes never answer: do not wait for ever.
@@ -720,5 +727,10 @@
         });
       });
     });
-  });
+    Module.preRun.push(function () {
+      if (done && !storage.stopped) return;
+      waiting = true;
+      addRunDependency('pawchain-save');
+    });
+  }
 })();
