@@ -202,6 +202,19 @@ Module.pawGfx = (function () {
     return d;
   }
 
+  // Until the first complete frame, a frame held for its pictures is tried
+  // again once every picture and label asked for is made (or WAIT_MS
+  // later, for what a later frame asks): each try is a whole frame's work,
+  // which the pictures' copies need meanwhile.
+  var WAIT_MS = 250;
+  var heldAt = 0;
+  gfx.skipFrame = function () {
+    if (!heldAt) return false;
+    if ((queue.length || gfx.loading > 0) && performance.now() - heldAt < WAIT_MS) return true;
+    heldAt = 0;
+    return false;
+  };
+
   // The texture a quad shows: its own, or the same picture at another size
   // while its own is rasterised; null when there is none yet.
   gfx.latest = {};
@@ -233,6 +246,7 @@ Module.pawGfx = (function () {
     if ((gfx.pending > 0 && !(resized && gfx.frames > 0)) || (Module.pawLoad.failedWith && !gfx.frames)) {
       frame.held = true;
       gfx.held++;
+      if (!paw().timing.firstCompleteFrame) heldAt = performance.now();
       return;
     }
     for (q = 0; q < count; q++) {

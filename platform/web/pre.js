@@ -252,7 +252,11 @@
   // Time spent in each animation-frame step (ticks and drawing), the last
   // 1024, for the measurements; kept in a fixed buffer.
   var steps = { times: new Float32Array(1024), count: 0, t0: 0 };
-  Module.preMainLoop = function () { steps.t0 = performance.now(); };
+  Module.preMainLoop = function () {
+    // false: the step is skipped (a first frame still waiting for its pictures).
+    if (gfx.skipFrame()) return false;
+    steps.t0 = performance.now();
+  };
   Module.postMainLoop = function () { steps.times[steps.count++ & 1023] = performance.now() - steps.t0; };
   window.pawchain.stepTimes = function () {
     var n = Math.min(steps.count, 1024), out = [];
