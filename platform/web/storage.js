@@ -615,10 +615,11 @@
     function granted() {
       clearTimeout(cardTimer);
       clearTimeout(stealTimer);
-      // The loading line comes back where the card covered it.
+      // The loading line comes back where the card covered it (unless a
+      // failure's message took its place).
       if (hideCard()) {
-        const l = document.getElementById('loading');
-        if (l) l.hidden = false;
+        const l = document.getElementById('loading'), m = document.getElementById('message');
+        if (l && (!m || m.hidden)) l.hidden = false;
       }
       holding = true;
       return new Promise(function (release) {
@@ -641,10 +642,16 @@
       if (!queue.signal.aborted) lostLock(e);
     });
     if (asked) { askOver(); return; }
-    cardTimer = setTimeout(function () {
-      card('pawchain is open in another tab.', 'Play here', askOver);
-    }, CARD_AFTER_MS);
+    // The card waits from the moment the game could start (the lock is
+    // asked for earlier, while the wasm compiles).
+    armCard = function () {
+      if (holding || cardTimer) return;
+      cardTimer = setTimeout(function () {
+        card('pawchain is open in another tab.', 'Play here', askOver);
+      }, CARD_AFTER_MS);
+    };
   }
+  let armCard = null;
 
   // Another tab asks for the save: what is held is written, the game stops,
   // and the lock goes to that tab.
@@ -684,14 +691,10 @@
   Module.preRun = Module.preRun || [];
   let idb = null;
   try { idb = window.indexedDB; } catch (e) { idb = null; }
-  let done = false, waiting = false, timer = 0, openStart = 0, readNow = null;
-  // Settles once the save is read (or found unusable): the kept pictures'
-  // reads wait for it, so they do not queue before it.
-  storage.read = new Promise(function (resolve) { readNow = resolve; });
+  let done = false, waiting = false, timer = 0, openStart = 0;
   function finish(ok, why) {
     if (done) return;
     done = true;
-    readNow();
     performance.mark('pawchain-save-read');
     clearTimeout(timer);
     storage.openMs = performance.now() - openStart;
@@ -708,7 +711,6 @@
     }
     if (waiting) removeRunDependency('pawchain-save');
   }
-  if (!idb) readNow();
   if (idb) {
     holdSave(function () {
       openStart = performance.now();
@@ -731,6 +733,7 @@
       if (done && !storage.stopped) return;
       waiting = true;
       addRunDependency('pawchain-save');
+      if (armCard) armCard();
     });
   }
 })();
