@@ -614,7 +614,8 @@ Module.pawGfx = (function () {
   // read instead of one a picture), written again only when they changed.
   var packed = null;
   function writePack(db) {
-    var keys = meta.first.filter(function (k) { return meta.used[k] !== undefined; });
+    // In a fixed order, so the same first screen is not written again.
+    var keys = meta.first.filter(function (k) { return meta.used[k] !== undefined; }).sort();
     var t;
     try { t = db.transaction('pics'); } catch (e) { return Promise.resolve(); }
     return Promise.all(keys.map(function (k) { return req(t.objectStore('pics').get(k)); })).then(function (recs) {
