@@ -4,7 +4,7 @@
 # long tasks, idle CPU, a drag), then Lighthouse 12.2.3's mobile audit twice
 # (through the same slow link).
 # Figures: docs/performance.md.
-# usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu | --only-cpu] [--skip-lighthouse] [--only-lighthouse]
+# usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu | --only-cpu | --only-repeat] [--skip-lighthouse] [--only-lighthouse]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=""
@@ -16,9 +16,10 @@ while [ $# -gt 0 ]; do
     --runs) perf_args+=(--runs "${2:?--runs needs a number}"); shift ;;
     --skip-cpu) perf_args+=(--skip-cpu) ;;
     --only-cpu) perf_args+=(--only-cpu); lighthouse=0 ;;  # the idle figures and the drag
+    --only-repeat) perf_args+=(--only-repeat); lighthouse=0 ;;  # the repeat visits and their steps
     --skip-lighthouse) lighthouse=0 ;;
     --only-lighthouse) visits=0 ;;
-    -*) echo "usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu | --only-cpu] [--skip-lighthouse] [--only-lighthouse]" >&2
+    -*) echo "usage: tools/web_perf.sh [SITE_DIR] [--runs N] [--skip-cpu | --only-cpu | --only-repeat] [--skip-lighthouse] [--only-lighthouse]" >&2
         exit 2 ;;
     *) site=$1 ;;
   esac

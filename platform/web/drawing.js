@@ -202,6 +202,19 @@ Module.pawGfx = (function () {
     return d;
   }
 
+  // Until the first complete frame, a frame held for its pictures is tried
+  // again once every picture and label asked for is made (or WAIT_MS
+  // later, for what a later frame asks): each try is a whole frame's work,
+  // which the pictures' copies need meanwhile.
+  var WAIT_MS = 250;
+  var heldAt = 0;
+  gfx.skipFrame = function () {
+    if (!heldAt) return false;
+    if ((queue.length || gfx.loading > 0) && performance.now() - heldAt < WAIT_MS) return true;
+    heldAt = 0;
+    return false;
+  };
+
   // The texture a quad shows: its own, or the same picture at another size
   // while its own is rasterised; null when there is none yet.
   gfx.latest = {};
@@ -233,6 +246,7 @@ Module.pawGfx = (function () {
     if ((gfx.pending > 0 && !(resized && gfx.frames > 0)) || (Module.pawLoad.failedWith && !gfx.frames)) {
       frame.held = true;
       gfx.held++;
+      if (!paw().timing.firstCompleteFrame) heldAt = performance.now();
       return;
     }
     for (q = 0; q < count; q++) {
@@ -299,6 +313,7 @@ Module.pawGfx = (function () {
     if (!timing.firstCompleteFrame && gfx.pending === 0) {
       timing.firstCompleteFrame = now;
       gfx.firstScreenBundles = gfx.fetched.slice();
+      firstScreenShown();
       if (Module.pawLoad) Module.pawLoad.shown();
     }
   };
@@ -408,7 +423,27 @@ Module.pawGfx = (function () {
     while (queue.length && performance.now() < end) {
       var job = queue[0];
       if (job.label) { queue.shift(); job.label(); continue; }
-      if (job.t.freed) { queue.shift(); gfx.loading--; continue; }
+      if (job.t.freed) { queue.shift(); gfx.loading--; if (job.kept) closeAll(job.bands); continue; }
+      if (job.kept) {
+        // A kept picture, decoded already: each band copied straight to its
+        // rows of the texture, a band or more a task.
+        var band = job.bands[job.at];
+        if (job.bands.length === 1) upload(job.t, band);
+        else {
+          if (job.at === 0 && !allocate(job.t)) job.at = job.bands.length;
+          else if (!gfx.lost && job.t.tex) {
+            gfx.gl.bindTexture(gfx.gl.TEXTURE_2D, job.t.tex);
+            gfx.gl.texSubImage2D(gfx.gl.TEXTURE_2D, 0, 0, job.row, gfx.gl.RGBA, gfx.gl.UNSIGNED_BYTE, band);
+          }
+        }
+        job.row += band.height;
+        if (++job.at >= job.bands.length) {
+          queue.shift();
+          closeAll(job.bands);
+          finish(job.t);
+        }
+        continue;
+      }
       if (job.row === 0 && !allocate(job.t)) { queue.shift(); finish(job.t); continue; }
       var rows = Math.min(job.h - job.row, Math.max(16, Math.floor(STRIP_PIXELS / job.w)));
       drawStrip(job, rows);
@@ -416,7 +451,7 @@ Module.pawGfx = (function () {
       if (job.row >= job.h) {
         queue.shift();
         finish(job.t);
-        if (job.full) keepRaster(job.key, job.full);
+        if (job.full) keepRaster(job.keep, job.full);
         if (job.img.close) job.img.close();  // a decoded raster: its memory now
       }
     }
@@ -440,7 +475,7 @@ Module.pawGfx = (function () {
     var c = job.crop;
     if (c) stripCtx.drawImage(job.img, c[0], c[1], c[2], c[3], 0, 0, job.w, job.h);
     else stripCtx.drawImage(job.img, 0, 0, job.w, job.h);
-    if (job.key && !job.full) {
+    if (job.keep && !job.full) {
       job.full = document.createElement('canvas');
       job.full.width = job.w;
       job.full.height = job.h;
@@ -479,87 +514,306 @@ Module.pawGfx = (function () {
     paw().invalidate();
   }
 
-  // key: big pictures are also kept as PNG for the next visit.
-  function rasterise(t, entryKey, svg, crop, key) {
+  // keep: the picture is also kept as PNG for the next visit.
+  function rasterise(t, entryKey, svg, crop, keep) {
     image(entryKey, svg).then(function (img) {
       if (t.freed) { gfx.loading--; return; }
-      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, key: key });
+      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, keep: keep });
       schedule();
     }, function (e) { failed(t, e.message); });
   }
 
-  // Big pictures (the map's tiles, the title) are kept in IndexedDB as PNG,
-  // so a later visit decodes them off the main thread instead of
-  // rasterising; they are still copied to the texture in strips.
-  var rasterDb = null;
-  function rasters() {
-    if (rasterDb) return rasterDb;
-    rasterDb = new Promise(function (resolve) {
+  // ---------------------------------------------------------- kept pictures
+  // Pictures are kept in IndexedDB as PNG: every picture of the first
+  // screen, and big ones (the map's tiles, the title) whenever made. A
+  // later visit decodes them off the main thread and copies each to its
+  // texture at once. The first screen's are read and decoded as soon as
+  // the page starts, from the list the last visit left, so they are ready
+  // when the game asks; their SVGs are then never parsed.
+  //   "pics": "picture@WxH" -> {h: its SVG's hash, k: its bundle entry,
+  //           blobs: a PNG a band of STRIP_PIXELS}
+  //   "meta": "meta" -> {visit, first: [keys], used: {key: visit}, bytes: {key: n}}
+  //           "first" -> the first screen's records in one (writePack)
+  // The store stays bounded: a picture that changed is written over, and
+  // what no visit of the last KEEP_VISITS used (an old build's picture, an
+  // old screen size), or what is past KEEP_BYTES (the least recently used
+  // first), is dropped once the first screen is up and kept.
+  var KEEP_VISITS = 20;
+  var KEEP_BYTES = 24 * 1024 * 1024;
+  var keptDb = null;  // promise of the database, or null without one
+  var meta = { visit: 0, first: [], used: {}, bytes: {} };
+  var early = {};     // key -> {h, k, bmp: promise of an ImageBitmap or null}
+  var firstKeys = [], firstPics = {};
+  var keptEntries = {};  // bundle entry -> hash, of the pictures read early
+  gfx.kept = { early: 0, hits: 0, written: 0, dropped: 0, pruned: 0 };
+  var BITMAP = { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' };
+  function req(r) {
+    return new Promise(function (resolve) {
+      r.onsuccess = function () { resolve(r.result); };
+      r.onerror = function (e) { e.preventDefault(); resolve(null); };
+    });
+  }
+  function openKept() {
+    if (keptDb) return keptDb;
+    keptDb = new Promise(function (resolve) {
       try {
-        var req = indexedDB.open('pawchain-pictures', 1);
-        req.onupgradeneeded = function () { req.result.createObjectStore('png'); };
-        req.onsuccess = function () { resolve(req.result); };
-        req.onerror = function () { resolve(null); };
+        var r = indexedDB.open('pawchain-pictures', 2);
+        r.onupgradeneeded = function () {
+          // Version 1 kept "hash@picture@WxH" records that nothing pruned.
+          var db = r.result;
+          if (db.objectStoreNames.contains('png')) db.deleteObjectStore('png');
+          if (!db.objectStoreNames.contains('pics')) db.createObjectStore('pics');
+          if (!db.objectStoreNames.contains('meta')) db.createObjectStore('meta');
+        };
+        r.onsuccess = function () {
+          var db = r.result;
+          db.onversionchange = function () { db.close(); };
+          resolve(db);
+        };
+        r.onerror = function (e) { e.preventDefault(); resolve(null); };
+        r.onblocked = function () { resolve(null); };
       } catch (e) { resolve(null); }
     });
-    return rasterDb;
+    return keptDb;
+  }
+  // The last visit's record and its first screen, each picture's decoding
+  // started as it is read.
+  function readKept() {
+    return openKept().then(function (db) {
+      if (!db) return;
+      var t;
+      try { t = db.transaction('meta'); } catch (e) { return; }
+      var store = t.objectStore('meta');
+      return Promise.all([req(store.get('meta')), req(store.get('first'))]).then(function (got) {
+        var m = got[0], pack = got[1];
+        if (m && typeof m.visit === 'number' && m.used && m.bytes) meta = m;
+        if (!Array.isArray(meta.first)) meta.first = [];
+        meta.visit++;
+        if (!window.createImageBitmap || !pack || !Array.isArray(pack.blobs) || !Array.isArray(pack.index)) return;
+        packed = pack.index;
+        var at = 0, batch = [], bands = 0;
+        pack.index.forEach(function (p, i) {
+          var blobs = pack.blobs.slice(at, at += p.sizes.length);
+          gfx.kept.early++;
+          // Asked a few bands at a time, a task each: the save's replies,
+          // which the game's start waits for, get through in between.
+          early[p.key] = { h: p.h, k: p.k, bmp: new Promise(function (resolve) {
+            batch.push(function () { resolve(decode(blobs)); });
+            bands += blobs.length;
+            if (bands >= DECODES_A_TASK || i === pack.index.length - 1) {
+              setTimeout(batch.forEach.bind(batch.splice(0), function (f) { f(); }), 0);
+              bands = 0;
+            }
+          }) };
+          keptEntries[p.k] = p.h;
+        });
+      });
+    });
+  }
+  // The first screen's pictures, all in one record ("first" in "meta": one
+  // read instead of one a picture), written again only when they changed.
+  var packed = null;
+  function writePack(db) {
+    // In a fixed order, so the same first screen is not written again.
+    var keys = meta.first.filter(function (k) { return meta.used[k] !== undefined; }).sort();
+    var t;
+    try { t = db.transaction('pics'); } catch (e) { return Promise.resolve(); }
+    return Promise.all(keys.map(function (k) { return req(t.objectStore('pics').get(k)); })).then(function (recs) {
+      var index = [], blobs = [];
+      recs.forEach(function (rec, i) {
+        if (!rec || !Array.isArray(rec.blobs)) return;
+        index.push({ key: keys[i], h: rec.h, k: rec.k, sizes: rec.blobs.map(function (b) { return b.size; }) });
+        blobs.push.apply(blobs, rec.blobs);
+      });
+      var same = packed && packed.length === index.length && index.every(function (p, i) {
+        return packed[i].key === p.key && packed[i].h === p.h && packed[i].sizes.join() === p.sizes.join();
+      });
+      if (same || !index.length) return;
+      try {
+        var w = db.transaction('meta', 'readwrite');
+        w.objectStore('meta').put({ index: index, blobs: blobs }, 'first');
+        packed = index;
+        return new Promise(function (resolve) { w.oncomplete = w.onabort = function () { resolve(); }; });
+      } catch (e) { /* full: skip */ }
+    });
+  }
+  var keptRead = null;
+  var DECODES_A_TASK = 8;
+  // Every band of a kept picture decoded, or null.
+  function decode(blobs) {
+    return Promise.all(blobs.map(function (b) { return createImageBitmap(b, BITMAP); })).catch(function () { return null; });
+  }
+  function closeAll(bands) {
+    if (bands) bands.forEach(function (b) { if (b && b.close) b.close(); });
   }
   function hash(s) {
     var h = 2166136261;
     for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
     return (h >>> 0).toString(16) + '-' + s.length;
   }
-  function cachedRaster(key) {
-    return rasters().then(function (db) {
-      if (!db) return null;
-      return new Promise(function (resolve) {
-        try {
-          var r = db.transaction('png').objectStore('png').get(key);
-          r.onsuccess = function () { resolve(r.result || null); };
-          r.onerror = function () { resolve(null); };
-        } catch (e) { resolve(null); }
-      });
-    });
+  // The first screen is up: its pictures are the next visit's to read first.
+  var afterFirstScreen = null;
+  function firstScreenShown() {
+    if (afterFirstScreen) setTimeout(afterFirstScreen, 0);
+    afterFirstScreen = null;
+    if (!firstKeys.length) return;
+    meta.first = firstKeys;
+    saveMeta();
   }
+
+  var metaTimer = 0;
+  function saveMeta() {
+    if (metaTimer) return;
+    metaTimer = setTimeout(function () {
+      metaTimer = 0;
+      openKept().then(function (db) {
+        if (!db) return;
+        try { db.transaction('meta', 'readwrite').objectStore('meta').put(meta, 'meta'); } catch (e) { /* full: skip */ }
+      });
+    }, 300);
+  }
+  function used(key) {
+    if (meta.used[key] === meta.visit) return;
+    meta.used[key] = meta.visit;
+    saveMeta();
+  }
+
   // Encoding waits until the first screen is up: it would only slow it.
   var toKeep = [];
   gfx.keepLater = function () {
     var next = toKeep.shift();
-    if (!next) { toKeep = null; return; }
+    if (!next) { toKeep = null; whenEncoded(gfx.pruneKept); return; }
     encode(next[0], next[1]);
     setTimeout(gfx.keepLater, 250);
   };
-  function keepRaster(key, c) {
-    if (toKeep) toKeep.push([key, c]);
-    else encode(key, c);
+  function keepRaster(keep, c) {
+    if (toKeep) toKeep.push([keep, c]);
+    else encode(keep, c);
   }
-  function encode(key, c) {
+  var encoding = 0;
+  // Kept in bands of STRIP_PIXELS, each a PNG of its own, so a later visit
+  // copies one band a task.
+  function encode(keep, c) {
     if (!c.toBlob) return;
-    c.toBlob(function (blob) {
-      if (!blob) return;
-      rasters().then(function (db) {
-        if (!db) return;
-        try { db.transaction('png', 'readwrite').objectStore('png').put(blob, key); } catch (e) { /* full: skip */ }
+    encoding++;
+    var rows = Math.max(16, Math.floor(STRIP_PIXELS / c.width)), parts = [];
+    for (var y = 0; y < c.height; y += rows) {
+      var b = c;
+      if (c.height > rows) {
+        b = document.createElement('canvas');
+        b.width = c.width;
+        b.height = Math.min(rows, c.height - y);
+        b.getContext('2d').drawImage(c, 0, -y);
+      }
+      parts.push(new Promise(function (resolve) { b.toBlob(resolve, 'image/png'); }));
+    }
+    Promise.all(parts).then(function (blobs) {
+      if (blobs.some(function (b) { return !b; })) { encoding--; return; }
+      var size = blobs.reduce(function (n, b) { return n + b.size; }, 0);
+      openKept().then(function (db) {
+        if (!db) { encoding--; return; }
+        try {
+          var t = db.transaction('pics', 'readwrite');
+          t.objectStore('pics').put({ h: keep.h, k: keep.k, blobs: blobs }, keep.key);
+          t.oncomplete = function () {
+            encoding--;
+            gfx.kept.written++;
+            meta.bytes[keep.key] = size;
+            used(keep.key);
+          };
+          t.onabort = function () { encoding--; };
+        } catch (e) { encoding--; /* full: skip */ }
       });
-    }, 'image/png');
+    });
   }
-  function fromCache(t, entryKey, svg, crop, key) {
-    cachedRaster(key).then(function (blob) {
-      if (!blob) { rasterise(t, entryKey, svg, crop, key); return; }
-      createImageBitmap(blob).then(function (bmp) {
-        if (t.freed) { gfx.loading--; bmp.close(); return; }
-        if (bmp.width !== t.w || bmp.height !== t.h) { bmp.close(); rasterise(t, entryKey, svg, crop, key); return; }
-        queue.push({ t: t, img: bmp, crop: null, w: t.w, h: t.h, row: 0, key: null });
-        schedule();
-      }, function () { rasterise(t, entryKey, svg, crop, key); });
+  function whenEncoded(f) {
+    if (encoding) setTimeout(function () { whenEncoded(f); }, 250);
+    else f();
+  }
+
+  // What no recent visit used, and the least recently used past the budget.
+  gfx.pruneKept = function () {
+    // Decoded for a first screen that did not ask for them (another size).
+    for (var key in early) {
+      early[key].bmp.then(closeAll);
+      delete early[key];
+    }
+    if (firstKeys.length) meta.first = firstKeys;
+    return openKept().then(function (db) {
+      if (!db) return;
+      var t;
+      try { t = db.transaction(['pics', 'meta'], 'readwrite'); } catch (e) { return; }
+      var pics = t.objectStore('pics');
+      return req(pics.getAllKeys()).then(function (keys) {
+        keys = keys || [];
+        var order = keys.filter(function (k) { return typeof k === 'string'; }).sort(function (a, b) {
+          return (meta.used[b] || 0) - (meta.used[a] || 0);
+        });
+        var total = 0, drop = [];
+        order.forEach(function (k) {
+          var at = meta.used[k] || 0, n = meta.bytes[k];
+          total += typeof n === 'number' ? n : KEEP_BYTES;
+          if (at <= meta.visit - KEEP_VISITS || (total > KEEP_BYTES && at < meta.visit)) drop.push(k);
+        });
+        keys.forEach(function (k) { if (typeof k !== 'string') drop.push(k); });
+        drop.forEach(function (k) { pics.delete(k); delete meta.used[k]; delete meta.bytes[k]; });
+        // Records no picture has any more.
+        var held = {};
+        order.forEach(function (k) { held[k] = true; });
+        Object.keys(meta.used).forEach(function (k) { if (!held[k]) { delete meta.used[k]; delete meta.bytes[k]; } });
+        t.objectStore('meta').put(meta, 'meta');
+        gfx.kept.dropped += drop.length;
+        return new Promise(function (resolve) { t.oncomplete = t.onabort = function () { resolve(); }; });
+      }).then(function () { return writePack(db); }).then(function () { gfx.kept.pruned++; });
+    });
+  };
+
+  // A kept picture, else rasterised (and kept). keep: {key, h, k}.
+  function fromKept(t, svg, crop, keep) {
+    keptRead.then(function () {
+      var e = early[keep.key];
+      delete early[keep.key];
+      if (e && e.h === keep.h && e.k === keep.k) return e.bmp;
+      if (e) e.bmp.then(closeAll);
+      return openKept();
+    }).then(function (db) {
+      if (!db || Array.isArray(db)) return db;
+      var r;
+      try { r = db.transaction('pics').objectStore('pics').get(keep.key); } catch (x) { return null; }
+      return req(r).then(function (rec) {
+        if (!rec || rec.h !== keep.h || rec.k !== keep.k || !Array.isArray(rec.blobs)) return null;
+        return decode(rec.blobs);
+      });
+    }).then(function (bands) {
+      var rows = 0;
+      if (bands) bands.forEach(function (b) { rows += b.width === t.w ? b.height : t.h + 1; });
+      if (bands && (!bands.length || rows !== t.h)) { closeAll(bands); bands = null; }
+      if (!bands) { rasterise(t, keep.k, svg, crop, keep); return; }
+      if (t.freed) { gfx.loading--; closeAll(bands); return; }
+      gfx.kept.hits++;
+      used(keep.key);
+      queue.push({ t: t, bands: bands, kept: true, at: 0, row: 0 });
+      schedule();
     });
   }
 
   // While the game itself still downloads, the first screen's pictures are
-  // fetched and parsed, so rasterising can start as soon as it asks.
+  // fetched and parsed, so rasterising can start as soon as it asks; one at
+  // a time, so the game's start is not held behind them. What the last
+  // visit kept is read meanwhile, and its SVGs are left alone.
   gfx.warm = function () {
-    gfx.bundle(0).then(function (art) {
-      for (var k in art) image(k, art[k]).catch(function () { /* said when drawn */ });
+    keptRead = window.indexedDB ? readKept().catch(function () { /* nothing kept */ }) : Promise.resolve();
+    Promise.all([gfx.bundle(0), keptRead]).then(function (got) {
+      var art = got[0], skip = {};
+      for (var k in keptEntries) if (k in art && keptEntries[k] === hash(art[k])) skip[k] = true;
+      var files = Object.keys(art).filter(function (k) { return !skip[k]; });
+      function next() {
+        var k = files.shift();
+        if (k !== undefined) image(k, art[k]).then(next, next);
+      }
+      // A visit that has the first screen kept parses the rest once it is up.
+      if (packed && !paw().timing.firstCompleteFrame) afterFirstScreen = next;
+      else next();
     }, function () { /* said when drawn */ });
   };
 
@@ -594,8 +848,13 @@ Module.pawGfx = (function () {
         return;
       }
       var svg = art[k];
-      if (h >= 256 && svg.length > 16384 && window.createImageBitmap && window.indexedDB) {
-        fromCache(t, k, svg, crop, hash(svg) + '@' + pic + '@' + w + 'x' + h);
+      // The first screen's pictures, at every size they take (a pulse).
+      if (!paw().timing.firstCompleteFrame) firstPics[pic] = true;
+      var first = firstPics[pic] === true;
+      if ((first || (h >= 256 && svg.length > 16384)) && window.createImageBitmap && window.indexedDB) {
+        var keep = { key: pic + '@' + w + 'x' + h, h: hash(svg), k: k };
+        if (first && firstKeys.indexOf(keep.key) < 0) firstKeys.push(keep.key);
+        fromKept(t, svg, crop, keep);
       } else {
         rasterise(t, k, svg, crop, null);
       }

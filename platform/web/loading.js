@@ -36,7 +36,12 @@ Module.pawLoad = (function () {
     var f = Math.max(load.shownFraction || 0, BYTES_SHARE * bytes + (1 - BYTES_SHARE) * pictures);
     load.shownFraction = f;
     var bar = el('bar');
-    if (bar) bar.firstChild.style.width = (100 * f).toFixed(1) + '%';
+    if (bar) {
+      // Once the files are here the pictures come in many small steps: a
+      // transition would lay the page out again on every frame meanwhile.
+      if (bytes >= 1) bar.firstChild.style.transition = 'none';
+      bar.firstChild.style.width = (100 * f).toFixed(1) + '%';
+    }
     var l = el('loading');
     if (l) l.setAttribute('aria-valuenow', String(Math.round(100 * f)));
     var text = el('loadtext');
@@ -119,6 +124,7 @@ Module.pawLoad = (function () {
       }
       return counting(r).arrayBuffer().then(function (b) { return WebAssembly.instantiate(b, imports); });
     }).then(function (result) {
+      performance.mark('pawchain-wasm');
       receive(result.instance, result.module);
     }, function (e) {
       load.failed('The game did not download completely (' + (e && e.message || e) + ').');

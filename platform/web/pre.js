@@ -74,15 +74,22 @@
   var storage = Module.pawStorage;
   paw.storage = storage;
 
-  // The game's font, the one the desktop uses.
-  Module.preRun.push(function () {
-    if (!window.FontFace) return;
-    addRunDependency('pawchain-font');
-    var f = new FontFace('PawSans', 'url(pawchain-font.woff2)');
-    f.load().then(function (ff) { document.fonts.add(ff); }, function (e) {
+  // The game's font, the one the desktop uses: loaded from the start, the
+  // game's start (preRun) waits for it only if it is not here yet.
+  if (window.FontFace) {
+    var fontHere = false, fontWaited = false;
+    new FontFace('PawSans', 'url(pawchain-font.woff2)').load().then(function (ff) { document.fonts.add(ff); }, function (e) {
       console.warn('pawchain: the font did not load (' + e + '); labels use the browser\'s bold sans-serif');
-    }).then(function () { removeRunDependency('pawchain-font'); });
-  });
+    }).then(function () {
+      fontHere = true;
+      if (fontWaited) removeRunDependency('pawchain-font');
+    });
+    Module.preRun.push(function () {
+      if (fontHere) return;
+      fontWaited = true;
+      addRunDependency('pawchain-font');
+    });
+  }
 
   // ------------------------------------------------------------ drawing
   // WebGL, pictures and labels: drawing.js.
@@ -224,7 +231,7 @@
         syncFailures: storage.failures, sounds: paw.sound.played, audio: paw.sound.ready(), sound: paw.sound.stats(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, timerSteps: paw.timerSteps, steps: steps.count,
         held: gfx.held, incompleteFrames: gfx.incomplete, partFrames: gfx.damaged, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
-        firstScreenBundles: gfx.firstScreenBundles,
+        firstScreenBundles: gfx.firstScreenBundles, kept: gfx.kept,
       };
     },
     // A world point's place on the page, in CSS pixels from the viewport's corner.
@@ -245,7 +252,11 @@
   // Time spent in each animation-frame step (ticks and drawing), the last
   // 1024, for the measurements; kept in a fixed buffer.
   var steps = { times: new Float32Array(1024), count: 0, t0: 0 };
-  Module.preMainLoop = function () { steps.t0 = performance.now(); };
+  Module.preMainLoop = function () {
+    // false: the step is skipped (a first frame still waiting for its pictures).
+    if (gfx.skipFrame()) return false;
+    steps.t0 = performance.now();
+  };
   Module.postMainLoop = function () { steps.times[steps.count++ & 1023] = performance.now() - steps.t0; };
   window.pawchain.stepTimes = function () {
     var n = Math.min(steps.count, 1024), out = [];
@@ -262,6 +273,7 @@
     started();
     fit();
     paw.timing.navigationToStart = performance.now();
+    performance.mark('pawchain-started');
     paw.resolveReady();
   };
 

@@ -294,21 +294,23 @@
     STORES.forEach(function (name) {
       let os = t.objectStore(name), keys = null;
       got[name] = new Map();
-      const kr = os.getAllKeys();
-      kr.onsuccess = function () {
-        keys = kr.result;
-        const vr = os.getAll();
-        vr.onsuccess = function () { for (let i = 0; i < keys.length; i++) got[name].set(keys[i], vr.result[i]); };
-        vr.onerror = function (e) {
-          e.preventDefault();
-          keys.forEach(function (k) {
-            const r = os.get(k);
-            r.onsuccess = function () { got[name].set(k, r.result); };
-            r.onerror = function (ev) { ev.preventDefault(); got[name].set(k, undefined); };
-          });
-        };
-      };
+      // Both asked at once (one round trip less at the start); requests run
+      // in order, so the keys are known when the values fail.
+      const kr = os.getAllKeys(), vr = os.getAll();
+      kr.onsuccess = function () { keys = kr.result; };
       kr.onerror = function (e) { e.preventDefault(); got.unread = true; };
+      vr.onsuccess = function () {
+        if (keys) for (let i = 0; i < keys.length; i++) got[name].set(keys[i], vr.result[i]);
+      };
+      vr.onerror = function (e) {
+        e.preventDefault();
+        if (!keys) return;
+        keys.forEach(function (k) {
+          const r = os.get(k);
+          r.onsuccess = function () { got[name].set(k, r.result); };
+          r.onerror = function (ev) { ev.preventDefault(); got[name].set(k, undefined); };
+        });
+      };
     });
     t.oncomplete = function () { done(got); };
     t.onabort = function () { done(null, String(t.error)); };
@@ -613,10 +615,11 @@
     function granted() {
       clearTimeout(cardTimer);
       clearTimeout(stealTimer);
-      // The loading line comes back where the card covered it.
+      // The loading line comes back where the card covered it (unless a
+      // failure's message took its place).
       if (hideCard()) {
-        const l = document.getElementById('loading');
-        if (l) l.hidden = false;
+        const l = document.getElementById('loading'), m = document.getElementById('message');
+        if (l && (!m || m.hidden)) l.hidden = false;
       }
       holding = true;
       return new Promise(function (release) {
@@ -639,10 +642,16 @@
       if (!queue.signal.aborted) lostLock(e);
     });
     if (asked) { askOver(); return; }
-    cardTimer = setTimeout(function () {
-      card('pawchain is open in another tab.', 'Play here', askOver);
-    }, CARD_AFTER_MS);
+    // The card waits from the moment the game could start (the lock is
+    // asked for earlier, while the wasm compiles).
+    armCard = function () {
+      if (holding || cardTimer) return;
+      cardTimer = setTimeout(function () {
+        card('pawchain is open in another tab.', 'Play here', askOver);
+      }, CARD_AFTER_MS);
+    };
   }
+  let armCard = null;
 
   // Another tab asks for the save: what is held is written, the game stops,
   // and the lock goes to that tab.
@@ -677,32 +686,32 @@
   let loadedText = null;
   storage.loaded = function () { return loadedText; };
 
+  // The save is opened as soon as the page's script runs, while the wasm
+  // compiles; the game's start (preRun) waits only for what is still to come.
   Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    let idb = null;
-    try { idb = window.indexedDB; } catch (e) { idb = null; }
-    if (!idb) return;
-    addRunDependency('pawchain-save');
-    let done = false, timer = 0;
-    function finish(ok, why) {
-      if (done) return;
-      done = true;
-      clearTimeout(timer);
-      storage.openMs = performance.now() - openStart;
-      // Handed to another tab while still opening: this one never starts.
-      if (storage.stopped) return;
-      storage.mounted = ok;
-      if (ok) {
-        const lines = [];
-        storage.values.forEach(function (v, k) { lines.push(k + ' ' + v); });
-        loadedText = lines.join('\n');
-        if (storage.needAll) schedule();
-      } else {
-        console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
-      }
-      removeRunDependency('pawchain-save');
+  let idb = null;
+  try { idb = window.indexedDB; } catch (e) { idb = null; }
+  let done = false, waiting = false, timer = 0, openStart = 0;
+  function finish(ok, why) {
+    if (done) return;
+    done = true;
+    performance.mark('pawchain-save-read');
+    clearTimeout(timer);
+    storage.openMs = performance.now() - openStart;
+    // Handed to another tab while still opening: this one never starts.
+    if (storage.stopped) return;
+    storage.mounted = ok;
+    if (ok) {
+      const lines = [];
+      storage.values.forEach(function (v, k) { lines.push(k + ' ' + v); });
+      loadedText = lines.join('\n');
+      if (storage.needAll) schedule();
+    } else {
+      console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
     }
-    let openStart = 0;
+    if (waiting) removeRunDependency('pawchain-save');
+  }
+  if (idb) {
     holdSave(function () {
       openStart = performance.now();
       // Some private modes never answer: do not wait for ever.
@@ -720,5 +729,11 @@
         });
       });
     });
-  });
+    Module.preRun.push(function () {
+      if (done && !storage.stopped) return;
+      waiting = true;
+      addRunDependency('pawchain-save');
+      if (armCard) armCard();
+    });
+  }
 })();

@@ -630,6 +630,96 @@ describe('loading', { concurrency: 1 }, () => {
   });
 });
 
+describe('pictures kept for the next visit', { concurrency: 1 }, () => {
+  // The kept pictures' records, and the list of what each visit used.
+  const kept = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+    const r = indexedDB.open('pawchain-pictures');
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const db = r.result, t = db.transaction(['pics', 'meta']);
+      const keys = t.objectStore('pics').getAllKeys(), meta = t.objectStore('meta').get('meta');
+      t.oncomplete = () => { db.close(); resolve({ keys: keys.result.sort(), meta: meta.result }); };
+    };
+  }));
+  // The canvas's pixels, as RGBA bytes.
+  const pixels = async (page) => Buffer.from(await page.evaluate(() => {
+    const c = document.getElementById('game'), d = document.createElement('canvas');
+    d.width = c.width; d.height = c.height;
+    const x = d.getContext('2d');
+    x.drawImage(c, 0, 0);
+    return Array.from(x.getImageData(0, 0, d.width, d.height).data);
+  }));
+
+  it('draws the next visit from them as the first drew it, and drops what no recent visit used, so they never grow', async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
+    const browser = await launch([`--user-data-dir=${profile}`]);
+    // The clock stands still, so each visit draws the same frame.
+    const visit = async () => {
+      const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
+      await g.script(page, 'tick 200');
+      await g.settled(page);
+      await page.waitForFunction(() => pawchain.stats().kept.pruned > 0, { timeout: 30000, polling: 100 });
+      const s = await page.evaluate(() => pawchain.stats());
+      return { page, s, pixels: await pixels(page), kept: await kept(page) };
+    };
+    try {
+      const a = await visit();
+      assert.equal(a.s.kept.early, 0, 'nothing kept before the first visit');
+      assert.ok(a.s.kept.written > 10, JSON.stringify(a.s.kept));
+      await a.page.close();
+      // As an old build and an old screen size leave them: a picture no visit
+      // of the last twenty used, one of the last visit past the budget on its
+      // own, and a record the list does not know.
+      const other = await browser.newPage();
+      await other.goto(`${server.url}manifest.webmanifest`);
+      await other.evaluate((visitNo) => new Promise((resolve, reject) => {
+        const r = indexedDB.open('pawchain-pictures');
+        r.onsuccess = () => {
+          const db = r.result, t = db.transaction(['pics', 'meta'], 'readwrite');
+          const rec = { h: 'old', k: 'old.svg', blobs: [new Blob(['not a picture'], { type: 'image/png' })] };
+          const pics = t.objectStore('pics'), meta = t.objectStore('meta');
+          for (const k of ['old.svg@64x64', 'title.svg@9x16', 'stray.svg@8x8']) pics.put(rec, k);
+          meta.get('meta').onsuccess = (e) => {
+            const m = e.target.result;
+            m.used['old.svg@64x64'] = visitNo - 20;
+            m.bytes['old.svg@64x64'] = 13;
+            m.used['title.svg@9x16'] = visitNo - 1;
+            m.bytes['title.svg@9x16'] = 64 * 1024 * 1024;
+            meta.put(m, 'meta');
+          };
+          t.oncomplete = () => { db.close(); resolve(); };
+          t.onabort = () => reject(t.error);
+        };
+        r.onerror = () => reject(r.error);
+      }), a.kept.meta.visit + 1);
+      await other.close();
+
+      const b = await visit();
+      assert.ok(b.s.kept.early > 10 && b.s.kept.hits >= b.s.kept.early - 2, JSON.stringify(b.s.kept));
+      assert.equal(b.s.incompleteFrames, 0);
+      let differ = 0, most = 0;
+      for (let i = 0; i < a.pixels.length; i++) {
+        const d = Math.abs(a.pixels[i] - b.pixels[i]);
+        if (d) differ++;
+        most = Math.max(most, d);
+      }
+      assert.ok(most <= 2, `the kept pictures draw as the first visit's: ${differ} bytes differ, by up to ${most}`);
+      for (const k of ['old.svg@64x64', 'title.svg@9x16', 'stray.svg@8x8']) assert.ok(!b.kept.keys.includes(k), `${k} dropped`);
+      for (const k of a.kept.keys) assert.ok(b.kept.keys.includes(k), `${k} kept`);
+      assert.deepEqual(b.page.errors, []);
+      await b.page.close();
+
+      const c = await visit();
+      assert.deepEqual(c.kept.keys, b.kept.keys, 'a visit like the last adds nothing');
+      assert.deepEqual(Object.keys(c.kept.meta.used).sort(), c.kept.keys, 'the list knows every record');
+      await c.page.close();
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('updates', { concurrency: 1 }, () => {
   // Two builds served in turn: this one, then a copy that differs as a new
   // deploy does (another version, another page).

@@ -10,7 +10,10 @@
 //     map within 10 s of a touch, and on a quiet board, each against a
 //     still page with one full-size WebGL canvas in the same run;
 //   - a drag on the board (frame intervals, our step times), unthrottled.
-// usage: node tools/web/perf.js SITE_DIR [--runs N] [--skip-cpu | --only-cpu]
+//   --only-repeat: only the repeat visits (each after a first visit that
+//   filled the service worker and the kept pictures), with the moments of
+//   the repeat visit's start-up steps.
+// usage: node tools/web/perf.js SITE_DIR [--runs N] [--skip-cpu | --only-cpu | --only-repeat]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -22,6 +25,8 @@ const g = require('./game_page');
 const args = process.argv.slice(2);
 const site = path.resolve(args[0]);
 const RUNS = args.includes('--runs') ? +args[args.indexOf('--runs') + 1] : 3;
+// --trace PREFIX: a DevTools trace of each repeat visit, PREFIX.RUN.json.
+const trace = args.includes('--trace') ? path.resolve(args[args.indexOf('--trace') + 1]) : null;
 const SLOW = { latencyMs: 562.5, bytesPerSec: 180 * 1024 };
 const CPU_SLOWDOWN = 4;
 const CPU_SECONDS = 20;
@@ -54,16 +59,46 @@ async function throttledPage(browser) {
 
 // Opens the game and waits for its first complete frame; returns the
 // page's timing and the frame's moment on the wall clock.
-async function visit(browser, url) {
+async function visit(browser, url, tracePath) {
   const page = await throttledPage(browser);
+  if (tracePath) {
+    await page.tracing.start({ path: tracePath, categories: ['devtools.timeline', 'v8', 'v8.wasm', 'blink', 'loading',
+      'disabled-by-default-devtools.timeline', 'disabled-by-default-v8.compile', 'ServiceWorker', 'IndexedDB', 'toplevel'] });
+  }
   await page.goto(url, { waitUntil: 'load', timeout: 120000 });
   await page.waitForFunction(() => window.pawchain && pawchain.stats().timing.firstCompleteFrame > 0,
     { timeout: 120000, polling: 50 });
+  if (tracePath) await page.tracing.stop();
   const r = await page.evaluate(() => ({ timing: pawchain.stats().timing, origin: performance.timeOrigin,
     longTasks: window.perfLongTasks.slice() }));
   r.frameAt = r.origin + r.timing.firstCompleteFrame;
+  // The start-up's steps (the page's marks, its files from start to end), in ms.
+  r.marks = await page.evaluate(() => performance.getEntriesByType('mark').map((m) => [m.name, Math.round(m.startTime)])
+    .concat(performance.getEntriesByType('resource').map((e) => [e.name.replace(/^.*\//, ''),
+      Math.round(e.startTime), Math.round(e.responseEnd)]))
+    .concat([['firstCompleteFrame', Math.round(pawchain.stats().timing.firstCompleteFrame)]])
+    .sort((a, b) => a[1] - b[1]).map((m) => m.join(' ')));
   r.page = page;
   return r;
+}
+
+// How many pictures the page keeps for the next visit, and whether it says
+// it is done keeping them.
+function keptPictures() {
+  const kept = pawchain.stats().kept;
+  const done = !!(kept && kept.pruned > 0);
+  return new Promise((resolve) => {
+    const req = indexedDB.open('pawchain-pictures');
+    req.onsuccess = () => {
+      const db = req.result;
+      const store = db.objectStoreNames.contains('pics') ? 'pics' : db.objectStoreNames[0];
+      if (!store) { db.close(); resolve({ count: 0, done }); return; }
+      const t = db.transaction(store), c = t.objectStore(store).count();
+      c.onsuccess = () => { db.close(); resolve({ count: c.result, done }); };
+      c.onerror = () => { db.close(); resolve({ count: -2, done }); };
+    };
+    req.onerror = () => resolve({ count: -2, done });
+  });
 }
 
 function perFile(chunks, until) {
@@ -200,6 +235,8 @@ async function drag(url) {
   const server = await start(site, SLOW);
   const first = [], repeat = [], before = [], total = [];
   let files = null, longest = [];
+  const onlyRepeat = args.includes('--only-repeat');
+  const steps = [];
   const visits = args.includes('--only-cpu') ? 0 : RUNS;
   try {
     for (let run = 0; run < visits; run++) {
@@ -215,6 +252,15 @@ async function drag(url) {
           .then((r) => !!r.active && r.active.state === 'activated'), { timeout: 180000, polling: 500 });
         let n = -1;
         while (n !== server.chunks.length) { n = server.chunks.length; await g.sleep(2000); }
+        // The pictures kept for the next visit, written a while after the
+        // frame: until the page says it is done (or, a build that does not
+        // say, until their count stands still).
+        for (let kept = -1; ;) {
+          const k = await v.page.evaluate(keptPictures);
+          if (k.done || k.count === kept) break;
+          kept = k.count;
+          await g.sleep(1500);
+        }
         const all = perFile(server.chunks, Infinity);
         before.push(Object.values(upTo).reduce((s, b) => s + b, 0));
         total.push(Object.values(all).reduce((s, b) => s + b, 0));
@@ -225,8 +271,9 @@ async function drag(url) {
         longest.push(...v.longTasks.map((t) => ({ ...t, run })));
         if (v.page.errors.length) out.pageErrors = v.page.errors;
         await v.page.close();
-        const r = await visit(browser, `${server.url}?seed=5`);
+        const r = await visit(browser, `${server.url}?seed=5`, trace && `${trace}.${run}.json`);
         repeat.push(r.timing.firstCompleteFrame);
+        steps.push(r.marks);
         await r.page.close();
       } finally {
         await browser.close();
@@ -236,7 +283,10 @@ async function drag(url) {
   } finally {
     server.close();
   }
-  if (visits) {
+  if (visits && onlyRepeat) {
+    out.repeatVisitCompleteFrameMs = spread(repeat);
+    out.repeatVisitSteps = steps;
+  } else if (visits) {
     out.firstVisitCompleteFrameMs = spread(first);
     out.repeatVisitCompleteFrameMs = spread(repeat);
     out.firstVisitKB = { beforeFrame: kb(median(before)), total: kb(median(total)), files };
@@ -245,7 +295,7 @@ async function drag(url) {
     out.tasksOver50msPerFirstVisit = +(longest.length / RUNS).toFixed(1);
   }
 
-  if (!args.includes('--skip-cpu')) {
+  if (!args.includes('--skip-cpu') && !onlyRepeat) {
     const plain = await start(site);
     try {
       out.cpuPercentOfACore = await idleCpu(plain.url);
