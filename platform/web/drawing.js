@@ -381,8 +381,8 @@ Module.pawGfx = (function () {
   var images = {};
   function image(file, svg) {
     // Parsed by the page already.
-    if (!images[file] && window.pawFirst && pawFirst.images[file] && pawFirst.art[file] === svg) {
-      images[file] = pawFirst.images[file];
+    if (!images[file] && window.pawFirst && pawFirst.art[file] === svg) {
+      images[file] = pawFirst.image(file);
       images[file].catch(function () { delete images[file]; });
     }
     if (!images[file]) {
