@@ -658,19 +658,21 @@ Module.pawGfx = (function () {
     return ow * 16 >= oh * 9 ? oh : Math.min(oh, Math.floor((ow * 16 + 4) / 9));
   }
   gfx.foresee = function (e, outW, outH) { return pawFirst.foresee(e, outW, outH); };
+  // Only what the page made: on the offline copy's visits the pictures are
+  // made as the game asks (reading the kept PNGs earlier held up the save's
+  // own reads, and so the game's start).
   function makeAhead(first) {
     if (!first || !gfx.gl || gfx.lost || paw().running) return;
     for (var i = 0; i < first.sizes.length; i++) {
       var e = first.sizes[i];
       var s = gfx.foresee(e, gfx.canvas.width, gfx.canvas.height);
       var key = s.pic + '@' + s.w + 'x' + s.h;
-      if (ahead[key]) continue;
+      if (ahead[key] || !first.made[key]) continue;
       var t = { tex: null, w: s.w, h: s.h, opaque: false, ready: false, failed: false, pic: s.pic };
       ahead[key] = t;
       gfx.loading++;
       gfx.aheadMade++;
-      if (first.made[key]) adopt(t, first.made[key], e);
-      else make(t, e.file, e.bundle, e.crop);
+      adopt(t, first.made[key], e);
     }
     Module.pawLoad.progress();
   }
