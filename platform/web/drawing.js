@@ -455,7 +455,7 @@ Module.pawGfx = (function () {
       job.full.width = job.w;
       job.full.height = job.h;
     }
-    if (job.full && job.full !== job.img) job.full.getContext('2d').drawImage(strip, 0, job.row);
+    if (job.full) job.full.getContext('2d').drawImage(strip, 0, job.row);
     if (gfx.lost || !job.t.tex) return;
     var gl = gfx.gl;
     gl.bindTexture(gl.TEXTURE_2D, job.t.tex);
@@ -676,18 +676,23 @@ Module.pawGfx = (function () {
     }
     Module.pawLoad.progress();
   }
-  // A picture the page rasterised already: copied into its texture in
-  // strips; a big one is kept as PNG for the next visit, as when made here.
+  // A picture the page rasterised already, into a texture of this context;
+  // a big one is kept as PNG for the next visit, as when made here.
   function adopt(t, m, e) {
-    m.done.then(function (canvas) {
-      if (t.freed) { gfx.loading--; return; }
-      var svg = pawFirst.art[e.entry];
-      var key = t.h >= 256 && svg.length > 16384 && window.createImageBitmap && window.indexedDB ?
-        hash(svg) + '@' + t.pic + '@' + t.w + 'x' + t.h : null;
-      queue.push({ t: t, img: canvas, crop: null, w: t.w, h: t.h, row: 0, key: key, full: key ? canvas : null });
-      schedule();
+    m.done.then(function (made) {
+      if (t.freed || !made || gfx.lost) {
+        if (made && !gfx.lost) gfx.gl.deleteTexture(made.tex);
+        if (t.freed) gfx.loading--;
+        else make(t, e.file, e.bundle, e.crop);
+        return;
+      }
+      t.tex = made.tex;
+      finish(t);
+      if (made.full) keepRaster(hash(pawFirst.art[e.entry]) + '@' + t.pic + '@' + t.w + 'x' + t.h, made.full);
+      made.full = null;
     }, function () { make(t, e.file, e.bundle, e.crop); });
   }
+
   // What the first screen did not ask for goes, a while after it is up.
   gfx.dropAhead = function () {
     for (var k in ahead) {
