@@ -572,7 +572,7 @@ Module.pawGfx = (function () {
   gfx.warm = function () {
     gfx.bundle(0).then(function (art) {
       for (var k in art) image(k, art[k]).catch(function () { /* said when drawn */ });
-      makeAhead(window.pawFirst);
+      if (window.pawFirst) pawFirst.ready.then(function () { makeAhead(pawFirst); });
     }, function () { /* said when drawn */ });
   };
 
@@ -663,6 +663,7 @@ Module.pawGfx = (function () {
   // own reads, and so the game's start).
   function makeAhead(first) {
     if (!first || !gfx.gl || gfx.lost || paw().running) return;
+    if (first.useGl) first.useGl(gfx.gl);
     for (var i = 0; i < first.sizes.length; i++) {
       var e = first.sizes[i];
       var s = gfx.foresee(e, gfx.canvas.width, gfx.canvas.height);
@@ -688,8 +689,8 @@ Module.pawGfx = (function () {
       }
       t.tex = made.tex;
       finish(t);
-      if (made.full) keepRaster(hash(pawFirst.art[e.entry]) + '@' + t.pic + '@' + t.w + 'x' + t.h, made.full);
-      made.full = null;
+      if (made.canvas) keepRaster(hash(pawFirst.art[e.entry]) + '@' + t.pic + '@' + t.w + 'x' + t.h, made.canvas);
+      made.canvas = null;
     }, function () { make(t, e.file, e.bundle, e.crop); });
   }
 

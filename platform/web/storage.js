@@ -677,12 +677,20 @@
   let loadedText = null;
   storage.loaded = function () { return loadedText; };
 
+  // The save is opened and read as soon as this script runs, while the
+  // wasm still downloads; the game's start waits for it only if it is
+  // still reading then.
+  let saveRead = false, saveAwaited = false;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    if (saveRead) return;
+    saveAwaited = true;
+    addRunDependency('pawchain-save');
+  });
+  (function () {
     let idb = null;
     try { idb = window.indexedDB; } catch (e) { idb = null; }
-    if (!idb) return;
-    addRunDependency('pawchain-save');
+    if (!idb) { saveRead = true; return; }
     let done = false, timer = 0;
     function finish(ok, why) {
       if (done) return;
@@ -700,7 +708,8 @@
       } else {
         console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
       }
-      removeRunDependency('pawchain-save');
+      saveRead = true;
+      if (saveAwaited) removeRunDependency('pawchain-save');
     }
     let openStart = 0;
     holdSave(function () {
@@ -720,5 +729,5 @@
         });
       });
     });
-  });
+  })();
 })();
