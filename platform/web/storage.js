@@ -613,10 +613,11 @@
     function granted() {
       clearTimeout(cardTimer);
       clearTimeout(stealTimer);
-      // The loading line comes back where the card covered it.
+      // The loading line comes back where the card covered it, unless a
+      // failed download's message has taken its place meanwhile.
       if (hideCard()) {
-        const l = document.getElementById('loading');
-        if (l) l.hidden = false;
+        const l = document.getElementById('loading'), m = document.getElementById('message');
+        if (l && (!m || m.hidden)) l.hidden = false;
       }
       holding = true;
       return new Promise(function (release) {
