@@ -613,11 +613,10 @@
     function granted() {
       clearTimeout(cardTimer);
       clearTimeout(stealTimer);
-      // The loading line comes back where the card covered it, unless a
-      // failed download's message has taken its place meanwhile.
+      // The loading line comes back where the card covered it.
       if (hideCard()) {
-        const l = document.getElementById('loading'), m = document.getElementById('message');
-        if (l && (!m || m.hidden)) l.hidden = false;
+        const l = document.getElementById('loading');
+        if (l) l.hidden = false;
       }
       holding = true;
       return new Promise(function (release) {
@@ -678,20 +677,12 @@
   let loadedText = null;
   storage.loaded = function () { return loadedText; };
 
-  // The save is opened and read as soon as this script runs, while the
-  // wasm still downloads; the game's start waits for it only if it is
-  // still reading then.
-  let saveRead = false, saveAwaited = false;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    if (saveRead) return;
-    saveAwaited = true;
-    addRunDependency('pawchain-save');
-  });
-  (function () {
     let idb = null;
     try { idb = window.indexedDB; } catch (e) { idb = null; }
-    if (!idb) { saveRead = true; return; }
+    if (!idb) return;
+    addRunDependency('pawchain-save');
     let done = false, timer = 0;
     function finish(ok, why) {
       if (done) return;
@@ -709,8 +700,7 @@
       } else {
         console.warn('pawchain: no browser storage (' + why + '); progress stays in memory');
       }
-      saveRead = true;
-      if (saveAwaited) removeRunDependency('pawchain-save');
+      removeRunDependency('pawchain-save');
     }
     let openStart = 0;
     holdSave(function () {
@@ -730,5 +720,5 @@
         });
       });
     });
-  })();
+  });
 })();
