@@ -44,6 +44,7 @@ Module.pawGfx = (function () {
     lost: false,
     bundles: [],   // index -> promise of {file: svg}
     fetched: [],   // bundle indexes fetched, in order
+    firstAsked: [],  // the pictures asked for before the first complete frame
   };
 
   function makeGl() {
@@ -108,6 +109,7 @@ Module.pawGfx = (function () {
       gfx.lost = false;
       for (var i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
       gfx.latest = {};
+      gfx.dropAhead();
       shownCount = -1;
       makeGl();
       if (paw().running) { Module._pawweb_context_restored(); paw().wake(); }
@@ -314,6 +316,7 @@ Module.pawGfx = (function () {
       timing.firstCompleteFrame = now;
       gfx.firstScreenBundles = gfx.fetched.slice();
       firstScreenShown();
+      setTimeout(gfx.dropAhead, 5000);
       if (Module.pawLoad) Module.pawLoad.shown();
     }
   };
@@ -362,7 +365,9 @@ Module.pawGfx = (function () {
   gfx.bundle = function (i) {
     if (!gfx.bundles[i]) {
       gfx.fetched.push(i);
-      gfx.bundles[i] = Module.pawLoad.fetchText('art-' + i + '.json', i === 0).then(JSON.parse);
+      // The first screen's pictures came with the page (index.html).
+      var first = i === 0 && window.pawFirst && pawFirst.art;
+      gfx.bundles[i] = first ? Promise.resolve(first) : Module.pawLoad.fetchText('art-' + i + '.json', i === 0).then(JSON.parse);
       gfx.bundles[i].catch(function (e) {
         gfx.bundles[i] = null;  // asked again by the next picture that needs it
         Module.pawLoad.failed('The game\'s pictures did not arrive (' + e.message + ').');
@@ -390,6 +395,11 @@ Module.pawGfx = (function () {
   // the desktop's windowed SVG shows it.
   var images = {};
   function image(file, svg) {
+    // Parsed by the page already.
+    if (!images[file] && window.pawFirst && pawFirst.art[file] === svg) {
+      images[file] = pawFirst.image(file);
+      images[file].catch(function () { delete images[file]; });
+    }
     if (!images[file]) {
       images[file] = new Promise(function (resolve, reject) {
         var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
@@ -800,7 +810,8 @@ Module.pawGfx = (function () {
   // While the game itself still downloads, the first screen's pictures are
   // fetched and parsed, so rasterising can start as soon as it asks; one at
   // a time, so the game's start is not held behind them. What the last
-  // visit kept is read meanwhile, and its SVGs are left alone.
+  // visit kept is read meanwhile, and its SVGs are left alone. On a first
+  // visit the page rasterises them too, once the canvas has its size.
   gfx.warm = function () {
     keptRead = window.indexedDB ? readKept().catch(function () { /* nothing kept */ }) : Promise.resolve();
     Promise.all([gfx.bundle(0), keptRead]).then(function (got) {
@@ -815,6 +826,7 @@ Module.pawGfx = (function () {
       if (packed && !paw().timing.firstCompleteFrame) afterFirstScreen = next;
       else next();
     }, function () { /* said when drawn */ });
+    if (window.pawFirst) pawFirst.ready.then(function () { makeAhead(pawFirst); });
   };
 
   // Earlier builds kept big rasters in this database, under other keys.
@@ -824,14 +836,36 @@ Module.pawGfx = (function () {
 
   // A picture (a window of it when cw > 0) at w x h pixels; drawn once its
   // bundle is here and it has been rasterised.
-  gfx.spriteTexture = function (file, bundle, cx, cy, cw, ch, opaque, w, h) {
+  gfx.spriteTexture = function (file, bundle, cx, cy, cw, ch, opaque, w, h, need, ratio) {
     var pic = file + (cw > 0 ? '#' + cx + ',' + cy + ',' + cw + ',' + ch : '');
+    var crop = cw > 0 ? [cx, cy, cw, ch] : null;
+    var made = ahead[pic + '@' + w + 'x' + h];
+    if (!paw().timing.firstCompleteFrame) {
+      var box = frameHeight(gfx.canvas.width, gfx.canvas.height);
+      gfx.firstAsked.push({ file: file, bundle: bundle, crop: crop, share: box ? need / box : 0, ratio: ratio, w: w, h: h,
+        entry: window.pawFirst ? entry(pawFirst.art, file, crop) : null, ahead: !!made });
+    }
+    gfx.pictures++;
+    if (made) {
+      delete ahead[pic + '@' + w + 'x' + h];
+      made.opaque = opaque;
+      gfx.aheadUsed++;
+      made.asked = true;
+      keepAhead(made);
+      return newHandle(made);
+    }
     var t = { tex: null, w: w, h: h, opaque: opaque, ready: false, failed: false, pic: pic };
     var handle = newHandle(t);
     gfx.loading++;
-    gfx.pictures++;
     Module.pawLoad.progress();
-    var crop = cw > 0 ? [cx, cy, cw, ch] : null;
+    make(t, file, bundle, crop);
+    return handle;
+  };
+
+  // Rasterises the picture file (a window of it: crop) into t, once its
+  // bundle is here.
+  function make(t, file, bundle, crop) {
+    var pic = t.pic, w = t.w, h = t.h;
     function from(art) {
       if (t.freed) { gfx.loading--; return; }
       var k = entry(art, file, crop);
@@ -864,7 +898,86 @@ Module.pawGfx = (function () {
       else gfx.loading--;
     }
     gfx.bundle(bundle).then(from, lost);
-    return handle;
+  }
+
+  // ---------------------------------------------------------- made ahead
+  // The page brings the first screen's pictures and a table of the height
+  // each is drawn at on the first frame, as a share of the 9:16 frame's
+  // height (index.html, from platform/web/first_sizes.json). While the game
+  // still downloads, each is rasterised at the very size the game will ask
+  // for, worked out from the canvas as the game's own code rounds it; when
+  // it asks, the texture is handed over. A size not foreseen is made when
+  // asked, as any other.
+  var ahead = {};  // 'picture@WxH' -> texture, until the game asks for it
+  gfx.aheadMade = 0;
+  gfx.aheadUsed = 0;
+
+  // The 9:16 frame's height in an output of ow x oh pixels (render::letterbox).
+  function frameHeight(ow, oh) {
+    if (ow <= 0 || oh <= 0) return 0;
+    return ow * 16 >= oh * 9 ? oh : Math.min(oh, Math.floor((ow * 16 + 4) / 9));
+  }
+  gfx.foresee = function (e, outW, outH) { return pawFirst.foresee(e, outW, outH); };
+  // Only what the page made: on the offline copy's visits the pictures are
+  // made as the game asks (reading the kept PNGs earlier held up the save's
+  // own reads, and so the game's start).
+  function makeAhead(first) {
+    if (!first || !gfx.gl || gfx.lost || paw().running) return;
+    if (first.useGl) first.useGl(gfx.gl);
+    for (var i = 0; i < first.sizes.length; i++) {
+      var e = first.sizes[i];
+      var s = gfx.foresee(e, gfx.canvas.width, gfx.canvas.height);
+      var key = s.pic + '@' + s.w + 'x' + s.h;
+      if (ahead[key] || !first.made[key]) continue;
+      var t = { tex: null, w: s.w, h: s.h, opaque: false, ready: false, failed: false, pic: s.pic };
+      ahead[key] = t;
+      gfx.loading++;
+      gfx.aheadMade++;
+      adopt(t, first.made[key], e);
+    }
+    Module.pawLoad.progress();
+  }
+  // A picture the page rasterised already, into a texture of this context;
+  // a big one is kept as PNG for the next visit, as when made here.
+  function adopt(t, m, e) {
+    m.done.then(function (made) {
+      if (t.freed || !made || gfx.lost) {
+        if (made && !gfx.lost) gfx.gl.deleteTexture(made.tex);
+        if (t.freed) gfx.loading--;
+        else make(t, e.file, e.bundle, e.crop);
+        return;
+      }
+      t.tex = made.tex;
+      t.entry = e.entry;
+      t.keepCanvas = made.canvas;
+      made.canvas = null;
+      finish(t);
+      keepAhead(t);
+    }, function () { make(t, e.file, e.bundle, e.crop); });
+  }
+
+  // A picture made ahead that the game took is one of the first screen's:
+  // kept as PNG for the next visit like those made here.
+  function keepAhead(t) {
+    if (!t.asked || !t.keepCanvas) return;
+    var c = t.keepCanvas;
+    t.keepCanvas = null;
+    if (!window.createImageBitmap || !window.indexedDB) return;
+    var keep = { key: t.pic + '@' + t.w + 'x' + t.h, h: hash(pawFirst.art[t.entry]), k: t.entry };
+    firstPics[t.pic] = true;
+    if (firstKeys.indexOf(keep.key) < 0) firstKeys.push(keep.key);
+    keepRaster(keep, c);
+  }
+
+  // What the first screen did not ask for goes, a while after it is up.
+  gfx.dropAhead = function () {
+    for (var k in ahead) {
+      var t = ahead[k];
+      if (t.tex && !gfx.lost) gfx.gl.deleteTexture(t.tex);
+      t.freed = true;
+      if (t.pic && gfx.latest[t.pic] === t) delete gfx.latest[t.pic];
+    }
+    ahead = {};
   };
 
   // Labels: white glyphs over a grey outline, tinted when drawn, wrapped at

@@ -18,8 +18,8 @@ mergeInto(LibraryManager.library, {
   },
   pw_draw_quads: function (ptr, count) { Module.paw.gfx.quads(HEAPF32, ptr >> 2, count); },
   pw_end_frame: function () { Module.paw.gfx.end(); },
-  pw_sprite_texture: function (file, bundle, cx, cy, cw, ch, opaque, w, h) {
-    return Module.paw.gfx.spriteTexture(UTF8ToString(file), bundle, cx, cy, cw, ch, opaque !== 0, w, h);
+  pw_sprite_texture: function (file, bundle, cx, cy, cw, ch, opaque, w, h, need, ratio) {
+    return Module.paw.gfx.spriteTexture(UTF8ToString(file), bundle, cx, cy, cw, ch, opaque !== 0, w, h, need, ratio);
   },
   pw_text_texture: function (text, len, px, outline, grey, wrap, align, wPtr, hPtr) {
     var t = Module.paw.gfx.textTexture(UTF8ToString(text, len), px, outline, grey, wrap, align);

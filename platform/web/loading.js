@@ -23,8 +23,19 @@ Module.pawLoad = (function () {
   try { fresh = sessionStorage.getItem('pawchain-retry') === '1'; } catch (e) { /* no storage */ }
   function get(url) { return fresh ? fetch(url, { cache: 'reload' }) : fetch(url); }
 
+  // The bar and its text change at most every BAR_MS: news comes with each
+  // piece of the download and each picture, and every change of the page
+  // costs the main thread a frame of style, layout and paint, which the
+  // pictures need.
+  var BAR_MS = 150;
+  var barDue = 0;
   load.progress = function () {
     load.lastNews = performance.now();
+    if (load.shownAt || load.failedWith || barDue) return;
+    barDue = setTimeout(showProgress, BAR_MS);
+  };
+  function showProgress() {
+    barDue = 0;
     if (load.shownAt || load.failedWith) return;
     var gfx = Module.pawGfx;
     var total = window.pawFirstBytes || 1;
@@ -49,7 +60,7 @@ Module.pawLoad = (function () {
       text.textContent = bytes < 1 ? 'Loading… ' + Math.round(load.bytes / 1024) + ' of ' + Math.round(total / 1024) + ' KB'
         : asked ? 'Drawing the pictures… ' + gfx.rasterised + ' of ' + asked : 'Starting…';
     }
-  };
+  }
 
   // Shows the failure instead of the loading screen; retry reloads the page.
   load.fail = function (text, retry) {

@@ -4,7 +4,7 @@
   pack_art.py ART_DIR FIRST_LIST SITE_DIR OUT_CPP
 
 Writes SITE_DIR/art-0.json (the pictures of the map's first screen, listed
-one file a line in FIRST_LIST: fetched with the game) and SITE_DIR/art-1.json
+one file a line in FIRST_LIST: put inside index.html by site.cmake) and SITE_DIR/art-1.json
 (every other picture: fetched while the map is shown), each a JSON object
 from file name to SVG text, and OUT_CPP: every picture's size, its bundle,
 and whether it is opaque, so the page never reads pixels back to find out.
@@ -156,7 +156,9 @@ def main():
         rows.append(f'  {{"{n}", {float(w)!r}f, {float(h)!r}f, {b}, {"true" if is_opaque(root, w, h) else "false"}}},')
     os.makedirs(site, exist_ok=True)
     for i, b in enumerate(bundles):
-        data = json.dumps(b, separators=(',', ':'), ensure_ascii=False)
+        # "<\/" for "</": the same JSON, and the first bundle can stand inside
+        # index.html's <script> element.
+        data = json.dumps(b, separators=(',', ':'), ensure_ascii=False).replace('</', '<\\/')
         path = os.path.join(site, f'art-{i}.json')
         old = open(path, encoding='utf-8').read() if os.path.exists(path) else None
         if old != data:

@@ -30,7 +30,7 @@ void pw_begin_frame(int outW, int outH, int boxX, int boxY, int boxW, int boxH, 
 void pw_draw_quads(const float* quads, int count);
 void pw_end_frame();
 int pw_sprite_texture(const char* file, int bundle, float cropX, float cropY, float cropW, float cropH, int opaque,
-                      int width, int height);
+                      int width, int height, float need, float ratio);
 int pw_text_texture(const char* text, int textLen, int px, int outline, int outlineGrey, int wrapPx, int align, int* w,
                     int* h);
 void pw_free_texture(int handle);
@@ -174,8 +174,11 @@ void WebBackend::Impl::addSprite(const render::DrawItem& it, bool draw) {
     // A window reaching past the picture's edge has transparent pixels there.
     bool opaque = a->opaque && (!window || (s.cropX >= 0 && s.cropY >= 0 && s.cropX + s.cropW <= a->w &&
                                             s.cropY + s.cropH <= a->h));
+    // The height asked for before rounding, and the proportions: the page
+    // foresees the first screen's sizes from them (drawing.js).
+    float need = std::max(d.rasterH, ratio > 0 ? d.rasterW / ratio : d.rasterH);
     int h = pw_sprite_texture(a->file, a->bundle, window ? s.cropX : 0, window ? s.cropY : 0, window ? s.cropW : 0,
-                              window ? s.cropH : 0, opaque ? 1 : 0, bw, bh);
+                              window ? s.cropH : 0, opaque ? 1 : 0, bw, bh, need, ratio);
     if (h <= 0) return;
     t = sprites.put(k, h, bw, bh, false, frame);
   }

@@ -570,7 +570,7 @@ describe('loading', { concurrency: 1 }, () => {
     return dir;
   }
 
-  for (const [file, keep] of [['pawchain.wasm', 0.5], ['pawchain.js', 0.6], ['pawchain.js', 'whole statements'], ['art-0.json', 0.5]]) {
+  for (const [file, keep] of [['pawchain.wasm', 0.5], ['pawchain.js', 0.6], ['pawchain.js', 'whole statements'], ['index.html', 0.5]]) {
     it(`says so, with a button to try again, when ${file} arrives cut short (${keep})`, async () => {
       const dir = brokenSite(file, keep);
       const broken = await start(dir);
@@ -831,6 +831,30 @@ function bareRows(file, rows) {
     return colours.length === 1 && bare.has(colours[0]);
   });
 }
+
+describe('first visit', { concurrency: 1 }, () => {
+  // The page rasterises the first screen's pictures before the game runs,
+  // at sizes foreseen from platform/web/first_sizes.json and the canvas; a
+  // size that drifts from what the game asks for is made twice, after the
+  // game starts. Two phones: whole and fractional device pixels.
+  for (const viewport of [g.PHONE, { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true }]) {
+    it(`foresees every picture of the first screen at its size on a ${viewport.width}x${viewport.height} phone`, async () => {
+      // A fresh browser: a page the offline copy serves leaves its pictures to the game.
+      const browser = await launch();
+      try {
+        const page = await g.open(browser, `${server.url}?seed=3&nosw`, viewport);
+        const r = await page.evaluate(() => ({ asked: Module.pawGfx.firstAsked, made: Object.keys(pawFirst.made).length }));
+        const missed = r.asked.filter((a) => !a.ahead).map((a) => `${a.file}${a.crop ? '#' + a.crop : ''} ${a.w}x${a.h}`);
+        assert.deepEqual(missed, [], 'asked for at a size not made ahead (node tools/web/first_sizes.js Bweb/site writes the table anew)');
+        assert.ok(r.asked.length >= 20 && r.made >= 20, JSON.stringify(r));
+        assert.equal((await page.evaluate(() => pawchain.stats())).incompleteFrames, 0);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
+});
 
 describe('every screen shape', { concurrency: 1 }, () => {
   let browser;
