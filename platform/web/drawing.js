@@ -599,7 +599,10 @@ Module.pawGfx = (function () {
         if (m && typeof m.visit === 'number' && m.used && m.bytes) meta = m;
         if (!Array.isArray(meta.first)) meta.first = [];
         meta.visit++;
-        if (!window.createImageBitmap || !pack || !Array.isArray(pack.blobs) || !Array.isArray(pack.index)) return;
+        if (!window.createImageBitmap || !pack || !Array.isArray(pack.blobs) || !Array.isArray(pack.index)) {
+          firstKept(false);
+          return;
+        }
         packed = pack.index;
         var at = 0, batch = [], bands = 0;
         pack.index.forEach(function (p, i) {
@@ -619,6 +622,14 @@ Module.pawGfx = (function () {
         });
       });
     });
+  }
+  // Whether the first screen is kept, for the page (index.html), which then
+  // leaves its pictures to be read here instead of making them itself.
+  function firstKept(yes) {
+    try {
+      if (yes) localStorage.setItem('pawchain-first-kept', '1');
+      else localStorage.removeItem('pawchain-first-kept');
+    } catch (e) { /* no storage: the page makes them */ }
   }
   // The first screen's pictures, all in one record ("first" in "meta": one
   // read instead of one a picture), written again only when they changed.
@@ -643,7 +654,10 @@ Module.pawGfx = (function () {
         var w = db.transaction('meta', 'readwrite');
         w.objectStore('meta').put({ index: index, blobs: blobs }, 'first');
         packed = index;
-        return new Promise(function (resolve) { w.oncomplete = w.onabort = function () { resolve(); }; });
+        return new Promise(function (resolve) {
+          w.oncomplete = function () { firstKept(true); resolve(); };
+          w.onabort = function () { resolve(); };
+        });
       } catch (e) { /* full: skip */ }
     });
   }
