@@ -519,13 +519,19 @@ describe('drawing only what changed', () => {
       await g.settled(page);
       const frames = () => page.evaluate(() => pawchain.stats().frames);
       const picture = () => page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
-      const before = await page.evaluate(() => pawchain.stats().partFrames);
+      const before = await page.evaluate(() => pawchain.stats());
       for (let i = 0; i < 5; i++) {
         const f = await frames();
         await g.script(page, 'tick 4');
         await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
       }
-      assert.ok((await page.evaluate(() => pawchain.stats().partFrames)) > before, 'frames were drawn in part');
+      const after = await page.evaluate(() => pawchain.stats());
+      assert.ok(after.partFrames > before.partFrames, 'frames were drawn in part');
+      // The clouds and the pulsing button are far apart: a frame redraws
+      // each in a rectangle of its own, and the picture built up from those
+      // is the one compared below.
+      assert.ok(after.partRects - before.partRects > after.partFrames - before.partFrames,
+        `${after.partRects - before.partRects} rectangles in ${after.partFrames - before.partFrames} frames`);
       // A picture at a new size (the pulsing button) stands in at its old
       // size until its raster is made; once made, the frame drawn in part
       // must show it exactly as a whole frame does.
