@@ -87,9 +87,15 @@ describe('phone', { concurrency: 1 }, () => {
       await g.sleep(1000);
       return (await frames()) === a;
     }, 'the map to stop drawing', 20000);
-    const a = await frames();
-    await g.sleep(1500);
-    assert.equal(await frames(), a, 'nothing drawn while it rests');
+    const rest = await page.evaluate(() => pawchain.stats());
+    const a = rest.frames;
+    await g.sleep(2000);
+    const rested = await page.evaluate(() => pawchain.stats());
+    assert.equal(rested.frames, a, 'nothing drawn while it rests');
+    // Its ticks run from a timer alone: an animation frame would wake the
+    // browser's compositor and GPU process too.
+    assert.equal(rested.steps, rest.steps, 'no animation frame while it rests');
+    assert.ok(rested.timerSteps > rest.timerSteps, 'the timer runs the ticks');
     // A touch that opens nothing (a tiny scroll of the map) wakes it.
     await page.touchscreen.touchStart(195, 500);
     await page.touchscreen.touchMove(195, 497);
