@@ -225,7 +225,8 @@ Module.pawGfx = (function () {
         if (grow < best) { best = grow; ba = p; bb = q; }
       }
     }
-    // The join may meet others: the next change (or the check below) joins those.
+    // The join may now overlap another: the next change joins them; until
+    // then their overlap is only drawn twice, the same both times.
     return join(ba * 4, bb * 4, n);
   }
   // The rectangles to redraw, in `rects`: how many (0 when nothing changed
