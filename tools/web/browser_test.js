@@ -554,6 +554,45 @@ describe('drawing only what changed', () => {
       await browser.close();
     }
   });
+  it('draws more separate changes than it keeps rectangles for to the pixels of a whole frame', async () => {
+    // The page's drawing alone, on a canvas of its own: twelve labels far
+    // apart, each moved a little, are twelve changes for six rectangles.
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setContent('<canvas id="c" width="600" height="600"></canvas>');
+      await page.addScriptTag({ content: 'var Module = { paw: { timing: { firstCompleteFrame: 1 }, invalidate() {} },' +
+        ' pawLoad: { progress() {}, failedWith: null } };\n' + fs.readFileSync(path.join(root, 'platform/web/drawing.js'), 'utf8') });
+      const r = await page.evaluate(async () => {
+        const gfx = Module.pawGfx;
+        gfx.init(document.getElementById('c'));
+        const labels = [];
+        for (let i = 0; i < 12; i++) labels.push(gfx.textTexture('W' + i, 40, 3, 60, 0, 0));
+        while (!labels.every((l) => gfx.textures[l.handle].ready)) await new Promise((ok) => setTimeout(ok, 10));
+        const quads = new Float32Array(12 * 13);
+        const frame = (shift) => {
+          labels.forEach((l, i) => {
+            const x = 20 + (i % 4) * 145 + shift * (1 + i % 3), y = 20 + Math.floor(i / 4) * 190 + shift;
+            quads.set([l.handle, x, y, x + l.w, y, x + l.w, y + l.h, x, y + l.h, 1, 0.9, 0.5, 1], i * 13);
+          });
+          gfx.begin(600, 600, 0, 0, 600, 600, 0x101010, 0x336699);
+          gfx.quads(quads, 0, 12);
+          gfx.end();
+        };
+        frame(0);
+        frame(3);
+        const part = document.getElementById('c').toDataURL('image/png');
+        const drawn = { frames: gfx.damaged, rects: gfx.damageRects };
+        gfx.redrawAll();
+        frame(3);
+        return { drawn, same: part === document.getElementById('c').toDataURL('image/png') };
+      });
+      assert.deepEqual(r.drawn, { frames: 1, rects: 6 });
+      assert.ok(r.same, 'the frame drawn in six rectangles equals the whole frame');
+    } finally {
+      await browser.close();
+    }
+  });
 });
 
 describe('loading', { concurrency: 1 }, () => {
