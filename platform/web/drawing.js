@@ -160,48 +160,105 @@ Module.pawGfx = (function () {
 
   // Damage: the last shown frame's quads (texture identity, corners, tint)
   // are kept; a frame whose quads differ from them only in place (clouds
-  // drifting, a button's pulse) is redrawn only inside the rectangle that
-  // covers what changed, over the retained picture of the last frame.
+  // drifting, a button's pulse) is redrawn only inside the rectangles that
+  // cover what changed, over the retained picture of the last frame. Each
+  // change has its own rectangle (rectangles that meet are joined): one box
+  // around a cloud and a pulsing button far below it would be half the
+  // canvas, with every picture under it drawn again.
   var shown = new Float32Array(MAX_QUADS * 13), shownCount = -1;
   var now = new Float32Array(MAX_QUADS * 13);
-  var damage = [0, 0, 0, 0];
+  var MAX_RECTS = 6;
+  var rects = new Float64Array((MAX_RECTS + 1) * 4);  // x0, y0, x1, y1 each, from the top left
   var FULL_SHARE = 0.5;  // damage above this share of the canvas: redraw it all
   gfx.damaged = 0;       // frames drawn in part
+  gfx.damageRects = 0;   // rectangles those frames were drawn in
   // The next frame is drawn whole (the tests compare the two ways).
   gfx.redrawAll = function () {
     shownCount = -1;
     paw().invalidate();
   };
-  function extend(d, a, at) {
+  // Grows the box b (x0, y0, x1, y1) over the corners of quad `at` of a.
+  function extend(b, a, at) {
     for (var k = 0; k < 4; k++) {
       var x = a[at + 1 + k * 2], y = a[at + 2 + k * 2];
-      if (x < d[0]) d[0] = x;
-      if (y < d[1]) d[1] = y;
-      if (x > d[2]) d[2] = x;
-      if (y > d[3]) d[3] = y;
+      if (x < b[0]) b[0] = x;
+      if (y < b[1]) b[1] = y;
+      if (x > b[2]) b[2] = x;
+      if (y > b[3]) b[3] = y;
     }
   }
-  // The rectangle to redraw, in whole pixels; the whole canvas when the
-  // frames cannot be compared.
+  var box = [0, 0, 0, 0];
+  function area(i) { return (rects[i + 2] - rects[i]) * (rects[i + 3] - rects[i + 1]); }
+  function meet(i, j) {
+    return rects[i] <= rects[j + 2] && rects[j] <= rects[i + 2] && rects[i + 1] <= rects[j + 3] && rects[j + 1] <= rects[i + 3];
+  }
+  // Rectangle j into rectangle i; the last one moves into j's place.
+  function join(i, j, n) {
+    rects[i] = Math.min(rects[i], rects[j]); rects[i + 1] = Math.min(rects[i + 1], rects[j + 1]);
+    rects[i + 2] = Math.max(rects[i + 2], rects[j + 2]); rects[i + 3] = Math.max(rects[i + 3], rects[j + 3]);
+    var last = (n - 1) * 4;
+    for (var k = 0; k < 4; k++) rects[j + k] = rects[last + k];
+    return n - 1;
+  }
+  // Adds the box of a changed quad (in whole pixels, with the reach of
+  // linear filtering) and joins what it meets; past MAX_RECTS the two
+  // rectangles whose join grows the least become one.
+  function addRect(n, W, H) {
+    var i = n * 4;
+    rects[i] = Math.max(0, Math.floor(box[0]) - 2); rects[i + 1] = Math.max(0, Math.floor(box[1]) - 2);
+    rects[i + 2] = Math.min(W, Math.ceil(box[2]) + 2); rects[i + 3] = Math.min(H, Math.ceil(box[3]) + 2);
+    if (rects[i + 2] <= rects[i] || rects[i + 3] <= rects[i + 1]) return n;  // off the canvas
+    n++;
+    for (var joined = true; joined;) {
+      joined = false;
+      for (var a = 0; a < n && !joined; a++) {
+        for (var b = a + 1; b < n; b++) {
+          if (meet(a * 4, b * 4)) { n = join(a * 4, b * 4, n); joined = true; break; }
+        }
+      }
+    }
+    if (n <= MAX_RECTS) return n;
+    var best = Infinity, ba = 0, bb = 1;
+    for (var p = 0; p < n; p++) {
+      for (var q = p + 1; q < n; q++) {
+        var grow = (Math.max(rects[p * 4 + 2], rects[q * 4 + 2]) - Math.min(rects[p * 4], rects[q * 4])) *
+          (Math.max(rects[p * 4 + 3], rects[q * 4 + 3]) - Math.min(rects[p * 4 + 1], rects[q * 4 + 1])) -
+          area(p * 4) - area(q * 4);
+        if (grow < best) { best = grow; ba = p; bb = q; }
+      }
+    }
+    // The join may now overlap another: the next change joins them; until
+    // then their overlap is only drawn twice, the same both times.
+    return join(ba * 4, bb * 4, n);
+  }
+  // The rectangles to redraw, in `rects`: how many (0 when nothing changed
+  // on screen); the whole canvas when the frames cannot be compared.
   function damaged(count, resized) {
     var W = frame.outW, H = frame.outH;
-    var d = damage;
-    d[0] = W; d[1] = H; d[2] = 0; d[3] = 0;
     var same = !resized && count === shownCount && frame.same;
+    var n = 0;
     for (var q = 0; same && q < count; q++) {
       var o = q * 13;
       for (var k = 0; k < 13; k++) {
-        if (now[o + k] !== shown[o + k]) { extend(d, now, o); extend(d, shown, o); break; }
+        if (now[o + k] !== shown[o + k]) {
+          box[0] = W; box[1] = H; box[2] = 0; box[3] = 0;
+          extend(box, now, o);
+          extend(box, shown, o);
+          n = addRect(n, W, H);
+          break;
+        }
       }
     }
     shown.set(now.subarray(0, count * 13));
     shownCount = count;
-    // Linear filtering reaches a pixel past a quad's edge.
-    d[0] = Math.max(0, Math.floor(d[0]) - 2); d[1] = Math.max(0, Math.floor(d[1]) - 2);
-    d[2] = Math.min(W, Math.ceil(d[2]) + 2); d[3] = Math.min(H, Math.ceil(d[3]) + 2);
-    if (!same || (d[2] - d[0]) * (d[3] - d[1]) > FULL_SHARE * W * H) { d[0] = 0; d[1] = 0; d[2] = W; d[3] = H; }
-    else gfx.damaged++;
-    return d;
+    var total = 0;
+    for (var i = 0; i < n; i++) total += area(i * 4);
+    if (!same || total > FULL_SHARE * W * H) {
+      rects[0] = 0; rects[1] = 0; rects[2] = W; rects[3] = H;
+      return 1;
+    }
+    if (n > 0) { gfx.damaged++; gfx.damageRects += n; }
+    return n;
   }
 
   // Until the first complete frame, a frame held for its pictures is tried
@@ -232,7 +289,6 @@ Module.pawGfx = (function () {
   var UV = [0, 0, 1, 0, 1, 1, 0, 1];
   var use = [];
   gfx.quads = function (heap, at, count) {
-    var gl = gfx.gl;
     if (gfx.lost) { frame.held = true; return; }
     var q, t;
     gfx.pending = 0;
@@ -256,15 +312,29 @@ Module.pawGfx = (function () {
       now[dst] = use[q] ? use[q].id : -1;
       for (var f = 1; f < 13; f++) now[dst + f] = heap[src + f];
     }
-    var d = damaged(count, resized);
-    if (d[2] <= d[0] || d[3] <= d[1]) return;  // nothing changed on screen
+    var n = damaged(count, resized);
+    for (var r = 0; r < n; r++) drawIn(heap, at, count, r * 4, n === 1 && rects[2] - rects[0] === frame.outW &&
+      rects[3] - rects[1] === frame.outH);
+  };
+
+  // Clears rectangle r of `rects` and draws every quad that reaches into it
+  // (all of them when whole), scissored to it.
+  var d = [0, 0, 0, 0];
+  function drawIn(heap, at, count, r, whole) {
+    var gl = gfx.gl;
+    d[0] = rects[r]; d[1] = rects[r + 1]; d[2] = rects[r + 2]; d[3] = rects[r + 3];
     clear(d);
     var v = gfx.vertices, n = 0;
     var runs = gfx.runs || (gfx.runs = []);
     var runCount = 0, lastTex = null, lastBlend = null;
-    for (q = 0; q < count; q++, at += 13) {
-      t = use[q];
+    for (var q = 0; q < count; q++, at += 13) {
+      var t = use[q];
       if (!t) continue;
+      if (!whole) {
+        box[0] = Infinity; box[1] = Infinity; box[2] = -Infinity; box[3] = -Infinity;
+        extend(box, heap, at);
+        if (box[2] < d[0] || box[0] > d[2] || box[3] < d[1] || box[1] > d[3]) continue;
+      }
       var a = heap[at + 12];
       var blend = !(t.opaque && a >= 1);
       if (t !== lastTex || blend !== lastBlend) {
@@ -290,8 +360,8 @@ Module.pawGfx = (function () {
     gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
     gl.bufferSubData(gl.ARRAY_BUFFER, 0, v.subarray(0, n * 4 * FLOATS_PER_VERTEX));
     var blendOn = null;
-    for (var r = 0; r < runCount; r++) {
-      var run = runs[r];
+    for (var i = 0; i < runCount; i++) {
+      var run = runs[i];
       if (run.blend !== blendOn) {
         if (run.blend) gl.enable(gl.BLEND); else gl.disable(gl.BLEND);
         blendOn = run.blend;
@@ -300,7 +370,7 @@ Module.pawGfx = (function () {
       gl.drawElements(gl.TRIANGLES, run.count * 6, gl.UNSIGNED_SHORT, run.first * 12);
       gfx.drawCalls++;
     }
-  };
+  }
 
   gfx.end = function () {
     if (frame.held) return;

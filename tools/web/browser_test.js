@@ -87,9 +87,15 @@ describe('phone', { concurrency: 1 }, () => {
       await g.sleep(1000);
       return (await frames()) === a;
     }, 'the map to stop drawing', 20000);
-    const a = await frames();
-    await g.sleep(1500);
-    assert.equal(await frames(), a, 'nothing drawn while it rests');
+    const rest = await page.evaluate(() => pawchain.stats());
+    const a = rest.frames;
+    await g.sleep(2000);
+    const rested = await page.evaluate(() => pawchain.stats());
+    assert.equal(rested.frames, a, 'nothing drawn while it rests');
+    // Its ticks run from a timer alone: an animation frame would wake the
+    // browser's compositor and GPU process too.
+    assert.equal(rested.steps, rest.steps, 'no animation frame while it rests');
+    assert.ok(rested.timerSteps > rest.timerSteps, 'the timer runs the ticks');
     // A touch that opens nothing (a tiny scroll of the map) wakes it.
     await page.touchscreen.touchStart(195, 500);
     await page.touchscreen.touchMove(195, 497);
@@ -519,13 +525,19 @@ describe('drawing only what changed', () => {
       await g.settled(page);
       const frames = () => page.evaluate(() => pawchain.stats().frames);
       const picture = () => page.evaluate(() => document.getElementById('game').toDataURL('image/png'));
-      const before = await page.evaluate(() => pawchain.stats().partFrames);
+      const before = await page.evaluate(() => pawchain.stats());
       for (let i = 0; i < 5; i++) {
         const f = await frames();
         await g.script(page, 'tick 4');
         await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
       }
-      assert.ok((await page.evaluate(() => pawchain.stats().partFrames)) > before, 'frames were drawn in part');
+      const after = await page.evaluate(() => pawchain.stats());
+      assert.ok(after.partFrames > before.partFrames, 'frames were drawn in part');
+      // The clouds and the pulsing button are far apart: a frame redraws
+      // each in a rectangle of its own, and the picture built up from those
+      // is the one compared below.
+      assert.ok(after.partRects - before.partRects > after.partFrames - before.partFrames,
+        `${after.partRects - before.partRects} rectangles in ${after.partFrames - before.partFrames} frames`);
       // A picture at a new size (the pulsing button) stands in at its old
       // size until its raster is made; once made, the frame drawn in part
       // must show it exactly as a whole frame does.
@@ -538,6 +550,45 @@ describe('drawing only what changed', () => {
       await page.evaluate(() => Module.pawGfx.redrawAll());
       await page.waitForFunction((n) => pawchain.stats().frames > n, { timeout: 5000 }, f);
       assert.ok(part === await picture(), 'the frame drawn in part equals the whole frame');
+    } finally {
+      await browser.close();
+    }
+  });
+  it('draws more separate changes than it keeps rectangles for to the pixels of a whole frame', async () => {
+    // The page's drawing alone, on a canvas of its own: twelve labels far
+    // apart, each moved a little, are twelve changes for six rectangles.
+    const browser = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setContent('<canvas id="c" width="600" height="600"></canvas>');
+      await page.addScriptTag({ content: 'var Module = { paw: { timing: { firstCompleteFrame: 1 }, invalidate() {} },' +
+        ' pawLoad: { progress() {}, failedWith: null } };\n' + fs.readFileSync(path.join(root, 'platform/web/drawing.js'), 'utf8') });
+      const r = await page.evaluate(async () => {
+        const gfx = Module.pawGfx;
+        gfx.init(document.getElementById('c'));
+        const labels = [];
+        for (let i = 0; i < 12; i++) labels.push(gfx.textTexture('W' + i, 40, 3, 60, 0, 0));
+        while (!labels.every((l) => gfx.textures[l.handle].ready)) await new Promise((ok) => setTimeout(ok, 10));
+        const quads = new Float32Array(12 * 13);
+        const frame = (shift) => {
+          labels.forEach((l, i) => {
+            const x = 20 + (i % 4) * 145 + shift * (1 + i % 3), y = 20 + Math.floor(i / 4) * 190 + shift;
+            quads.set([l.handle, x, y, x + l.w, y, x + l.w, y + l.h, x, y + l.h, 1, 0.9, 0.5, 1], i * 13);
+          });
+          gfx.begin(600, 600, 0, 0, 600, 600, 0x101010, 0x336699);
+          gfx.quads(quads, 0, 12);
+          gfx.end();
+        };
+        frame(0);
+        frame(3);
+        const part = document.getElementById('c').toDataURL('image/png');
+        const drawn = { frames: gfx.damaged, rects: gfx.damageRects };
+        gfx.redrawAll();
+        frame(3);
+        return { drawn, same: part === document.getElementById('c').toDataURL('image/png') };
+      });
+      assert.deepEqual(r.drawn, { frames: 1, rects: 6 });
+      assert.ok(r.same, 'the frame drawn in six rectangles equals the whole frame');
     } finally {
       await browser.close();
     }

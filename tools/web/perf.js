@@ -6,9 +6,10 @@
 //     complete frame, median and range of RUNS runs;
 //   - bytes per file before that frame and for the whole first visit;
 //   - the longest main-thread tasks;
-//   - browser CPU (the whole process tree) on the map left alone, on the
-//     map within 10 s of a touch, and on a quiet board, each against a
-//     still page with one full-size WebGL canvas in the same run;
+//   - browser CPU (the whole process tree) on the map left alone and on a
+//     quiet board, each against a still page with one full-size WebGL
+//     canvas, 60 s from the same age of each browser; and on the map
+//     within 10 s of a touch (20 s);
 //   - a drag on the board (frame intervals, our step times), unthrottled.
 //   --only-repeat: only the repeat visits (each after a first visit that
 //   filled the service worker and the kept pictures), with the moments of
@@ -135,26 +136,40 @@ async function cpuPercent(browser, seconds) {
   return +(100 * (treeTicks(pid) - a) / HZ / ((Date.now() - t) / 1000)).toFixed(2);
 }
 
+// The game's canvas: its size and its context's attributes.
 const STILL_PAGE = `<!doctype html><body style="margin:0"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
 <script>const c = document.getElementById('c'); c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
-const gl = c.getContext('webgl'); gl.clearColor(0.1, 0.3, 0.2, 1); gl.clear(gl.COLOR_BUFFER_BIT);</script>`;
+const gl = c.getContext('webgl', { alpha: false, antialias: false, depth: false, stencil: false, preserveDrawingBuffer: true,
+  powerPreference: 'low-power' });
+gl.clearColor(0.1, 0.3, 0.2, 1); gl.clear(gl.COLOR_BUFFER_BIT);</script>`;
+
+// The idle windows: every page (the still one too) is measured from the same
+// age of its browser, past Chromium's own work of its first half minute
+// (tasks it puts off 30 s after its start, V8 collecting a page's load-time
+// garbage): a still page measured in its browser's first seconds and a game
+// page measured later would compare two different browsers. 60 s, as a
+// still page is a few clock ticks in 20.
+const IDLE_AGE_SECONDS = 40;
+const IDLE_SECONDS = 60;
 
 async function idleCpu(url) {
   const out = {};
   // One fresh browser per case, so nothing of one case runs in another.
-  async function measure(name, prepare) {
+  async function measure(name, prepare, { age = 0, seconds = CPU_SECONDS } = {}) {
     const browser = await launch();
+    const born = Date.now();
     try {
       const page = await browser.newPage();
       await page.setViewport(g.PHONE);
       await prepare(page);
-      out[name] = await cpuPercent(browser, CPU_SECONDS);
+      await g.sleep(Math.max(0, age * 1000 - (Date.now() - born)));
+      out[name] = await cpuPercent(browser, seconds);
       if (page.measureAfter) await page.measureAfter(out);
     } finally {
       await browser.close();
     }
   }
-  await measure('stillPage', async (page) => { await page.setContent(STILL_PAGE); await g.sleep(2000); });
+  const idle = { age: IDLE_AGE_SECONDS, seconds: IDLE_SECONDS };
   // A drag that scrolls the map a little and back: a touch that opens nothing.
   const nudge = async (page) => {
     await page.touchscreen.touchStart(195, 500);
@@ -165,15 +180,27 @@ async function idleCpu(url) {
   // Every figure with music off, as the drag below; tools/web/music_cost.js
   // measures the music.
   const musicOff = (page) => g.script(page, 'set music 0\ntick 1');
-  await measure('mapAlone', async (page) => {
-    await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
-    await g.ready(page);
-    await musicOff(page);
-    await nudge(page);
-    await g.sleep(12000);  // past the 10 s after a touch
-    const f = await page.evaluate(() => pawchain.stats().frames);
-    page.measureAfter = async (o) => { o.mapAloneFrames = (await page.evaluate(() => pawchain.stats().frames)) - f; };
-  });
+  // The idle cases side by side (each a few clock ticks a second; their
+  // windows are the same seconds of the same machine).
+  await Promise.all([
+    measure('stillPage', async (page) => { await page.setContent(STILL_PAGE); await g.sleep(2000); }, idle),
+    measure('mapAlone', async (page) => {
+      await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
+      await g.ready(page);
+      await musicOff(page);
+      await nudge(page);
+      await g.sleep(12000);  // past the 10 s after a touch
+      const f = await page.evaluate(() => pawchain.stats().frames);
+      page.measureAfter = async (o) => { o.mapAloneFrames = (await page.evaluate(() => pawchain.stats().frames)) - f; };
+    }, idle),
+    measure('quietBoard', async (page) => {
+      await page.goto(`${url}?seed=5&nosw&scene=play333`, { waitUntil: 'load' });
+      await g.ready(page);
+      await g.script(page, 'set music 0\nset guidanceShown 1\nload play333\ntick 1');
+      await g.boardReady(page);
+      await g.sleep(15000);  // the idle hint has breathed and come to rest
+    }, idle),
+  ]);
   await measure('mapAnimating', async (page) => {
     await page.goto(`${url}?seed=5&nosw`, { waitUntil: 'load' });
     await g.ready(page);
@@ -183,13 +210,6 @@ async function idleCpu(url) {
     let on = true;
     (async () => { while (on) { await g.sleep(5000); if (on) await nudge(page).catch(() => {}); } })();
     page.measureAfter = async () => { on = false; };
-  });
-  await measure('quietBoard', async (page) => {
-    await page.goto(`${url}?seed=5&nosw&scene=play333`, { waitUntil: 'load' });
-    await g.ready(page);
-    await g.script(page, 'set music 0\nset guidanceShown 1\nload play333\ntick 1');
-    await g.boardReady(page);
-    await g.sleep(15000);  // the idle hint has breathed and come to rest
   });
   for (const k of ['mapAlone', 'mapAnimating', 'quietBoard']) out[k + 'OverStill'] = +(out[k] / Math.max(out.stillPage, 0.05)).toFixed(1);
   return out;
