@@ -635,7 +635,11 @@ describe('loading', { concurrency: 1 }, () => {
         assert.equal(await page.$eval('#retry', (b) => b.hidden), false);
         assert.equal(await page.$eval('#loading', (l) => l.hidden), true);
         await g.sleep(500);
-        assert.equal(await page.evaluate(() => window.pawchain ? pawchain.stats().frames : 0), 0, 'no frame behind the message');
+        // A script cut before its last part has no whole stats(): no game ran.
+        const frames = await page.evaluate(() => {
+          try { return window.pawchain ? pawchain.stats().frames : 0; } catch (e) { return 0; }
+        });
+        assert.equal(frames, 0, 'no frame behind the message');
         // Mended on the server, "Try again" starts the game.
         fs.copyFileSync(path.join(site, file), path.join(dir, file));
         await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#retry')]);
