@@ -113,14 +113,42 @@ class QuietStderr {
 #endif
 };
 
-template <class K>
-using TexCache = render::TextureCache<K, SDL_Texture*>;
-using CachedTex = render::TextureCache<uint64_t, SDL_Texture*>::Entry;
-using CachedText = render::TextureCache<std::string, SDL_Texture*>::Entry;
+// A texture and, in software, how far in from its edges its pixels are all
+// opaque: that core is copied without blending (a picture that fills its
+// box, like a board's backdrop, is opaque but for its soft outermost texels).
+struct Tex {
+  SDL_Texture* sdl = nullptr;
+  int core = -1;  // inset of the opaque core on every side; -1: none
+};
 
-void destroyTexture(SDL_Texture*& t) {
-  if (t) SDL_DestroyTexture(t);
-  t = nullptr;
+template <class K>
+using TexCache = render::TextureCache<K, Tex>;
+using CachedTex = render::TextureCache<uint64_t, Tex>::Entry;
+using CachedText = render::TextureCache<std::string, Tex>::Entry;
+
+void destroyTexture(Tex& t) {
+  if (t.sdl) SDL_DestroyTexture(t.sdl);
+  t = Tex{};
+}
+
+// The smallest inset k such that every pixel at least k in from each edge is
+// opaque (ARGB8888 pixels), or -1 when not even the middle is. Each pixel
+// belongs to the ring of its distance to the nearest edge; the core at k is
+// opaque when every ring from k inwards is.
+int opaqueInset(const void* pixels, int pitch, int w, int h) {
+  const int rings = (std::min(w, h) + 1) / 2;
+  if (rings <= 0) return -1;
+  int deepestClear = -1;  // the innermost ring with a pixel that is not opaque
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+    const int dy = std::min(y, h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0xff) continue;
+      const int d = std::min(dy, std::min(x, w - 1 - x));
+      deepestClear = std::max(deepestClear, d);
+    }
+  }
+  return deepestClear + 1 < rings ? deepestClear + 1 : -1;
 }
 
 struct Sound {
@@ -208,6 +236,8 @@ struct SdlBackend::Impl {
     render::Box bounds;
     bool inset = false;  // leave out the texture's outermost texels (a bleeding copy)
     SDL_Rect src{};
+    int core = -1;  // the texture's opaque core (Tex::core)
+    int texW = 0, texH = 0;
   };
   std::vector<DrawOp> ops;
   std::vector<render::Drawn> drawn;
@@ -271,7 +301,7 @@ struct SdlBackend::Impl {
   void issue(const DrawOp& op);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d);
-  SDL_Texture* upload(SDL_Surface* surf);
+  Tex upload(SDL_Surface* surf);
   CachedText* textTexture(const std::string& text, const render::TextRaster& tr);
   bool setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align);
   void openAudio();
@@ -837,9 +867,9 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   surf = shrinkIfFlat(surf);
   int tw = surf->w, th = surf->h;
   bool opaque = surfaceOpaque(surf);
-  SDL_Texture* t = upload(surf);
+  Tex t = upload(surf);
   SDL_FreeSurface(surf);
-  if (!t) {
+  if (!t.sdl) {
     std::fprintf(stderr, "pawchain: cannot upload picture %s: %s\n", s.name.c_str(), SDL_GetError());
     spriteBad[id] = 1;
     return nullptr;
@@ -851,8 +881,9 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
 // own layout, which SDL blits on its fast path) and streaming, so that its
 // pixels can be read back for exact-size copies without keeping a second
 // copy of them.
-SDL_Texture* SdlBackend::Impl::upload(SDL_Surface* surf) {
+Tex SdlBackend::Impl::upload(SDL_Surface* surf) {
   SDL_Texture* t = nullptr;
+  int core = -1;
   if (!software) {
     t = SDL_CreateTextureFromSurface(ren, surf);
   } else if ((t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h))) {
@@ -862,16 +893,17 @@ SDL_Texture* SdlBackend::Impl::upload(SDL_Surface* surf) {
     bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
     ok = ok && SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
                                  SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (ok) core = opaqueInset(pixels, pitch, surf->w, surf->h);
     if (pixels) SDL_UnlockTexture(t);
     if (!ok) {
       SDL_DestroyTexture(t);
       t = nullptr;
     }
   }
-  if (!t) return nullptr;
+  if (!t) return Tex{};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return t;
+  return Tex{t, core};
 }
 
 // The software renderer stretches a texture drawn at another size on every
@@ -907,16 +939,17 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   if (!t) return src;
   void *from = nullptr, *to = nullptr;
   int fromPitch = 0, toPitch = 0;
-  bool ok = SDL_LockTexture(src->tex, nullptr, &from, &fromPitch) == 0;
+  bool ok = SDL_LockTexture(src->tex.sdl, nullptr, &from, &fromPitch) == 0;
   ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
   SDL_Surface* a = ok ? SDL_CreateRGBSurfaceWithFormatFrom(from, src->w, src->h, 32, fromPitch, SDL_PIXELFORMAT_ARGB8888)
                       : nullptr;
   SDL_Surface* b = ok ? SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   ok = a && b && SDL_SoftStretchLinear(a, nullptr, b, nullptr) == 0;
+  const int core = ok ? opaqueInset(to, toPitch, w, h) : -1;
   if (a) SDL_FreeSurface(a);
   if (b) SDL_FreeSurface(b);
   if (to) SDL_UnlockTexture(t);
-  if (from) SDL_UnlockTexture(src->tex);
+  if (from) SDL_UnlockTexture(src->tex.sdl);
   if (!ok) {
     SDL_DestroyTexture(t);
     return src;
@@ -928,10 +961,16 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   // would only double the memory it takes, so it goes now (drawn at another
   // size later, it is rasterised again, from the disk cache for big ones).
   if (src->bytes >= kDropRasterBytes) sprites.erase(srcKey);
-  return sprites.put(k, t, w, h, opaque, frame);
+  return sprites.put(k, Tex{t, core}, w, h, opaque, frame);
 }
 
 namespace {
+SDL_Rect intersectRect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r{};
+  if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
+  return r;
+}
+
 // FNV-1a over the bytes of a value, for the hash of what an entry looks like.
 template <class T>
 void mix(uint64_t& h, const T& v) {
@@ -979,7 +1018,10 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   CachedTex* t = software ? exactTexture(*it.obj->sprite(), d) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
   DrawOp op{};
-  op.tex = t->tex;
+  op.tex = t->tex.sdl;
+  op.core = t->tex.core;
+  op.texW = t->w;
+  op.texH = t->h;
   op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
   op.turned = d.turned();
   op.angle = -d.rotation;  // SDL turns clockwise; our angles turn counter-clockwise
@@ -1028,6 +1070,31 @@ void SdlBackend::Impl::issue(const DrawOp& op) {
   SDL_SetTextureAlphaMod(op.tex, op.a);
   SDL_SetTextureBlendMode(op.tex, op.blend);
   const SDL_Rect* src = op.inset ? &op.src : nullptr;
+  // An untinted picture copied pixel for pixel with an opaque core: the core
+  // is copied without blending and only the ring round it blended. Blending
+  // an opaque pixel gives the pixel itself, so the frame is the same.
+  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
+  if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !op.turned && (op.r & op.g & op.b & op.a) == 255 &&
+      static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h) {
+    const SDL_Rect core = intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core});
+    if (core.w > 0 && core.h > 0) {
+      // Where SDL would put the whole copy: truncated to whole pixels.
+      const int x0 = static_cast<int>(op.dst.x) - from.x, y0 = static_cast<int>(op.dst.y) - from.y;
+      auto copy = [&](const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        const SDL_Rect to{x0 + r.x, y0 + r.y, r.w, r.h};
+        SDL_RenderCopy(ren, op.tex, &r, &to);
+      };
+      SDL_SetTextureBlendMode(op.tex, SDL_BLENDMODE_NONE);
+      copy(core);
+      SDL_SetTextureBlendMode(op.tex, SDL_BLENDMODE_BLEND);
+      copy(SDL_Rect{from.x, from.y, from.w, core.y - from.y});                                  // above
+      copy(SDL_Rect{from.x, core.y + core.h, from.w, from.y + from.h - core.y - core.h});       // below
+      copy(SDL_Rect{from.x, core.y, core.x - from.x, core.h});                                  // left
+      copy(SDL_Rect{core.x + core.w, core.y, from.x + from.w - core.x - core.w, core.h});       // right
+      return;
+    }
+  }
   if (!op.turned)
     SDL_RenderCopyF(ren, op.tex, src, &op.dst);
   else
@@ -1091,7 +1158,7 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return texts.put(key, t, tw, th, false, frame);
+  return texts.put(key, Tex{t, -1}, tw, th, false, frame);
 }
 
 void SdlBackend::Impl::prepareText(const DrawItem& it) {
@@ -1109,7 +1176,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   render::TextDraw& d = textDraw;
   if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
   DrawOp op{};
-  op.tex = t->tex;
+  op.tex = t->tex.sdl;
   op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
   op.turned = d.turned();
   op.pivot = true;
