@@ -56,6 +56,12 @@ constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = 8u << 20;
 constexpr size_t kTextEntries = 256;
 constexpr size_t kTextBytes = 2u << 20;
+// A picture drawn with the same tint in this many frames in a row gets a
+// copy with the tint worked in (software).
+constexpr int kTintAfterFrames = 3;
+// Tints numbered before all are forgotten (with their copies) and numbering
+// starts again: fades that rest now and then cannot pile them up.
+constexpr size_t kMaxTints = 64;
 // Rasters this big are freed once copied at their drawn size (software).
 constexpr size_t kDropRasterBytes = 256u << 10;
 
@@ -300,7 +306,20 @@ struct SdlBackend::Impl {
   void addOp(const DrawOp& op, uint64_t key, uint64_t look);
   void issue(const DrawOp& op);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
-  CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d);
+  CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
+  CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
+  // Tints drawn lately, for tinted copies (software): each tint's number,
+  // and the pictures drawn tinted in the last frame and this one, with how
+  // many frames in a row.
+  std::vector<uint32_t> tintList;
+  std::vector<uint64_t> tintedKeys;  // the copies' keys, to drop them with their numbers
+  void forgetTints();
+  struct Tinted {
+    SDL_Texture* tex;
+    uint32_t tint;
+    int frames;
+  };
+  std::vector<Tinted> tintedLast, tintedNow;
   Tex upload(SDL_Surface* surf);
   CachedText* textTexture(const std::string& text, const render::TextRaster& tr);
   bool setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align);
@@ -911,7 +930,8 @@ Tex SdlBackend::Impl::upload(SDL_Surface* surf) {
 // at w x h pixels is stretched once instead, the same way SDL would, and the
 // copy drawn unscaled from then on: the same pixels at a fraction of the
 // cost. Copies live in the picture cache under their own keys.
-CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteDraw& d) {
+CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey) {
+  pixelsKey = 0;
   // SDL cuts the destination to whole pixels by truncation.
   const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
   auto exactKey = [&](uint64_t rasterKey) {
@@ -926,10 +946,14 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   size_t id = static_cast<size_t>(s.id);
   if (fits && s.id >= 0 && id < svgRatio.size() && svgRatio[id] > 0) {
     int bh = render::spriteRasterHeight(s, d.rasterW, d.rasterH, svgRatio[id]);
-    if (CachedTex* c = sprites.find(exactKey(spriteKey(s.id, bh)), frame)) return c;
+    if (CachedTex* c = sprites.find(exactKey(spriteKey(s.id, bh)), frame)) {
+      pixelsKey = exactKey(spriteKey(s.id, bh));
+      return c;
+    }
   }
   uint64_t srcKey = 0;
   CachedTex* src = spriteTexture(s, d.rasterW, d.rasterH, srcKey);
+  if (src && fits) pixelsKey = exactKey(srcKey);  // the raster itself when it has the size
   if (!src || !fits || (w == src->w && h == src->h)) return src;
   const uint64_t k = exactKey(srcKey);
   if (CachedTex* c = sprites.find(k, frame)) return c;
@@ -1011,11 +1035,82 @@ void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   drawn.push_back(render::Drawn{key, look, op.bounds});
 }
 
+// SDL blends a tinted copy through its generic blitter, pixel by pixel with
+// every option tested: several times the cost of an untinted one. A picture
+// drawn with the same tint frame after frame (the tiles left out of a held
+// chain) gets a copy with the tint worked in, drawn untinted. A tint that
+// changes every frame (a fade) is not worth a copy and keeps SDL's way.
+// Returns the copy and makes `op` draw it, or null.
+CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op) {
+  const uint32_t tint = static_cast<uint32_t>(op.r) << 24 | static_cast<uint32_t>(op.g) << 16 |
+                        static_cast<uint32_t>(op.b) << 8 | op.a;
+  int frames = 1;
+  for (const Tinted& t : tintedLast)
+    if (t.tex == base.tex.sdl && t.tint == tint) frames = t.frames + 1;
+  tintedNow.push_back(Tinted{base.tex.sdl, tint, frames});
+  // The copy's key: the picture's with the tint's number in bits the
+  // picture's number leaves free (ids below 2^16).
+  if ((pixelsKey >> 55) & 0xff) return nullptr;
+  size_t n = 0;
+  while (n < tintList.size() && tintList[n] != tint) ++n;
+  const bool known = n < tintList.size();
+  if (!known && (frames < kTintAfterFrames || tintList.size() >= kMaxTints)) return nullptr;
+  const uint64_t k = pixelsKey | static_cast<uint64_t>(n + 1) << 55;
+  CachedTex* c = known ? sprites.find(k, frame) : nullptr;
+  if (!c && frames >= kTintAfterFrames) {
+    if (!known) tintList.push_back(tint);
+    if (std::find(tintedKeys.begin(), tintedKeys.end(), k) == tintedKeys.end()) tintedKeys.push_back(k);
+    SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, base.w, base.h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = SDL_LockTexture(base.tex.sdl, nullptr, &from, &fromPitch) == 0;
+    ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+    int core = -1;
+    if (ok) {
+      // As SDL modulates: each channel times the tint's, over 255, truncated.
+      const uint32_t mr = op.r, mg = op.g, mb = op.b, ma = op.a;
+      for (int y = 0; y < base.h; ++y) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) + y * fromPitch);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + y * toPitch);
+        for (int x = 0; x < base.w; ++x) {
+          const Uint32 p = in[x];
+          out[x] = ((p >> 24) * ma / 255) << 24 | ((p >> 16 & 0xff) * mr / 255) << 16 |
+                   ((p >> 8 & 0xff) * mg / 255) << 8 | (p & 0xff) * mb / 255;
+        }
+      }
+      core = opaqueInset(to, toPitch, base.w, base.h);
+    }
+    if (to) SDL_UnlockTexture(t);
+    if (from) SDL_UnlockTexture(base.tex.sdl);
+    if (!ok) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    c = sprites.put(k, Tex{t, core}, base.w, base.h, base.opaque && op.a == 255, frame);
+  }
+  if (!c) return nullptr;
+  op.tex = c->tex.sdl;
+  op.core = c->tex.core;
+  op.r = op.g = op.b = op.a = 255;
+  op.blend = c->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  return c;
+}
+
+// Between frames only: this frame's draws may hold the copies.
+void SdlBackend::Impl::forgetTints() {
+  for (uint64_t k : tintedKeys) sprites.erase(k);
+  tintedKeys.clear();
+  tintList.clear();
+}
+
 void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   render::SpriteDraw& d = spriteDraw;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
   uint64_t key = 0;
-  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
+  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d, key) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
   DrawOp op{};
   op.tex = t->tex.sdl;
@@ -1035,6 +1130,9 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   op.blend = render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
   op.bounds = opBounds(op.dst, op.turned, op.at);
+  if (software && key && (op.r & op.g & op.b & op.a) != 255) {
+    if (CachedTex* c = tintedTexture(*t, key, op)) t = c;
+  }
   uint64_t look = 1469598103934665603ULL;
   mix(look, it.obj->sprite()->id);
   mix(look, t->w);
@@ -1203,6 +1301,9 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
 
   ops.clear();
   drawn.clear();
+  tintedLast.swap(tintedNow);
+  tintedNow.clear();
+  if (tintList.size() >= kMaxTints) forgetTints();
   render::collectDrawList(e, items);
   for (const DrawItem& it : items) {
     if (it.sprite) prepareSprite(it);
@@ -1312,6 +1413,8 @@ void SdlBackend::present(Engine& e, bool force) {
     m.shownScene = e.sceneName();
     m.sprites.clear();
     m.texts.clear();
+    m.tintList.clear();
+    m.tintedKeys.clear();
   }
   if (!m.drawFrame(e, force)) return;
   if (m.checkDamage && !force) m.compareWithWhole(e);
