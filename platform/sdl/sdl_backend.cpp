@@ -54,6 +54,9 @@ using render::View;
 // changing (resizes, long animations).
 constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = 8u << 20;
+// At least this many windows' worth of pixels: the map's bands are taller
+// than the window, and a pulsing button is a copy for each size it takes.
+constexpr size_t kSpriteScreens = 3;
 constexpr size_t kTextEntries = 256;
 constexpr size_t kTextBytes = 2u << 20;
 // A picture drawn with the same tint in this many frames in a row gets a
@@ -257,6 +260,14 @@ struct SdlBackend::Impl {
   void compareWithWhole(Engine& e);
 
   TexCache<uint64_t> sprites{kSpriteEntries, kSpriteBytes, destroyTexture};
+  // A frame first only looks its textures up; if one is missing it is
+  // prepared again, making them: a texture made may push others out of the
+  // cache, and only those the frame does not draw may go. Made in draw
+  // order instead, a frame needing more than the budget pushed out the
+  // pictures it still had to draw and made them again, frame after frame.
+  bool lookupOnly = false;
+  bool missed = false;
+  size_t made = 0;  // textures made for pictures, ever (tests)
   std::vector<float> svgRatio;    // by sprite id; 0 = not known yet
   std::vector<uint8_t> spriteBad;  // by sprite id; warned once, never retried
 
@@ -848,6 +859,10 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   uint64_t& k = key;
   k = spriteKey(s.id, bh);
   if (CachedTex* c = sprites.find(k, frame)) return c;
+  if (lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
 
   std::string_view data = assetData(s.file);
   if (s.cropW > 0 && !data.empty()) {
@@ -893,6 +908,7 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
     spriteBad[id] = 1;
     return nullptr;
   }
+  ++made;
   return sprites.put(k, t, tw, th, opaque, frame);
 }
 
@@ -957,6 +973,10 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   if (!src || !fits || (w == src->w && h == src->h)) return src;
   const uint64_t k = exactKey(srcKey);
   if (CachedTex* c = sprites.find(k, frame)) return c;
+  if (lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
   // Stretched straight from the raster's pixels into the copy's: no scratch
   // surface, so a big picture costs two buffers at most, briefly.
   SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -985,6 +1005,7 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   // would only double the memory it takes, so it goes now (drawn at another
   // size later, it is rasterised again, from the disk cache for big ones).
   if (src->bytes >= kDropRasterBytes) sprites.erase(srcKey);
+  ++made;
   return sprites.put(k, Tex{t, core}, w, h, opaque, frame);
 }
 
@@ -1057,6 +1078,10 @@ CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, 
   if (!known && (frames < kTintAfterFrames || tintList.size() >= kMaxTints)) return nullptr;
   const uint64_t k = pixelsKey | static_cast<uint64_t>(n + 1) << 55;
   CachedTex* c = known ? sprites.find(k, frame) : nullptr;
+  if (!c && frames >= kTintAfterFrames && lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
   if (!c && frames >= kTintAfterFrames) {
     if (!known) tintList.push_back(tint);
     if (std::find(tintedKeys.begin(), tintedKeys.end(), k) == tintedKeys.end()) tintedKeys.push_back(k);
@@ -1089,6 +1114,7 @@ CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, 
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++made;
     c = sprites.put(k, Tex{t, core}, base.w, base.h, base.opaque && op.a == 255, frame);
   }
   if (!c) return nullptr;
@@ -1223,6 +1249,10 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
   int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", px, outline, wrapPx, static_cast<int>(tr.align));
   key.append(tail, static_cast<size_t>(n));
   if (CachedText* c = texts.find(key, frame)) return c;
+  if (lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
 
   bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
   auto draw = [&](TTF_Font* f, SDL_Color col, int wrap) -> SDL_Surface* {
@@ -1265,7 +1295,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!render::textRaster(*it.obj, view, tr)) return;
   CachedText* t = textTexture(it.obj->text(), tr);
   if (!t) {
-    if (!warnedText) {
+    if (!lookupOnly && !warnedText) {
       std::fprintf(stderr, "pawchain: cannot draw a label: %s\n", TTF_GetError());
       warnedText = true;
     }
@@ -1304,11 +1334,23 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   tintedLast.swap(tintedNow);
   tintedNow.clear();
   if (tintList.size() >= kMaxTints) forgetTints();
+  // Pictures are made at the window's pixels, so a big window needs more.
+  sprites.setMaxBytes(std::max(kSpriteBytes, kSpriteScreens * TexCache<uint64_t>::bytesOf(outW, outH)));
   render::collectDrawList(e, items);
-  for (const DrawItem& it : items) {
-    if (it.sprite) prepareSprite(it);
-    if (it.label) prepareText(it);
+  lookupOnly = true;
+  missed = false;
+  for (;;) {
+    for (const DrawItem& it : items) {
+      if (it.sprite) prepareSprite(it);
+      if (it.label) prepareText(it);
+    }
+    if (!lookupOnly || !missed) break;
+    lookupOnly = false;
+    ops.clear();
+    drawn.clear();
+    tintedNow.clear();
   }
+  lookupOnly = false;
   // The software renderer keeps its pixels between frames, so only what
   // changed is drawn again; other renderers redraw the whole frame.
   whole = whole || dirty || !software;
@@ -1481,6 +1523,8 @@ SdlBackend::AudioState SdlBackend::audioState() const {
 void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
+
+size_t SdlBackend::picturesMade() const { return impl_->made; }
 
 void SdlBackend::shutdown() {
   if (impl_) impl_->shutdown();
