@@ -251,6 +251,8 @@ struct SdlBackend::Impl {
   std::vector<DrawOp> ops;
   std::vector<render::Drawn> drawn;
   std::vector<render::Box> damageRects;
+  bool drewWhole = true;  // the last frame drawn was drawn whole
+  std::vector<SDL_Rect> presentRects;
   render::DamageTracker damage;
   // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
   // whole redraw, and differences reported on stderr (tests, benchmarks).
@@ -1360,6 +1362,7 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   lastAmbient = e.ambientVersion();
   dirty = false;
   if (!whole && damageRects.empty()) return false;
+  drewWhole = whole;
 
   SDL_Rect clip{box.x, box.y, box.w, box.h};
   if (whole) {
@@ -1460,6 +1463,15 @@ void SdlBackend::present(Engine& e, bool force) {
   }
   if (!m.drawFrame(e, force)) return;
   if (m.checkDamage && !force) m.compareWithWhole(e);
+  if (m.software && !m.drewWhole) {
+    // The software renderer draws into the window's own pixels; only the
+    // rectangles drawn again go to the screen (a present sends them all).
+    m.presentRects.clear();
+    for (const render::Box& r : m.damageRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    if (SDL_RenderFlush(m.ren) == 0 &&
+        SDL_UpdateWindowSurfaceRects(m.win, m.presentRects.data(), static_cast<int>(m.presentRects.size())) == 0)
+      return;
+  }
   SDL_RenderPresent(m.ren);
 }
 
