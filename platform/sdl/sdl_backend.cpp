@@ -247,6 +247,7 @@ struct SdlBackend::Impl {
     SDL_Rect src{};
     int core = -1;  // the texture's opaque core (Tex::core)
     int texW = 0, texH = 0;
+    render::Box cover{};  // pixels it paints over whatever is under them (software)
   };
   std::vector<DrawOp> ops;
   std::vector<render::Drawn> drawn;
@@ -317,6 +318,7 @@ struct SdlBackend::Impl {
   void prepareSprite(const DrawItem& it);
   void prepareText(const DrawItem& it);
   void addOp(const DrawOp& op, uint64_t key, uint64_t look);
+  static render::Box opaqueCover(const DrawOp& op);
   void issue(const DrawOp& op);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
@@ -1012,6 +1014,11 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
 }
 
 namespace {
+bool contains(const render::Box& outer, const render::Box& in) {
+  return outer.w > 0 && outer.h > 0 && in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w &&
+         in.y + in.h <= outer.y + outer.h;
+}
+
 SDL_Rect intersectRect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect r{};
   if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
@@ -1042,6 +1049,21 @@ render::Box opBounds(const SDL_FRect& d, bool turned, SDL_FPoint at) {
 }
 }  // namespace
 
+// The pixels an untinted, unturned copy at its own size paints opaque: all of
+// it without blending, or its opaque core (as issue() draws it).
+render::Box SdlBackend::Impl::opaqueCover(const DrawOp& op) {
+  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
+  if (op.turned || from.w <= 0 || static_cast<int>(op.dst.w) != from.w || static_cast<int>(op.dst.h) != from.h)
+    return render::Box{};
+  SDL_Rect c{};
+  if (op.blend == SDL_BLENDMODE_NONE) c = from;
+  else if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && (op.r & op.g & op.b & op.a) == 255)
+    c = intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core});
+  else
+    return render::Box{};
+  return render::Box{static_cast<int>(op.dst.x) - from.x + c.x, static_cast<int>(op.dst.y) - from.y + c.y, c.w, c.h};
+}
+
 void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.tex);
   mix(look, op.dst);
@@ -1055,6 +1077,7 @@ void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.at);
   mix(look, static_cast<int>(op.inset));
   ops.push_back(op);
+  if (software) ops.back().cover = opaqueCover(op);
   drawn.push_back(render::Drawn{key, look, op.bounds});
 }
 
@@ -1375,12 +1398,20 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   for (const render::Box& r : damageRects) {
     clip = SDL_Rect{r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(ren, &clip);
-    // Opaque: a plain fill (with blending on, software renderers blend every pixel).
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(ren, &clip);
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-    for (const DrawOp& op : ops)
-      if (render::intersects(op.bounds, r)) issue(op);
+    // What the last copy that paints all of the rectangle opaque (a board's
+    // backdrop) covers is never seen: drawing starts there, without the fill.
+    size_t first = ops.size();
+    while (first > 0 && !contains(ops[first - 1].cover, r)) --first;
+    if (first > 0) {
+      --first;
+    } else {
+      // Opaque: a plain fill (with blending on, software renderers blend every pixel).
+      SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(ren, &clip);
+      SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    }
+    for (size_t i = first; i < ops.size(); ++i)
+      if (render::intersects(ops[i].bounds, r)) issue(ops[i]);
   }
   SDL_RenderSetClipRect(ren, nullptr);
   return true;
