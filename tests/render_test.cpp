@@ -515,15 +515,21 @@ TEST(Damage, RepaintsOnlyWhatChanged) {
     std::vector<Drawn> next;
     std::vector<Box> mustCover;  // repainted
     std::vector<Box> mustSpare;  // left alone
+    bool none = false;           // nothing at all repainted
   };
   const Case cases[] = {
-      {"nothing changed", base, {}, {a, b, c}},
+      {"nothing changed", base, {}, {a, b, c}, true},
       {"one changed look", {item(1, 7, a), item(2, 8, b), item(3, 7, c)}, {b}, {a, c}},
       {"one moved", {item(1, 7, a), item(2, 7, moved), item(3, 7, c)}, {b, moved}, {a, c}},
       {"one removed", {item(1, 7, a), item(3, 7, c)}, {b}, {a, c}},
       {"one added between", {item(1, 7, a), item(9, 7, moved), item(2, 7, b), item(3, 7, c)}, {moved}, {a, b, c}},
-      {"two swapped places", {item(1, 7, a), item(3, 7, c), item(2, 7, b)}, {b, c}, {a}},
+      // Apart, the two show the same either way; one of them is repainted.
+      {"two swapped places", {item(1, 7, a), item(3, 7, c), item(2, 7, b)}, {}, {a}},
+      // The rest keep their order: only the one that moved is repainted.
+      {"the first drawn last", {item(2, 7, b), item(3, 7, c), item(1, 7, a)}, {a}, {b, c}},
+      {"the last drawn first", {item(3, 7, c), item(1, 7, a), item(2, 7, b)}, {c}, {a, b}},
       {"all gone", {}, {a, b, c}, {}},
+      {"all new", {item(4, 7, a), item(5, 7, b)}, {a, b, c}, {}},
   };
   for (const Case& cs : cases) {
     SCOPED_TRACE(cs.what);
@@ -535,7 +541,7 @@ TEST(Damage, RepaintsOnlyWhatChanged) {
     EXPECT_TRUE(same(out[0], kPicture));
     std::vector<Drawn> next = cs.next;
     t.damage(next, kPicture, out);
-    if (cs.mustCover.empty()) {
+    if (cs.none) {
       EXPECT_TRUE(out.empty());
     }
     for (const Box& m : cs.mustCover) EXPECT_TRUE(covers(out, m));
@@ -589,4 +595,62 @@ TEST(Damage, ManySmallChangesBecomeFewRectangles) {
   t.damage(b, kPicture, out);
   EXPECT_LE(out.size(), 12u);
   for (int i = 0; i < 49; ++i) EXPECT_TRUE(covers(out, a[static_cast<size_t>(i)].bounds)) << i;
+}
+
+// A tiny compositor: every entry paints its box with a colour of its own,
+// in order. Frame after frame of random changes (looks, moves, entries
+// added, removed and moved in the drawing order, overlapping), repainting
+// only the damage must give what a whole redraw gives.
+TEST(Damage, RepaintingTheDamageGivesTheWholeRedraw) {
+  using namespace damage_test;
+  constexpr int kW = 96, kH = 96;
+  const Box picture{0, 0, kW, kH};
+  auto paint = [&](std::vector<uint64_t>& px, const std::vector<Drawn>& list, const Box& clip) {
+    for (int y = clip.y; y < clip.y + clip.h; ++y)
+      for (int x = clip.x; x < clip.x + clip.w; ++x) px[static_cast<size_t>(y * kW + x)] = 0;
+    for (const Drawn& d : list) {
+      Box r = eng::render::intersection(d.bounds, clip);
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) px[static_cast<size_t>(y * kW + x)] = d.key * 1000003u + d.look;
+    }
+  };
+  eng::Random rnd(7);
+  auto pick = [&](int n) { return rnd.range(0, n); };
+  auto someBox = [&]() { return Box{pick(kW + 20) - 10, pick(kH + 20) - 10, 1 + pick(30), 1 + pick(30)}; };
+  uint64_t nextKey = 1;
+  std::vector<Drawn> list;
+  for (int i = 0; i < 12; ++i) list.push_back(item(nextKey++, 1, someBox()));
+  eng::render::DamageTracker t;
+  std::vector<uint64_t> kept(kW * kH), whole(kW * kH);
+  std::vector<Box> out;
+  long repainted = 0;
+  for (int f = 0; f < 600; ++f) {
+    if (f > 0) {
+      for (int changes = pick(4); changes >= 0; --changes) {
+        const size_t n = list.size();
+        const int what = n ? pick(6) : 3;
+        const size_t at = n ? static_cast<size_t>(pick(static_cast<int>(n))) : 0;
+        if (what == 0) list[at].look++;
+        else if (what == 1) list[at].bounds = someBox();
+        else if (what == 2 && n > 2) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+        else if (what == 3) list.insert(list.begin() + static_cast<std::ptrdiff_t>(n ? at : 0), item(nextKey++, 1, someBox()));
+        else if (n > 1) {  // moved in the drawing order
+          Drawn d = list[at];
+          list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+          list.insert(list.begin() + pick(static_cast<int>(n)), d);
+        }
+      }
+    }
+    std::vector<Drawn> given = list;
+    t.damage(given, picture, out);
+    EXPECT_LE(out.size(), 12u);
+    for (const Box& r : out) {
+      paint(kept, list, r);
+      repainted += static_cast<long>(r.w) * r.h;
+    }
+    paint(whole, list, picture);
+    ASSERT_EQ(kept, whole) << "frame " << f;
+  }
+  // And it is not everything every time.
+  EXPECT_LT(repainted, 600L * kW * kH / 2);
 }

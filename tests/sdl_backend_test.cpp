@@ -591,3 +591,38 @@ TEST_F(SdlWindow, TypedTextOnlyWhileTheCodeFieldAsksForIt) {
   text("x");
   EXPECT_EQ(typed(), "");
 }
+
+// The map in a big window (full screen on a large display) needs more
+// picture memory than a small one; its working set fits, so once every
+// picture it shows has been made (the pulsing buttons at each size they
+// take), animating it makes none: no picture is pushed out and made again.
+TEST_F(SdlWindow, AnimatingMapInABigWindowMakesNoPicturesAgain) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  eng::Store store;
+  store.openMemory();
+  eng::setStore(&store);
+  game::resetAllStatics();
+  game::registerGame(e, {});
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1440, 2560}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ASSERT_TRUE(open(w, h));
+    e.loadSceneNow("main");
+    auto run = [&](int ticks) {
+      for (int i = 0; i < ticks; ++i) {
+        // The pointer over the sky now and then keeps the map animating.
+        if (i % 240 == 0) e.pointerMove(260.0f + static_cast<float>(i % 480) / 24.0f, 60.0f);
+        b->pump(e);
+        e.tick();
+        b->present(e);
+      }
+    };
+    run(600);  // the pulses' and clouds' cycles, every size made once
+    const size_t before = b->picturesMade();
+    EXPECT_GT(before, 0u);
+    run(600);
+    EXPECT_EQ(b->picturesMade(), before);
+    b->shutdown();
+    b.reset();
+  }
+  eng::setStore(nullptr);
+}

@@ -8,10 +8,10 @@ namespace {
 // More rectangles than this are repainted as their union: past that point
 // the bookkeeping costs more than it saves.
 constexpr size_t kMaxRects = 12;
-constexpr size_t kMaxRaw = 64;
 // Rectangles closer than this are merged (one pass over a strip is cheaper
 // than two over its halves).
 constexpr int kMergeGap = 16;
+constexpr size_t kNone = static_cast<size_t>(-1);
 
 bool empty(const Box& b) { return b.w <= 0 || b.h <= 0; }
 
@@ -20,7 +20,6 @@ bool near(const Box& a, const Box& b) {
          b.y - kMergeGap < a.y + a.h;
 }
 
-bool has(const std::vector<uint64_t>& sorted, uint64_t k) { return std::binary_search(sorted.begin(), sorted.end(), k); }
 }  // namespace
 
 bool intersects(const Box& a, const Box& b) {
@@ -42,9 +41,40 @@ Box intersection(const Box& a, const Box& b) {
   return Box{x0, y0, x1 - x0, y1 - y0};
 }
 
+// The list stays pairwise apart: a new rectangle swallows every one it comes
+// near (and those the grown one then comes near) before it goes in.
 void DamageTracker::add(const Box& b) {
   Box c = intersection(b, picture_);
-  if (!empty(c)) rects_.push_back(c);
+  if (empty(c)) return;
+  for (size_t k = 0; k < rects_.size();) {
+    if (near(rects_[k], c)) {
+      c = unite(c, rects_[k]);
+      rects_[k] = rects_.back();
+      rects_.pop_back();
+      k = 0;
+    } else {
+      ++k;
+    }
+  }
+  rects_.push_back(c);
+}
+
+// Marks in kept_ the longest run of now's entries that were drawn in the same
+// order last frame (a longest increasing run of from_, by patience sorting).
+void DamageTracker::keptOrder() {
+  const size_t n = from_.size();
+  kept_.assign(n, 0);
+  link_.assign(n, kNone);
+  tails_.clear();
+  for (size_t j = 0; j < n; ++j) {
+    if (from_[j] == kNone) continue;
+    auto pos = std::lower_bound(tails_.begin(), tails_.end(), from_[j],
+                                [&](size_t t, size_t v) { return from_[t] < v; });
+    link_[j] = pos == tails_.begin() ? kNone : *(pos - 1);
+    if (pos == tails_.end()) tails_.push_back(j);
+    else *pos = j;
+  }
+  for (size_t k = tails_.empty() ? kNone : tails_.back(); k != kNone; k = link_[k]) kept_[k] = 1;
 }
 
 void DamageTracker::damage(std::vector<Drawn>& now, const Box& picture, std::vector<Box>& out) {
@@ -59,49 +89,45 @@ void DamageTracker::damage(std::vector<Drawn>& now, const Box& picture, std::vec
   } else {
     prevKeys_.clear();
     nowKeys_.clear();
-    for (const Drawn& d : prev_) prevKeys_.push_back(d.key);
-    for (const Drawn& d : now) nowKeys_.push_back(d.key);
-    std::sort(prevKeys_.begin(), prevKeys_.end());
-    std::sort(nowKeys_.begin(), nowKeys_.end());
-    // Walk both lists in order. Matched entries in the same order with the
-    // same look leave their pixels alone; a removed, added or changed entry
-    // damages where it was and where it is. Entries that changed places with
-    // each other damage everything from there on.
-    size_t i = 0, j = 0;
-    while (i < prev_.size() || j < now.size()) {
-      if (i < prev_.size() && j < now.size() && prev_[i].key == now[j].key) {
-        const Box &pb = prev_[i].bounds, &nb = now[j].bounds;
-        if (prev_[i].look != now[j].look || pb.x != nb.x || pb.y != nb.y || pb.w != nb.w || pb.h != nb.h) {
-          add(prev_[i].bounds);
+    for (size_t i = 0; i < prev_.size(); ++i) prevKeys_.push_back(Place{prev_[i].key, i});
+    for (size_t j = 0; j < now.size(); ++j) nowKeys_.push_back(Place{now[j].key, j});
+    auto byKey = [](const Place& a, const Place& b) { return a.key < b.key; };
+    auto sameKey = [](const Place& a, const Place& b) { return a.key == b.key; };
+    std::sort(prevKeys_.begin(), prevKeys_.end(), byKey);
+    std::sort(nowKeys_.begin(), nowKeys_.end(), byKey);
+    // A key drawn twice cannot be matched: repaint everything.
+    if (std::adjacent_find(prevKeys_.begin(), prevKeys_.end(), sameKey) != prevKeys_.end() ||
+        std::adjacent_find(nowKeys_.begin(), nowKeys_.end(), sameKey) != nowKeys_.end()) {
+      rects_.assign(1, picture);
+    } else {
+      // Where each entry was in the last frame's list.
+      from_.assign(now.size(), kNone);
+      for (size_t j = 0; j < now.size(); ++j) {
+        auto it = std::lower_bound(prevKeys_.begin(), prevKeys_.end(), Place{now[j].key, 0}, byKey);
+        if (it != prevKeys_.end() && it->key == now[j].key) from_[j] = it->at;
+      }
+      keptOrder();
+      // The entries kept in order leave their pixels alone unless they
+      // changed; any other entry in both lists changed places with some of
+      // them, which shows only where it overlaps them: it damages where it
+      // was and where it is. A pixel outside all these is covered by the
+      // same entries in the same order as before.
+      for (size_t j = 0; j < now.size(); ++j) {
+        if (from_[j] == kNone) {
           add(now[j].bounds);
+          continue;
         }
-        ++i;
-        ++j;
-      } else if (i < prev_.size() && !has(nowKeys_, prev_[i].key)) {
-        add(prev_[i++].bounds);
-      } else if (j < now.size() && !has(prevKeys_, now[j].key)) {
-        add(now[j++].bounds);
-      } else {
-        for (; i < prev_.size(); ++i) add(prev_[i].bounds);
-        for (; j < now.size(); ++j) add(now[j].bounds);
+        const Drawn& p = prev_[from_[j]];
+        const Box &pb = p.bounds, &nb = now[j].bounds;
+        if (!kept_[j] || p.look != now[j].look || pb.x != nb.x || pb.y != nb.y || pb.w != nb.w || pb.h != nb.h) {
+          add(pb);
+          add(nb);
+        }
       }
-      if (rects_.size() > kMaxRaw) {
-        rects_.clear();
-        rects_.push_back(picture);
-        break;
+      for (const Drawn& d : prev_) {
+        auto it = std::lower_bound(nowKeys_.begin(), nowKeys_.end(), Place{d.key, 0}, byKey);
+        if (it == nowKeys_.end() || it->key != d.key) add(d.bounds);
       }
-    }
-    // Merge neighbours until few are left.
-    for (bool merged = true; merged && rects_.size() > 1;) {
-      merged = false;
-      for (size_t a = 0; a < rects_.size() && !merged; ++a)
-        for (size_t b = a + 1; b < rects_.size(); ++b)
-          if (near(rects_[a], rects_[b])) {
-            rects_[a] = unite(rects_[a], rects_[b]);
-            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(b));
-            merged = true;
-            break;
-          }
     }
     if (rects_.size() > kMaxRects) {
       Box u{};

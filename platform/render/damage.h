@@ -36,9 +36,16 @@ class DamageTracker {
   void damage(std::vector<Drawn>& now, const Box& picture, std::vector<Box>& out);
 
  private:
+  struct Place {
+    uint64_t key;
+    size_t at;  // index in its list
+  };
   void add(const Box& b);
+  void keptOrder();
   std::vector<Drawn> prev_;
-  std::vector<uint64_t> prevKeys_, nowKeys_;  // sorted, for presence tests
+  std::vector<Place> prevKeys_, nowKeys_;  // sorted by key
+  std::vector<size_t> from_, link_, tails_;
+  std::vector<uint8_t> kept_;
   std::vector<Box> rects_;
   Box picture_;
   bool valid_ = false;

@@ -54,8 +54,17 @@ using render::View;
 // changing (resizes, long animations).
 constexpr size_t kSpriteEntries = 256;
 constexpr size_t kSpriteBytes = 8u << 20;
+// At least this many windows' worth of pixels: the map's bands are taller
+// than the window, and a pulsing button is a copy for each size it takes.
+constexpr size_t kSpriteScreens = 3;
 constexpr size_t kTextEntries = 256;
 constexpr size_t kTextBytes = 2u << 20;
+// A picture drawn with the same tint in this many frames in a row gets a
+// copy with the tint worked in (software).
+constexpr int kTintAfterFrames = 3;
+// Tints numbered before all are forgotten (with their copies) and numbering
+// starts again: fades that rest now and then cannot pile them up.
+constexpr size_t kMaxTints = 64;
 // Rasters this big are freed once copied at their drawn size (software).
 constexpr size_t kDropRasterBytes = 256u << 10;
 
@@ -113,14 +122,42 @@ class QuietStderr {
 #endif
 };
 
-template <class K>
-using TexCache = render::TextureCache<K, SDL_Texture*>;
-using CachedTex = render::TextureCache<uint64_t, SDL_Texture*>::Entry;
-using CachedText = render::TextureCache<std::string, SDL_Texture*>::Entry;
+// A texture and, in software, how far in from its edges its pixels are all
+// opaque: that core is copied without blending (a picture that fills its
+// box, like a board's backdrop, is opaque but for its soft outermost texels).
+struct Tex {
+  SDL_Texture* sdl = nullptr;
+  int core = -1;  // inset of the opaque core on every side; -1: none
+};
 
-void destroyTexture(SDL_Texture*& t) {
-  if (t) SDL_DestroyTexture(t);
-  t = nullptr;
+template <class K>
+using TexCache = render::TextureCache<K, Tex>;
+using CachedTex = render::TextureCache<uint64_t, Tex>::Entry;
+using CachedText = render::TextureCache<std::string, Tex>::Entry;
+
+void destroyTexture(Tex& t) {
+  if (t.sdl) SDL_DestroyTexture(t.sdl);
+  t = Tex{};
+}
+
+// The smallest inset k such that every pixel at least k in from each edge is
+// opaque (ARGB8888 pixels), or -1 when not even the middle is. Each pixel
+// belongs to the ring of its distance to the nearest edge; the core at k is
+// opaque when every ring from k inwards is.
+int opaqueInset(const void* pixels, int pitch, int w, int h) {
+  const int rings = (std::min(w, h) + 1) / 2;
+  if (rings <= 0) return -1;
+  int deepestClear = -1;  // the innermost ring with a pixel that is not opaque
+  for (int y = 0; y < h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+    const int dy = std::min(y, h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) == 0xff) continue;
+      const int d = std::min(dy, std::min(x, w - 1 - x));
+      deepestClear = std::max(deepestClear, d);
+    }
+  }
+  return deepestClear + 1 < rings ? deepestClear + 1 : -1;
 }
 
 struct Sound {
@@ -208,10 +245,15 @@ struct SdlBackend::Impl {
     render::Box bounds;
     bool inset = false;  // leave out the texture's outermost texels (a bleeding copy)
     SDL_Rect src{};
+    int core = -1;  // the texture's opaque core (Tex::core)
+    int texW = 0, texH = 0;
+    render::Box cover{};  // pixels it paints over whatever is under them (software)
   };
   std::vector<DrawOp> ops;
   std::vector<render::Drawn> drawn;
   std::vector<render::Box> damageRects;
+  bool drewWhole = true;  // the last frame drawn was drawn whole
+  std::vector<SDL_Rect> presentRects;
   render::DamageTracker damage;
   // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
   // whole redraw, and differences reported on stderr (tests, benchmarks).
@@ -221,6 +263,14 @@ struct SdlBackend::Impl {
   void compareWithWhole(Engine& e);
 
   TexCache<uint64_t> sprites{kSpriteEntries, kSpriteBytes, destroyTexture};
+  // A frame first only looks its textures up; if one is missing it is
+  // prepared again, making them: a texture made may push others out of the
+  // cache, and only those the frame does not draw may go. Made in draw
+  // order instead, a frame needing more than the budget pushed out the
+  // pictures it still had to draw and made them again, frame after frame.
+  bool lookupOnly = false;
+  bool missed = false;
+  size_t made = 0;  // textures made for pictures, ever (tests)
   std::vector<float> svgRatio;    // by sprite id; 0 = not known yet
   std::vector<uint8_t> spriteBad;  // by sprite id; warned once, never retried
 
@@ -268,10 +318,24 @@ struct SdlBackend::Impl {
   void prepareSprite(const DrawItem& it);
   void prepareText(const DrawItem& it);
   void addOp(const DrawOp& op, uint64_t key, uint64_t look);
+  static render::Box opaqueCover(const DrawOp& op);
   void issue(const DrawOp& op);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
-  CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d);
-  SDL_Texture* upload(SDL_Surface* surf);
+  CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
+  CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
+  // Tints drawn lately, for tinted copies (software): each tint's number,
+  // and the pictures drawn tinted in the last frame and this one, with how
+  // many frames in a row.
+  std::vector<uint32_t> tintList;
+  std::vector<uint64_t> tintedKeys;  // the copies' keys, to drop them with their numbers
+  void forgetTints();
+  struct Tinted {
+    SDL_Texture* tex;
+    uint32_t tint;
+    int frames;
+  };
+  std::vector<Tinted> tintedLast, tintedNow;
+  Tex upload(SDL_Surface* surf);
   CachedText* textTexture(const std::string& text, const render::TextRaster& tr);
   bool setFont(TTF_Font* f, int& curSize, int& curAlign, int size, Align align);
   void openAudio();
@@ -799,6 +863,10 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   uint64_t& k = key;
   k = spriteKey(s.id, bh);
   if (CachedTex* c = sprites.find(k, frame)) return c;
+  if (lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
 
   std::string_view data = assetData(s.file);
   if (s.cropW > 0 && !data.empty()) {
@@ -837,13 +905,14 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
   surf = shrinkIfFlat(surf);
   int tw = surf->w, th = surf->h;
   bool opaque = surfaceOpaque(surf);
-  SDL_Texture* t = upload(surf);
+  Tex t = upload(surf);
   SDL_FreeSurface(surf);
-  if (!t) {
+  if (!t.sdl) {
     std::fprintf(stderr, "pawchain: cannot upload picture %s: %s\n", s.name.c_str(), SDL_GetError());
     spriteBad[id] = 1;
     return nullptr;
   }
+  ++made;
   return sprites.put(k, t, tw, th, opaque, frame);
 }
 
@@ -851,8 +920,9 @@ CachedTex* SdlBackend::Impl::spriteTexture(const Sprite& s, float needW, float n
 // own layout, which SDL blits on its fast path) and streaming, so that its
 // pixels can be read back for exact-size copies without keeping a second
 // copy of them.
-SDL_Texture* SdlBackend::Impl::upload(SDL_Surface* surf) {
+Tex SdlBackend::Impl::upload(SDL_Surface* surf) {
   SDL_Texture* t = nullptr;
+  int core = -1;
   if (!software) {
     t = SDL_CreateTextureFromSurface(ren, surf);
   } else if ((t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surf->w, surf->h))) {
@@ -862,16 +932,17 @@ SDL_Texture* SdlBackend::Impl::upload(SDL_Surface* surf) {
     bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
     ok = ok && SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
                                  SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (ok) core = opaqueInset(pixels, pitch, surf->w, surf->h);
     if (pixels) SDL_UnlockTexture(t);
     if (!ok) {
       SDL_DestroyTexture(t);
       t = nullptr;
     }
   }
-  if (!t) return nullptr;
+  if (!t) return Tex{};
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return t;
+  return Tex{t, core};
 }
 
 // The software renderer stretches a texture drawn at another size on every
@@ -879,7 +950,8 @@ SDL_Texture* SdlBackend::Impl::upload(SDL_Surface* surf) {
 // at w x h pixels is stretched once instead, the same way SDL would, and the
 // copy drawn unscaled from then on: the same pixels at a fraction of the
 // cost. Copies live in the picture cache under their own keys.
-CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteDraw& d) {
+CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey) {
+  pixelsKey = 0;
   // SDL cuts the destination to whole pixels by truncation.
   const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
   auto exactKey = [&](uint64_t rasterKey) {
@@ -894,29 +966,38 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   size_t id = static_cast<size_t>(s.id);
   if (fits && s.id >= 0 && id < svgRatio.size() && svgRatio[id] > 0) {
     int bh = render::spriteRasterHeight(s, d.rasterW, d.rasterH, svgRatio[id]);
-    if (CachedTex* c = sprites.find(exactKey(spriteKey(s.id, bh)), frame)) return c;
+    if (CachedTex* c = sprites.find(exactKey(spriteKey(s.id, bh)), frame)) {
+      pixelsKey = exactKey(spriteKey(s.id, bh));
+      return c;
+    }
   }
   uint64_t srcKey = 0;
   CachedTex* src = spriteTexture(s, d.rasterW, d.rasterH, srcKey);
+  if (src && fits) pixelsKey = exactKey(srcKey);  // the raster itself when it has the size
   if (!src || !fits || (w == src->w && h == src->h)) return src;
   const uint64_t k = exactKey(srcKey);
   if (CachedTex* c = sprites.find(k, frame)) return c;
+  if (lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
   // Stretched straight from the raster's pixels into the copy's: no scratch
   // surface, so a big picture costs two buffers at most, briefly.
   SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return src;
   void *from = nullptr, *to = nullptr;
   int fromPitch = 0, toPitch = 0;
-  bool ok = SDL_LockTexture(src->tex, nullptr, &from, &fromPitch) == 0;
+  bool ok = SDL_LockTexture(src->tex.sdl, nullptr, &from, &fromPitch) == 0;
   ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
   SDL_Surface* a = ok ? SDL_CreateRGBSurfaceWithFormatFrom(from, src->w, src->h, 32, fromPitch, SDL_PIXELFORMAT_ARGB8888)
                       : nullptr;
   SDL_Surface* b = ok ? SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   ok = a && b && SDL_SoftStretchLinear(a, nullptr, b, nullptr) == 0;
+  const int core = ok ? opaqueInset(to, toPitch, w, h) : -1;
   if (a) SDL_FreeSurface(a);
   if (b) SDL_FreeSurface(b);
   if (to) SDL_UnlockTexture(t);
-  if (from) SDL_UnlockTexture(src->tex);
+  if (from) SDL_UnlockTexture(src->tex.sdl);
   if (!ok) {
     SDL_DestroyTexture(t);
     return src;
@@ -928,10 +1009,22 @@ CachedTex* SdlBackend::Impl::exactTexture(const Sprite& s, const render::SpriteD
   // would only double the memory it takes, so it goes now (drawn at another
   // size later, it is rasterised again, from the disk cache for big ones).
   if (src->bytes >= kDropRasterBytes) sprites.erase(srcKey);
-  return sprites.put(k, t, w, h, opaque, frame);
+  ++made;
+  return sprites.put(k, Tex{t, core}, w, h, opaque, frame);
 }
 
 namespace {
+bool contains(const render::Box& outer, const render::Box& in) {
+  return outer.w > 0 && outer.h > 0 && in.x >= outer.x && in.y >= outer.y && in.x + in.w <= outer.x + outer.w &&
+         in.y + in.h <= outer.y + outer.h;
+}
+
+SDL_Rect intersectRect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect r{};
+  if (!SDL_IntersectRect(&a, &b, &r)) return SDL_Rect{0, 0, 0, 0};
+  return r;
+}
+
 // FNV-1a over the bytes of a value, for the hash of what an entry looks like.
 template <class T>
 void mix(uint64_t& h, const T& v) {
@@ -956,6 +1049,21 @@ render::Box opBounds(const SDL_FRect& d, bool turned, SDL_FPoint at) {
 }
 }  // namespace
 
+// The pixels an untinted, unturned copy at its own size paints opaque: all of
+// it without blending, or its opaque core (as issue() draws it).
+render::Box SdlBackend::Impl::opaqueCover(const DrawOp& op) {
+  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
+  if (op.turned || from.w <= 0 || static_cast<int>(op.dst.w) != from.w || static_cast<int>(op.dst.h) != from.h)
+    return render::Box{};
+  SDL_Rect c{};
+  if (op.blend == SDL_BLENDMODE_NONE) c = from;
+  else if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && (op.r & op.g & op.b & op.a) == 255)
+    c = intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core});
+  else
+    return render::Box{};
+  return render::Box{static_cast<int>(op.dst.x) - from.x + c.x, static_cast<int>(op.dst.y) - from.y + c.y, c.w, c.h};
+}
+
 void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.tex);
   mix(look, op.dst);
@@ -969,17 +1077,97 @@ void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.at);
   mix(look, static_cast<int>(op.inset));
   ops.push_back(op);
+  if (software) ops.back().cover = opaqueCover(op);
   drawn.push_back(render::Drawn{key, look, op.bounds});
+}
+
+// SDL blends a tinted copy through its generic blitter, pixel by pixel with
+// every option tested: several times the cost of an untinted one. A picture
+// drawn with the same tint frame after frame (the tiles left out of a held
+// chain) gets a copy with the tint worked in, drawn untinted. A tint that
+// changes every frame (a fade) is not worth a copy and keeps SDL's way.
+// Returns the copy and makes `op` draw it, or null.
+CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op) {
+  const uint32_t tint = static_cast<uint32_t>(op.r) << 24 | static_cast<uint32_t>(op.g) << 16 |
+                        static_cast<uint32_t>(op.b) << 8 | op.a;
+  int frames = 1;
+  for (const Tinted& t : tintedLast)
+    if (t.tex == base.tex.sdl && t.tint == tint) frames = t.frames + 1;
+  tintedNow.push_back(Tinted{base.tex.sdl, tint, frames});
+  // The copy's key: the picture's with the tint's number in bits the
+  // picture's number leaves free (ids below 2^16).
+  if ((pixelsKey >> 55) & 0xff) return nullptr;
+  size_t n = 0;
+  while (n < tintList.size() && tintList[n] != tint) ++n;
+  const bool known = n < tintList.size();
+  if (!known && (frames < kTintAfterFrames || tintList.size() >= kMaxTints)) return nullptr;
+  const uint64_t k = pixelsKey | static_cast<uint64_t>(n + 1) << 55;
+  CachedTex* c = known ? sprites.find(k, frame) : nullptr;
+  if (!c && frames >= kTintAfterFrames && lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
+  if (!c && frames >= kTintAfterFrames) {
+    if (!known) tintList.push_back(tint);
+    if (std::find(tintedKeys.begin(), tintedKeys.end(), k) == tintedKeys.end()) tintedKeys.push_back(k);
+    SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, base.w, base.h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = SDL_LockTexture(base.tex.sdl, nullptr, &from, &fromPitch) == 0;
+    ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+    int core = -1;
+    if (ok) {
+      // As SDL modulates: each channel times the tint's, over 255, truncated.
+      const uint32_t mr = op.r, mg = op.g, mb = op.b, ma = op.a;
+      for (int y = 0; y < base.h; ++y) {
+        const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) + y * fromPitch);
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + y * toPitch);
+        for (int x = 0; x < base.w; ++x) {
+          const Uint32 p = in[x];
+          out[x] = ((p >> 24) * ma / 255) << 24 | ((p >> 16 & 0xff) * mr / 255) << 16 |
+                   ((p >> 8 & 0xff) * mg / 255) << 8 | (p & 0xff) * mb / 255;
+        }
+      }
+      core = opaqueInset(to, toPitch, base.w, base.h);
+    }
+    if (to) SDL_UnlockTexture(t);
+    if (from) SDL_UnlockTexture(base.tex.sdl);
+    if (!ok) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++made;
+    c = sprites.put(k, Tex{t, core}, base.w, base.h, base.opaque && op.a == 255, frame);
+  }
+  if (!c) return nullptr;
+  op.tex = c->tex.sdl;
+  op.core = c->tex.core;
+  op.r = op.g = op.b = op.a = 255;
+  op.blend = c->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  return c;
+}
+
+// Between frames only: this frame's draws may hold the copies.
+void SdlBackend::Impl::forgetTints() {
+  for (uint64_t k : tintedKeys) sprites.erase(k);
+  tintedKeys.clear();
+  tintList.clear();
 }
 
 void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   render::SpriteDraw& d = spriteDraw;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
   uint64_t key = 0;
-  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
+  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d, key) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
   DrawOp op{};
-  op.tex = t->tex;
+  op.tex = t->tex.sdl;
+  op.core = t->tex.core;
+  op.texW = t->w;
+  op.texH = t->h;
   op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
   op.turned = d.turned();
   op.angle = -d.rotation;  // SDL turns clockwise; our angles turn counter-clockwise
@@ -993,6 +1181,9 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   op.blend = render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
   op.bounds = opBounds(op.dst, op.turned, op.at);
+  if (software && key && (op.r & op.g & op.b & op.a) != 255) {
+    if (CachedTex* c = tintedTexture(*t, key, op)) t = c;
+  }
   uint64_t look = 1469598103934665603ULL;
   mix(look, it.obj->sprite()->id);
   mix(look, t->w);
@@ -1028,6 +1219,31 @@ void SdlBackend::Impl::issue(const DrawOp& op) {
   SDL_SetTextureAlphaMod(op.tex, op.a);
   SDL_SetTextureBlendMode(op.tex, op.blend);
   const SDL_Rect* src = op.inset ? &op.src : nullptr;
+  // An untinted picture copied pixel for pixel with an opaque core: the core
+  // is copied without blending and only the ring round it blended. Blending
+  // an opaque pixel gives the pixel itself, so the frame is the same.
+  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
+  if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !op.turned && (op.r & op.g & op.b & op.a) == 255 &&
+      static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h) {
+    const SDL_Rect core = intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core});
+    if (core.w > 0 && core.h > 0) {
+      // Where SDL would put the whole copy: truncated to whole pixels.
+      const int x0 = static_cast<int>(op.dst.x) - from.x, y0 = static_cast<int>(op.dst.y) - from.y;
+      auto copy = [&](const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        const SDL_Rect to{x0 + r.x, y0 + r.y, r.w, r.h};
+        SDL_RenderCopy(ren, op.tex, &r, &to);
+      };
+      SDL_SetTextureBlendMode(op.tex, SDL_BLENDMODE_NONE);
+      copy(core);
+      SDL_SetTextureBlendMode(op.tex, SDL_BLENDMODE_BLEND);
+      copy(SDL_Rect{from.x, from.y, from.w, core.y - from.y});                                  // above
+      copy(SDL_Rect{from.x, core.y + core.h, from.w, from.y + from.h - core.y - core.h});       // below
+      copy(SDL_Rect{from.x, core.y, core.x - from.x, core.h});                                  // left
+      copy(SDL_Rect{core.x + core.w, core.y, from.x + from.w - core.x - core.w, core.h});       // right
+      return;
+    }
+  }
   if (!op.turned)
     SDL_RenderCopyF(ren, op.tex, src, &op.dst);
   else
@@ -1058,6 +1274,10 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
   int n = std::snprintf(tail, sizeof tail, "\x1f%d/%d/%d/%d", px, outline, wrapPx, static_cast<int>(tr.align));
   key.append(tail, static_cast<size_t>(n));
   if (CachedText* c = texts.find(key, frame)) return c;
+  if (lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
 
   bool multi = wrapPx > 0 || text.find('\n') != std::string::npos;
   auto draw = [&](TTF_Font* f, SDL_Color col, int wrap) -> SDL_Surface* {
@@ -1091,7 +1311,7 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return texts.put(key, t, tw, th, false, frame);
+  return texts.put(key, Tex{t, -1}, tw, th, false, frame);
 }
 
 void SdlBackend::Impl::prepareText(const DrawItem& it) {
@@ -1100,7 +1320,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!render::textRaster(*it.obj, view, tr)) return;
   CachedText* t = textTexture(it.obj->text(), tr);
   if (!t) {
-    if (!warnedText) {
+    if (!lookupOnly && !warnedText) {
       std::fprintf(stderr, "pawchain: cannot draw a label: %s\n", TTF_GetError());
       warnedText = true;
     }
@@ -1109,7 +1329,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   render::TextDraw& d = textDraw;
   if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
   DrawOp op{};
-  op.tex = t->tex;
+  op.tex = t->tex.sdl;
   op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
   op.turned = d.turned();
   op.pivot = true;
@@ -1136,11 +1356,26 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
 
   ops.clear();
   drawn.clear();
+  tintedLast.swap(tintedNow);
+  tintedNow.clear();
+  if (tintList.size() >= kMaxTints) forgetTints();
+  // Pictures are made at the window's pixels, so a big window needs more.
+  sprites.setMaxBytes(std::max(kSpriteBytes, kSpriteScreens * TexCache<uint64_t>::bytesOf(outW, outH)));
   render::collectDrawList(e, items);
-  for (const DrawItem& it : items) {
-    if (it.sprite) prepareSprite(it);
-    if (it.label) prepareText(it);
+  lookupOnly = true;
+  missed = false;
+  for (;;) {
+    for (const DrawItem& it : items) {
+      if (it.sprite) prepareSprite(it);
+      if (it.label) prepareText(it);
+    }
+    if (!lookupOnly || !missed) break;
+    lookupOnly = false;
+    ops.clear();
+    drawn.clear();
+    tintedNow.clear();
   }
+  lookupOnly = false;
   // The software renderer keeps its pixels between frames, so only what
   // changed is drawn again; other renderers redraw the whole frame.
   whole = whole || dirty || !software;
@@ -1150,6 +1385,7 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   lastAmbient = e.ambientVersion();
   dirty = false;
   if (!whole && damageRects.empty()) return false;
+  drewWhole = whole;
 
   SDL_Rect clip{box.x, box.y, box.w, box.h};
   if (whole) {
@@ -1162,12 +1398,20 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   for (const render::Box& r : damageRects) {
     clip = SDL_Rect{r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(ren, &clip);
-    // Opaque: a plain fill (with blending on, software renderers blend every pixel).
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(ren, &clip);
-    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-    for (const DrawOp& op : ops)
-      if (render::intersects(op.bounds, r)) issue(op);
+    // What the last copy that paints all of the rectangle opaque (a board's
+    // backdrop) covers is never seen: drawing starts there, without the fill.
+    size_t first = ops.size();
+    while (first > 0 && !contains(ops[first - 1].cover, r)) --first;
+    if (first > 0) {
+      --first;
+    } else {
+      // Opaque: a plain fill (with blending on, software renderers blend every pixel).
+      SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(ren, &clip);
+      SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    }
+    for (size_t i = first; i < ops.size(); ++i)
+      if (render::intersects(ops[i].bounds, r)) issue(ops[i]);
   }
   SDL_RenderSetClipRect(ren, nullptr);
   return true;
@@ -1245,9 +1489,20 @@ void SdlBackend::present(Engine& e, bool force) {
     m.shownScene = e.sceneName();
     m.sprites.clear();
     m.texts.clear();
+    m.tintList.clear();
+    m.tintedKeys.clear();
   }
   if (!m.drawFrame(e, force)) return;
   if (m.checkDamage && !force) m.compareWithWhole(e);
+  if (m.software && !m.drewWhole) {
+    // The software renderer draws into the window's own pixels; only the
+    // rectangles drawn again go to the screen (a present sends them all).
+    m.presentRects.clear();
+    for (const render::Box& r : m.damageRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    if (SDL_RenderFlush(m.ren) == 0 &&
+        SDL_UpdateWindowSurfaceRects(m.win, m.presentRects.data(), static_cast<int>(m.presentRects.size())) == 0)
+      return;
+  }
   SDL_RenderPresent(m.ren);
 }
 
@@ -1311,6 +1566,8 @@ SdlBackend::AudioState SdlBackend::audioState() const {
 void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
+
+size_t SdlBackend::picturesMade() const { return impl_->made; }
 
 void SdlBackend::shutdown() {
   if (impl_) impl_->shutdown();

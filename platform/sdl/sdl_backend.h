@@ -27,6 +27,8 @@ class SdlBackend : public Backend {
   bool copyText(const std::string& text) override;
   // Textures held for pictures and labels, and their bytes (benchmarks).
   void textureUse(size_t& count, size_t& bytes) const;
+  // Picture textures made so far (rasterised, copied at a size or tinted).
+  size_t picturesMade() const;
   // With PAWCHAIN_CHECK_DAMAGE set: partly drawn frames that differed from
   // a whole redraw.
   long damageFaults() const;
