@@ -218,14 +218,16 @@ WINDOW = float(os.environ.get("PAWCHAIN_PERF_WINDOW", "60"))
 
 
 def touch_map(geo, seconds, rnd):
-    """A touch every 9 s (the pointer moved over the map's sky, where
-    nothing takes a press): the map stays within 10 s of a touch, so its
-    ambient animation runs the whole window."""
+    """A touch every 9 s (a press on the grass right of level 6, where
+    nothing takes it: only a press wakes the ambient animation, a moving
+    pointer does not): the map stays within 10 s of a touch, so its ambient
+    animation runs the whole window."""
     _, x, y, w, h = geo
     start = time.monotonic()
     i = 0
     while time.monotonic() < start + seconds - 1:
-        xdo("mousemove", x + int(w * rnd.uniform(0.3, 0.7)), y + int(h * 0.06))
+        xdo("mousemove", x + int(w * rnd.uniform(0.78, 0.82)), y + int(h * rnd.uniform(0.54, 0.56)))
+        xdo("click", 1)
         i += 1
         time.sleep(max(0.0, start + i * 9.0 - time.monotonic()))
 
