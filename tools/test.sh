@@ -31,6 +31,14 @@ tools/web.sh --build-only
 # Every script of the page and the emscripten libraries, each on its own,
 # so a slip is named by its file rather than by the bundle.
 for js in platform/web/*.js; do node --check "$js"; done
+# The page's scripts declare with let and const: a var is hoisted to its
+# whole function and outlives its block, so a slip in scope goes unnoticed.
+# The two emscripten library files are left out (emscripten's own way).
+page_vars() {
+  ! grep -nE '(^|[^.$[:alnum:]_])var[[:space:]]+[[:alpha:]_$]' $(ls platform/web/*.js | grep -v -e /library.js -e /store_library.js) ||
+    { echo "page scripts above declare var: use const, or let where the name is assigned again" >&2; return 1; }
+}
+stage page_vars
 stage tests/web/parity.sh B/pawchain Bweb/pawchain.js
 tools/web/install.sh
 stage node tools/web/browser_test.js Bweb/site B/pawchain

@@ -11,22 +11,22 @@ Module.pawGfx = (function () {
   'use strict';
   function paw() { return Module.paw; }
 
-  var VS = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aTint;' +
+  const VS = 'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aTint;' +
     'uniform vec2 uOut; varying vec2 vUv; varying vec4 vTint;' +
     'void main() { vUv = aUv; vTint = aTint;' +
     ' gl_Position = vec4(aPos.x / uOut.x * 2.0 - 1.0, 1.0 - aPos.y / uOut.y * 2.0, 0.0, 1.0); }';
   // Textures are premultiplied; the tint colours, the alpha fades.
-  var FS_SRC = 'precision mediump float; uniform sampler2D uTex; varying vec2 vUv; varying vec4 vTint;' +
+  const FS_SRC = 'precision mediump float; uniform sampler2D uTex; varying vec2 vUv; varying vec4 vTint;' +
     'void main() { vec4 t = texture2D(uTex, vUv); gl_FragColor = vec4(t.rgb * vTint.rgb * vTint.a, t.a * vTint.a); }';
-  var MAX_QUADS = 4096;
-  var FLOATS_PER_VERTEX = 8;
+  const MAX_QUADS = 4096;
+  const FLOATS_PER_VERTEX = 8;
   // Main-thread work per task while pictures are rasterised, and the most
   // pixels drawn in one piece: both keep every task well under 50 ms on a
   // slow phone.
-  var SLICE_MS = 8;
-  var STRIP_PIXELS = 128 * 1024;
+  const SLICE_MS = 8;
+  const STRIP_PIXELS = 128 * 1024;
 
-  var gfx = {
+  const gfx = {
     canvas: null,
     gl: null,
     textures: [null],  // handle -> {tex, w, h, opaque, ready, failed, pic}
@@ -48,15 +48,15 @@ Module.pawGfx = (function () {
   };
 
   function makeGl() {
-    var gl = gfx.gl;
+    const gl = gfx.gl;
     function shader(type, src) {
-      var s = gl.createShader(type);
+      const s = gl.createShader(type);
       gl.shaderSource(s, src);
       gl.compileShader(s);
       if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(gl.getShaderInfoLog(s));
       return s;
     }
-    var p = gl.createProgram();
+    const p = gl.createProgram();
     gl.attachShader(p, shader(gl.VERTEX_SHADER, VS));
     gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FS_SRC));
     gl.bindAttribLocation(p, 0, 'aPos');
@@ -70,8 +70,8 @@ Module.pawGfx = (function () {
     gfx.vbo = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
     gl.bufferData(gl.ARRAY_BUFFER, gfx.vertices.byteLength, gl.DYNAMIC_DRAW);
-    var idx = new Uint16Array(MAX_QUADS * 6);
-    for (var i = 0, v = 0; i < idx.length; i += 6, v += 4) {
+    const idx = new Uint16Array(MAX_QUADS * 6);
+    for (let i = 0, v = 0; i < idx.length; i += 6, v += 4) {
       idx[i] = v; idx[i + 1] = v + 1; idx[i + 2] = v + 2;
       idx[i + 3] = v; idx[i + 4] = v + 2; idx[i + 5] = v + 3;
     }
@@ -79,7 +79,7 @@ Module.pawGfx = (function () {
     gfx.ibo = gl.createBuffer();
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gfx.ibo);
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STATIC_DRAW);
-    var stride = FLOATS_PER_VERTEX * 4;
+    const stride = FLOATS_PER_VERTEX * 4;
     gl.enableVertexAttribArray(0);
     gl.vertexAttribPointer(0, 2, gl.FLOAT, false, stride, 0);
     gl.enableVertexAttribArray(1);
@@ -94,7 +94,7 @@ Module.pawGfx = (function () {
 
   gfx.init = function (canvas) {
     gfx.canvas = canvas;
-    var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
+    const attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: true,
       // Retained between frames: a frame redraws only what changed.
       preserveDrawingBuffer: true, powerPreference: 'low-power' };
     try { gfx.gl = canvas.getContext('webgl', attrs); } catch (e) { gfx.gl = null; }
@@ -107,7 +107,7 @@ Module.pawGfx = (function () {
     });
     canvas.addEventListener('webglcontextrestored', function () {
       gfx.lost = false;
-      for (var i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
+      for (let i = 1; i < gfx.textures.length; i++) if (gfx.textures[i]) gfx.textures[i].tex = null;
       gfx.latest = {};
       gfx.dropAhead();
       shownCount = -1;
@@ -120,12 +120,12 @@ Module.pawGfx = (function () {
   function colour(c) { return [(c >> 16 & 255) / 255, (c >> 8 & 255) / 255, (c & 255) / 255]; }
 
   // The frame's clear is put off until its quads are known to be drawable.
-  var frame = { outW: 0, outH: 0, bx: 0, by: 0, bw: 0, bh: 0, bar: 0, backdrop: 0, held: false };
-  var shownW = 0, shownH = 0;
+  const frame = { outW: 0, outH: 0, bx: 0, by: 0, bw: 0, bh: 0, bar: 0, backdrop: 0, held: false };
+  let shownW = 0, shownH = 0;
   // Labels are drawn at once while this frame's share of time lasts (none
   // before the first screen is up), the rest between frames.
-  var LABEL_MS = 4;
-  var labelsUntil = 0;
+  const LABEL_MS = 4;
+  let labelsUntil = 0;
   gfx.begin = function (outW, outH, bx, by, bw, bh, bar, backdrop) {
     gfx.t0 = performance.now();
     labelsUntil = paw().timing.firstCompleteFrame ? gfx.t0 + LABEL_MS : 0;
@@ -139,12 +139,12 @@ Module.pawGfx = (function () {
   // the bars' colour outside the game's box, its backdrop inside; then
   // leaves the scissor on the box's part of d for the quads.
   function clear(d) {
-    var gl = gfx.gl;
+    const gl = gfx.gl;
     gl.viewport(0, 0, frame.outW, frame.outH);
     gl.uniform2f(gfx.uOut, frame.outW, frame.outH);
     gl.enable(gl.SCISSOR_TEST);
     scissor(d[0], d[1], d[2], d[3]);
-    var c = colour(frame.bar);
+    let c = colour(frame.bar);
     gl.clearColor(c[0], c[1], c[2], 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
     scissor(Math.max(d[0], frame.bx), Math.max(d[1], frame.by), Math.min(d[2], frame.bx + frame.bw),
@@ -165,11 +165,11 @@ Module.pawGfx = (function () {
   // change has its own rectangle (rectangles that meet are joined): one box
   // around a cloud and a pulsing button far below it would be half the
   // canvas, with every picture under it drawn again.
-  var shown = new Float32Array(MAX_QUADS * 13), shownCount = -1;
-  var now = new Float32Array(MAX_QUADS * 13);
-  var MAX_RECTS = 6;
-  var rects = new Float64Array((MAX_RECTS + 1) * 4);  // x0, y0, x1, y1 each, from the top left
-  var FULL_SHARE = 0.5;  // damage above this share of the canvas: redraw it all
+  let shown = new Float32Array(MAX_QUADS * 13), shownCount = -1;
+  const now = new Float32Array(MAX_QUADS * 13);
+  const MAX_RECTS = 6;
+  const rects = new Float64Array((MAX_RECTS + 1) * 4);  // x0, y0, x1, y1 each, from the top left
+  const FULL_SHARE = 0.5;  // damage above this share of the canvas: redraw it all
   gfx.damaged = 0;       // frames drawn in part
   gfx.damageRects = 0;   // rectangles those frames were drawn in
   // The next frame is drawn whole (the tests compare the two ways).
@@ -179,15 +179,15 @@ Module.pawGfx = (function () {
   };
   // Grows the box b (x0, y0, x1, y1) over the corners of quad `at` of a.
   function extend(b, a, at) {
-    for (var k = 0; k < 4; k++) {
-      var x = a[at + 1 + k * 2], y = a[at + 2 + k * 2];
+    for (let k = 0; k < 4; k++) {
+      const x = a[at + 1 + k * 2], y = a[at + 2 + k * 2];
       if (x < b[0]) b[0] = x;
       if (y < b[1]) b[1] = y;
       if (x > b[2]) b[2] = x;
       if (y > b[3]) b[3] = y;
     }
   }
-  var box = [0, 0, 0, 0];
+  const box = [0, 0, 0, 0];
   function area(i) { return (rects[i + 2] - rects[i]) * (rects[i + 3] - rects[i + 1]); }
   function meet(i, j) {
     return rects[i] <= rects[j + 2] && rects[j] <= rects[i + 2] && rects[i + 1] <= rects[j + 3] && rects[j + 1] <= rects[i + 3];
@@ -196,32 +196,32 @@ Module.pawGfx = (function () {
   function join(i, j, n) {
     rects[i] = Math.min(rects[i], rects[j]); rects[i + 1] = Math.min(rects[i + 1], rects[j + 1]);
     rects[i + 2] = Math.max(rects[i + 2], rects[j + 2]); rects[i + 3] = Math.max(rects[i + 3], rects[j + 3]);
-    var last = (n - 1) * 4;
-    for (var k = 0; k < 4; k++) rects[j + k] = rects[last + k];
+    const last = (n - 1) * 4;
+    for (let k = 0; k < 4; k++) rects[j + k] = rects[last + k];
     return n - 1;
   }
   // Adds the box of a changed quad (in whole pixels, with the reach of
   // linear filtering) and joins what it meets; past MAX_RECTS the two
   // rectangles whose join grows the least become one.
   function addRect(n, W, H) {
-    var i = n * 4;
+    const i = n * 4;
     rects[i] = Math.max(0, Math.floor(box[0]) - 2); rects[i + 1] = Math.max(0, Math.floor(box[1]) - 2);
     rects[i + 2] = Math.min(W, Math.ceil(box[2]) + 2); rects[i + 3] = Math.min(H, Math.ceil(box[3]) + 2);
     if (rects[i + 2] <= rects[i] || rects[i + 3] <= rects[i + 1]) return n;  // off the canvas
     n++;
-    for (var joined = true; joined;) {
+    for (let joined = true; joined;) {
       joined = false;
-      for (var a = 0; a < n && !joined; a++) {
-        for (var b = a + 1; b < n; b++) {
+      for (let a = 0; a < n && !joined; a++) {
+        for (let b = a + 1; b < n; b++) {
           if (meet(a * 4, b * 4)) { n = join(a * 4, b * 4, n); joined = true; break; }
         }
       }
     }
     if (n <= MAX_RECTS) return n;
-    var best = Infinity, ba = 0, bb = 1;
-    for (var p = 0; p < n; p++) {
-      for (var q = p + 1; q < n; q++) {
-        var grow = (Math.max(rects[p * 4 + 2], rects[q * 4 + 2]) - Math.min(rects[p * 4], rects[q * 4])) *
+    let best = Infinity, ba = 0, bb = 1;
+    for (let p = 0; p < n; p++) {
+      for (let q = p + 1; q < n; q++) {
+        const grow = (Math.max(rects[p * 4 + 2], rects[q * 4 + 2]) - Math.min(rects[p * 4], rects[q * 4])) *
           (Math.max(rects[p * 4 + 3], rects[q * 4 + 3]) - Math.min(rects[p * 4 + 1], rects[q * 4 + 1])) -
           area(p * 4) - area(q * 4);
         if (grow < best) { best = grow; ba = p; bb = q; }
@@ -234,12 +234,12 @@ Module.pawGfx = (function () {
   // The rectangles to redraw, in `rects`: how many (0 when nothing changed
   // on screen); the whole canvas when the frames cannot be compared.
   function damaged(count, resized) {
-    var W = frame.outW, H = frame.outH;
-    var same = !resized && count === shownCount && frame.same;
-    var n = 0;
-    for (var q = 0; same && q < count; q++) {
-      var o = q * 13;
-      for (var k = 0; k < 13; k++) {
+    const W = frame.outW, H = frame.outH;
+    const same = !resized && count === shownCount && frame.same;
+    let n = 0;
+    for (let q = 0; same && q < count; q++) {
+      const o = q * 13;
+      for (let k = 0; k < 13; k++) {
         if (now[o + k] !== shown[o + k]) {
           box[0] = W; box[1] = H; box[2] = 0; box[3] = 0;
           extend(box, now, o);
@@ -251,8 +251,8 @@ Module.pawGfx = (function () {
     }
     shown.set(now.subarray(0, count * 13));
     shownCount = count;
-    var total = 0;
-    for (var i = 0; i < n; i++) total += area(i * 4);
+    let total = 0;
+    for (let i = 0; i < n; i++) total += area(i * 4);
     if (!same || total > FULL_SHARE * W * H) {
       rects[0] = 0; rects[1] = 0; rects[2] = W; rects[3] = H;
       return 1;
@@ -265,8 +265,8 @@ Module.pawGfx = (function () {
   // again once every picture and label asked for is made (or WAIT_MS
   // later, for what a later frame asks): each try is a whole frame's work,
   // which the pictures' copies need meanwhile.
-  var WAIT_MS = 250;
-  var heldAt = 0;
+  const WAIT_MS = 250;
+  let heldAt = 0;
   gfx.skipFrame = function () {
     if (!heldAt) return false;
     if ((queue.length || gfx.loading > 0) && performance.now() - heldAt < WAIT_MS) return true;
@@ -279,18 +279,18 @@ Module.pawGfx = (function () {
   gfx.latest = {};
   function drawable(t) {
     if (t.ready) return t.tex ? t : null;
-    var s = t.pic && gfx.latest[t.pic];
+    const s = t.pic && gfx.latest[t.pic];
     return s && s.ready && !s.freed && s.tex ? s : null;
   }
 
   // quads: [texture, x0, y0, x1, y1, x2, y2, x3, y3, r, g, b, a] each, corners
   // in the order of texture corners (0,0) (1,0) (1,1) (0,1). Runs of quads
   // with the same texture and blending go in one draw call.
-  var UV = [0, 0, 1, 0, 1, 1, 0, 1];
-  var use = [];
+  const UV = [0, 0, 1, 0, 1, 1, 0, 1];
+  const use = [];
   gfx.quads = function (heap, at, count) {
     if (gfx.lost) { frame.held = true; return; }
-    var q, t;
+    let q, t;
     gfx.pending = 0;
     count = Math.min(count, MAX_QUADS);
     for (q = 0; q < count; q++) {
@@ -300,7 +300,7 @@ Module.pawGfx = (function () {
     }
     // A resized canvas has lost its old picture: draw what there is. A
     // download that failed before the first screen keeps its message up.
-    var resized = frame.outW !== shownW || frame.outH !== shownH;
+    const resized = frame.outW !== shownW || frame.outH !== shownH;
     if ((gfx.pending > 0 && !(resized && gfx.frames > 0)) || (Module.pawLoad.failedWith && !gfx.frames)) {
       frame.held = true;
       gfx.held++;
@@ -308,43 +308,43 @@ Module.pawGfx = (function () {
       return;
     }
     for (q = 0; q < count; q++) {
-      var src = at + q * 13, dst = q * 13;
+      const src = at + q * 13, dst = q * 13;
       now[dst] = use[q] ? use[q].id : -1;
-      for (var f = 1; f < 13; f++) now[dst + f] = heap[src + f];
+      for (let f = 1; f < 13; f++) now[dst + f] = heap[src + f];
     }
-    var n = damaged(count, resized);
-    for (var r = 0; r < n; r++) drawIn(heap, at, count, r * 4, n === 1 && rects[2] - rects[0] === frame.outW &&
+    const n = damaged(count, resized);
+    for (let r = 0; r < n; r++) drawIn(heap, at, count, r * 4, n === 1 && rects[2] - rects[0] === frame.outW &&
       rects[3] - rects[1] === frame.outH);
   };
 
   // Clears rectangle r of `rects` and draws every quad that reaches into it
   // (all of them when whole), scissored to it.
-  var d = [0, 0, 0, 0];
+  const d = [0, 0, 0, 0];
   function drawIn(heap, at, count, r, whole) {
-    var gl = gfx.gl;
+    const gl = gfx.gl;
     d[0] = rects[r]; d[1] = rects[r + 1]; d[2] = rects[r + 2]; d[3] = rects[r + 3];
     clear(d);
-    var v = gfx.vertices, n = 0;
-    var runs = gfx.runs || (gfx.runs = []);
-    var runCount = 0, lastTex = null, lastBlend = null;
-    for (var q = 0; q < count; q++, at += 13) {
-      var t = use[q];
+    let v = gfx.vertices, n = 0;
+    const runs = gfx.runs || (gfx.runs = []);
+    let runCount = 0, lastTex = null, lastBlend = null;
+    for (let q = 0; q < count; q++, at += 13) {
+      const t = use[q];
       if (!t) continue;
       if (!whole) {
         box[0] = Infinity; box[1] = Infinity; box[2] = -Infinity; box[3] = -Infinity;
         extend(box, heap, at);
         if (box[2] < d[0] || box[0] > d[2] || box[3] < d[1] || box[1] > d[3]) continue;
       }
-      var a = heap[at + 12];
-      var blend = !(t.opaque && a >= 1);
+      const a = heap[at + 12];
+      const blend = !(t.opaque && a >= 1);
       if (t !== lastTex || blend !== lastBlend) {
         runs[runCount++] = { tex: t.tex, blend: blend, first: n, count: 0 };
         lastTex = t;
         lastBlend = blend;
       }
       runs[runCount - 1].count++;
-      var o = n * 4 * FLOATS_PER_VERTEX;
-      for (var k = 0; k < 4; k++) {
+      let o = n * 4 * FLOATS_PER_VERTEX;
+      for (let k = 0; k < 4; k++) {
         v[o++] = heap[at + 1 + k * 2];
         v[o++] = heap[at + 2 + k * 2];
         v[o++] = UV[k * 2];
@@ -359,9 +359,9 @@ Module.pawGfx = (function () {
     if (n === 0) return;
     gl.bindBuffer(gl.ARRAY_BUFFER, gfx.vbo);
     gl.bufferSubData(gl.ARRAY_BUFFER, 0, v.subarray(0, n * 4 * FLOATS_PER_VERTEX));
-    var blendOn = null;
-    for (var i = 0; i < runCount; i++) {
-      var run = runs[i];
+    let blendOn = null;
+    for (let i = 0; i < runCount; i++) {
+      const run = runs[i];
       if (run.blend !== blendOn) {
         if (run.blend) gl.enable(gl.BLEND); else gl.disable(gl.BLEND);
         blendOn = run.blend;
@@ -377,9 +377,9 @@ Module.pawGfx = (function () {
     gfx.frames++;
     shownW = frame.outW;
     shownH = frame.outH;
-    var now = performance.now();
+    const now = performance.now();
     gfx.lastFrameMs = now - gfx.t0;
-    var timing = paw().timing;
+    const timing = paw().timing;
     if (!timing.firstFrame) timing.firstFrame = now;
     if (gfx.pending > 0) gfx.incomplete++;
     if (!timing.firstCompleteFrame && gfx.pending === 0) {
@@ -391,18 +391,18 @@ Module.pawGfx = (function () {
     }
   };
 
-  var nextId = 1;
+  let nextId = 1;
   function newHandle(t) {
     t.id = nextId++;  // handles are reused; ids tell textures apart for the damage
-    var h = gfx.freeHandles.length ? gfx.freeHandles.pop() : gfx.textures.length;
+    const h = gfx.freeHandles.length ? gfx.freeHandles.pop() : gfx.textures.length;
     gfx.textures[h] = t;
     return h;
   }
 
   // A new texture, bound, smooth and clamped at its edges.
   function newTexture() {
-    var gl = gfx.gl;
-    var tex = gl.createTexture();
+    const gl = gfx.gl;
+    const tex = gl.createTexture();
     gl.bindTexture(gl.TEXTURE_2D, tex);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
@@ -414,12 +414,12 @@ Module.pawGfx = (function () {
   function upload(t, source) {
     if (gfx.lost) return;
     t.tex = newTexture();
-    var gl = gfx.gl;
+    const gl = gfx.gl;
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
   }
 
   gfx.free = function (h) {
-    var t = gfx.textures[h];
+    const t = gfx.textures[h];
     if (!t) return;
     if (t.tex && !gfx.lost) gfx.gl.deleteTexture(t.tex);
     t.freed = true;
@@ -436,7 +436,7 @@ Module.pawGfx = (function () {
     if (!gfx.bundles[i]) {
       gfx.fetched.push(i);
       // The first screen's pictures came with the page (index.html).
-      var first = i === 0 && window.pawFirst && pawFirst.art;
+      const first = i === 0 && window.pawFirst && pawFirst.art;
       gfx.bundles[i] = first ? Promise.resolve(first) : Module.pawLoad.fetchText('art-' + i + '.json', i === 0).then(JSON.parse);
       gfx.bundles[i].catch(function (e) {
         gfx.bundles[i] = null;  // asked again by the next picture that needs it
@@ -450,10 +450,10 @@ Module.pawGfx = (function () {
   // picture the tile "file@y0:y1" that holds the window, else the file.
   function entry(art, file, crop) {
     if (crop) {
-      var prefix = file + '@';
-      for (var k in art) {
+      const prefix = file + '@';
+      for (const k in art) {
         if (k.lastIndexOf(prefix, 0) !== 0) continue;
-        var r = k.slice(prefix.length).split(':');
+        const r = k.slice(prefix.length).split(':');
         if (+r[0] <= crop[1] && crop[1] + crop[3] <= +r[1]) return k;
       }
     }
@@ -463,7 +463,7 @@ Module.pawGfx = (function () {
   // Each picture file is parsed once, into one image; a window of it (a
   // band of the map) is drawn from that image with a source rectangle, as
   // the desktop's windowed SVG shows it.
-  var images = {};
+  const images = {};
   function image(file, svg) {
     // Parsed by the page already.
     if (!images[file] && window.pawFirst && pawFirst.art[file] === svg) {
@@ -472,8 +472,8 @@ Module.pawGfx = (function () {
     }
     if (!images[file]) {
       images[file] = new Promise(function (resolve, reject) {
-        var url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-        var img = new Image();
+        const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+        const img = new Image();
         img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
         img.onerror = function () { URL.revokeObjectURL(url); delete images[file]; reject(new Error('not a picture')); };
         img.src = url;
@@ -487,10 +487,10 @@ Module.pawGfx = (function () {
   // and yields, so frames and input go on between them. A strip is drawn
   // into a small canvas and copied into its rows of the texture, so no
   // single copy of a big picture holds the thread either.
-  var queue = [];
-  var channel = new MessageChannel();
-  var pumping = false;
-  var strip = null, stripCtx = null;
+  const queue = [];
+  const channel = new MessageChannel();
+  let pumping = false;
+  let strip = null, stripCtx = null;
   channel.port1.onmessage = pump;
   function schedule() {
     if (pumping) return;
@@ -499,15 +499,15 @@ Module.pawGfx = (function () {
   }
   function pump() {
     pumping = false;
-    var end = performance.now() + SLICE_MS;
+    const end = performance.now() + SLICE_MS;
     while (queue.length && performance.now() < end) {
-      var job = queue[0];
+      const job = queue[0];
       if (job.label) { queue.shift(); job.label(); continue; }
       if (job.t.freed) { queue.shift(); gfx.loading--; if (job.kept) closeAll(job.bands); continue; }
       if (job.kept) {
         // A kept picture, decoded already: each band copied straight to its
         // rows of the texture, a band or more a task.
-        var band = job.bands[job.at];
+        const band = job.bands[job.at];
         if (job.bands.length === 1) upload(job.t, band);
         else {
           if (job.at === 0 && !allocate(job.t)) job.at = job.bands.length;
@@ -525,7 +525,7 @@ Module.pawGfx = (function () {
         continue;
       }
       if (job.row === 0 && !allocate(job.t)) { queue.shift(); finish(job.t); continue; }
-      var rows = Math.min(job.h - job.row, Math.max(16, Math.floor(STRIP_PIXELS / job.w)));
+      const rows = Math.min(job.h - job.row, Math.max(16, Math.floor(STRIP_PIXELS / job.w)));
       drawStrip(job, rows);
       job.row += rows;
       if (job.row >= job.h) {
@@ -552,7 +552,7 @@ Module.pawGfx = (function () {
       stripCtx.clearRect(0, 0, job.w, rows);
     }
     stripCtx.setTransform(1, 0, 0, 1, 0, -job.row);
-    var c = job.crop;
+    const c = job.crop;
     if (c) stripCtx.drawImage(job.img, c[0], c[1], c[2], c[3], 0, 0, job.w, job.h);
     else stripCtx.drawImage(job.img, 0, 0, job.w, job.h);
     if (job.keep && !job.full) {
@@ -562,7 +562,7 @@ Module.pawGfx = (function () {
     }
     if (job.full) job.full.getContext('2d').drawImage(strip, 0, job.row);
     if (gfx.lost || !job.t.tex) return;
-    var gl = gfx.gl;
+    const gl = gfx.gl;
     gl.bindTexture(gl.TEXTURE_2D, job.t.tex);
     gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, job.row, gl.RGBA, gl.UNSIGNED_BYTE, strip);
   }
@@ -571,7 +571,7 @@ Module.pawGfx = (function () {
   function allocate(t) {
     if (gfx.lost) return false;
     t.tex = newTexture();
-    var gl = gfx.gl;
+    const gl = gfx.gl;
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, t.w, t.h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     return true;
   }
@@ -618,15 +618,15 @@ Module.pawGfx = (function () {
   // what no visit of the last KEEP_VISITS used (an old build's picture, an
   // old screen size), or what is past KEEP_BYTES (the least recently used
   // first), is dropped once the first screen is up and kept.
-  var KEEP_VISITS = 20;
-  var KEEP_BYTES = 24 * 1024 * 1024;
-  var keptDb = null;  // promise of the database, or null without one
-  var meta = { visit: 0, first: [], used: {}, bytes: {} };
-  var early = {};     // key -> {h, k, bmp: promise of an ImageBitmap or null}
-  var firstKeys = [], firstPics = {};
-  var keptEntries = {};  // bundle entry -> hash, of the pictures read early
+  const KEEP_VISITS = 20;
+  const KEEP_BYTES = 24 * 1024 * 1024;
+  let keptDb = null;  // promise of the database, or null without one
+  let meta = { visit: 0, first: [], used: {}, bytes: {} };
+  const early = {};     // key -> {h, k, bmp: promise of an ImageBitmap or null}
+  const firstKeys = [], firstPics = {};
+  const keptEntries = {};  // bundle entry -> hash, of the pictures read early
   gfx.kept = { early: 0, hits: 0, written: 0, dropped: 0, pruned: 0 };
-  var BITMAP = { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' };
+  const BITMAP = { premultiplyAlpha: 'premultiply', colorSpaceConversion: 'none' };
   function req(r) {
     return new Promise(function (resolve) {
       r.onsuccess = function () { resolve(r.result); };
@@ -637,16 +637,16 @@ Module.pawGfx = (function () {
     if (keptDb) return keptDb;
     keptDb = new Promise(function (resolve) {
       try {
-        var r = indexedDB.open('pawchain-pictures', 2);
+        const r = indexedDB.open('pawchain-pictures', 2);
         r.onupgradeneeded = function () {
           // Version 1 kept "hash@picture@WxH" records that nothing pruned.
-          var db = r.result;
+          const db = r.result;
           if (db.objectStoreNames.contains('png')) db.deleteObjectStore('png');
           if (!db.objectStoreNames.contains('pics')) db.createObjectStore('pics');
           if (!db.objectStoreNames.contains('meta')) db.createObjectStore('meta');
         };
         r.onsuccess = function () {
-          var db = r.result;
+          const db = r.result;
           db.onversionchange = function () { db.close(); };
           resolve(db);
         };
@@ -661,11 +661,11 @@ Module.pawGfx = (function () {
   function readKept() {
     return openKept().then(function (db) {
       if (!db) return;
-      var t;
+      let t;
       try { t = db.transaction('meta'); } catch (e) { return; }
-      var store = t.objectStore('meta');
+      const store = t.objectStore('meta');
       return Promise.all([req(store.get('meta')), req(store.get('first'))]).then(function (got) {
-        var m = got[0], pack = got[1];
+        const m = got[0], pack = got[1];
         if (m && typeof m.visit === 'number' && m.used && m.bytes) meta = m;
         if (!Array.isArray(meta.first)) meta.first = [];
         meta.visit++;
@@ -674,9 +674,9 @@ Module.pawGfx = (function () {
           return;
         }
         packed = pack.index;
-        var at = 0, batch = [], bands = 0;
+        let at = 0, batch = [], bands = 0;
         pack.index.forEach(function (p, i) {
-          var blobs = pack.blobs.slice(at, at += p.sizes.length);
+          const blobs = pack.blobs.slice(at, at += p.sizes.length);
           gfx.kept.early++;
           // Asked a few bands at a time, a task each: the save's replies,
           // which the game's start waits for, get through in between.
@@ -703,25 +703,25 @@ Module.pawGfx = (function () {
   }
   // The first screen's pictures, all in one record ("first" in "meta": one
   // read instead of one a picture), written again only when they changed.
-  var packed = null;
+  let packed = null;
   function writePack(db) {
     // In a fixed order, so the same first screen is not written again.
-    var keys = meta.first.filter(function (k) { return meta.used[k] !== undefined; }).sort();
-    var t;
+    const keys = meta.first.filter(function (k) { return meta.used[k] !== undefined; }).sort();
+    let t;
     try { t = db.transaction('pics'); } catch (e) { return Promise.resolve(); }
     return Promise.all(keys.map(function (k) { return req(t.objectStore('pics').get(k)); })).then(function (recs) {
-      var index = [], blobs = [];
+      const index = [], blobs = [];
       recs.forEach(function (rec, i) {
         if (!rec || !Array.isArray(rec.blobs)) return;
         index.push({ key: keys[i], h: rec.h, k: rec.k, sizes: rec.blobs.map(function (b) { return b.size; }) });
         blobs.push.apply(blobs, rec.blobs);
       });
-      var same = packed && packed.length === index.length && index.every(function (p, i) {
+      const same = packed && packed.length === index.length && index.every(function (p, i) {
         return packed[i].key === p.key && packed[i].h === p.h && packed[i].sizes.join() === p.sizes.join();
       });
       if (same || !index.length) return;
       try {
-        var w = db.transaction('meta', 'readwrite');
+        const w = db.transaction('meta', 'readwrite');
         w.objectStore('meta').put({ index: index, blobs: blobs }, 'first');
         packed = index;
         return new Promise(function (resolve) {
@@ -731,8 +731,8 @@ Module.pawGfx = (function () {
       } catch (e) { /* full: skip */ }
     });
   }
-  var keptRead = null;
-  var DECODES_A_TASK = 8;
+  let keptRead = null;
+  const DECODES_A_TASK = 8;
   // Every band of a kept picture decoded, or null.
   function decode(blobs) {
     return Promise.all(blobs.map(function (b) { return createImageBitmap(b, BITMAP); })).catch(function () { return null; });
@@ -741,12 +741,12 @@ Module.pawGfx = (function () {
     if (bands) bands.forEach(function (b) { if (b && b.close) b.close(); });
   }
   function hash(s) {
-    var h = 2166136261;
-    for (var i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
+    let h = 2166136261;
+    for (let i = 0; i < s.length; i++) { h ^= s.charCodeAt(i); h = Math.imul(h, 16777619); }
     return (h >>> 0).toString(16) + '-' + s.length;
   }
   // The first screen is up: its pictures are the next visit's to read first.
-  var afterFirstScreen = null;
+  let afterFirstScreen = null;
   function firstScreenShown() {
     if (afterFirstScreen) setTimeout(afterFirstScreen, 0);
     afterFirstScreen = null;
@@ -755,7 +755,7 @@ Module.pawGfx = (function () {
     saveMeta();
   }
 
-  var metaTimer = 0;
+  let metaTimer = 0;
   function saveMeta() {
     if (metaTimer) return;
     metaTimer = setTimeout(function () {
@@ -773,9 +773,9 @@ Module.pawGfx = (function () {
   }
 
   // Encoding waits until the first screen is up: it would only slow it.
-  var toKeep = [];
+  let toKeep = [];
   gfx.keepLater = function () {
-    var next = toKeep.shift();
+    const next = toKeep.shift();
     if (!next) { toKeep = null; whenEncoded(gfx.pruneKept); return; }
     encode(next[0], next[1]);
     setTimeout(gfx.keepLater, 250);
@@ -784,15 +784,15 @@ Module.pawGfx = (function () {
     if (toKeep) toKeep.push([keep, c]);
     else encode(keep, c);
   }
-  var encoding = 0;
+  let encoding = 0;
   // Kept in bands of STRIP_PIXELS, each a PNG of its own, so a later visit
   // copies one band a task.
   function encode(keep, c) {
     if (!c.toBlob) return;
     encoding++;
-    var rows = Math.max(16, Math.floor(STRIP_PIXELS / c.width)), parts = [];
-    for (var y = 0; y < c.height; y += rows) {
-      var b = c;
+    const rows = Math.max(16, Math.floor(STRIP_PIXELS / c.width)), parts = [];
+    for (let y = 0; y < c.height; y += rows) {
+      let b = c;
       if (c.height > rows) {
         b = document.createElement('canvas');
         b.width = c.width;
@@ -803,11 +803,11 @@ Module.pawGfx = (function () {
     }
     Promise.all(parts).then(function (blobs) {
       if (blobs.some(function (b) { return !b; })) { encoding--; return; }
-      var size = blobs.reduce(function (n, b) { return n + b.size; }, 0);
+      const size = blobs.reduce(function (n, b) { return n + b.size; }, 0);
       openKept().then(function (db) {
         if (!db) { encoding--; return; }
         try {
-          var t = db.transaction('pics', 'readwrite');
+          const t = db.transaction('pics', 'readwrite');
           t.objectStore('pics').put({ h: keep.h, k: keep.k, blobs: blobs }, keep.key);
           t.oncomplete = function () {
             encoding--;
@@ -828,31 +828,31 @@ Module.pawGfx = (function () {
   // What no recent visit used, and the least recently used past the budget.
   gfx.pruneKept = function () {
     // Decoded for a first screen that did not ask for them (another size).
-    for (var key in early) {
+    for (const key in early) {
       early[key].bmp.then(closeAll);
       delete early[key];
     }
     if (firstKeys.length) meta.first = firstKeys;
     return openKept().then(function (db) {
       if (!db) return;
-      var t;
+      let t;
       try { t = db.transaction(['pics', 'meta'], 'readwrite'); } catch (e) { return; }
-      var pics = t.objectStore('pics');
+      const pics = t.objectStore('pics');
       return req(pics.getAllKeys()).then(function (keys) {
         keys = keys || [];
-        var order = keys.filter(function (k) { return typeof k === 'string'; }).sort(function (a, b) {
+        const order = keys.filter(function (k) { return typeof k === 'string'; }).sort(function (a, b) {
           return (meta.used[b] || 0) - (meta.used[a] || 0);
         });
-        var total = 0, drop = [];
+        let total = 0, drop = [];
         order.forEach(function (k) {
-          var at = meta.used[k] || 0, n = meta.bytes[k];
+          const at = meta.used[k] || 0, n = meta.bytes[k];
           total += typeof n === 'number' ? n : KEEP_BYTES;
           if (at <= meta.visit - KEEP_VISITS || (total > KEEP_BYTES && at < meta.visit)) drop.push(k);
         });
         keys.forEach(function (k) { if (typeof k !== 'string') drop.push(k); });
         drop.forEach(function (k) { pics.delete(k); delete meta.used[k]; delete meta.bytes[k]; });
         // Records no picture has any more.
-        var held = {};
+        const held = {};
         order.forEach(function (k) { held[k] = true; });
         Object.keys(meta.used).forEach(function (k) { if (!held[k]) { delete meta.used[k]; delete meta.bytes[k]; } });
         t.objectStore('meta').put(meta, 'meta');
@@ -865,21 +865,21 @@ Module.pawGfx = (function () {
   // A kept picture, else rasterised (and kept). keep: {key, h, k}.
   function fromKept(t, svg, crop, keep) {
     keptRead.then(function () {
-      var e = early[keep.key];
+      const e = early[keep.key];
       delete early[keep.key];
       if (e && e.h === keep.h && e.k === keep.k) return e.bmp;
       if (e) e.bmp.then(closeAll);
       return openKept();
     }).then(function (db) {
       if (!db || Array.isArray(db)) return db;
-      var r;
+      let r;
       try { r = db.transaction('pics').objectStore('pics').get(keep.key); } catch (x) { return null; }
       return req(r).then(function (rec) {
         if (!rec || rec.h !== keep.h || rec.k !== keep.k || !Array.isArray(rec.blobs)) return null;
         return decode(rec.blobs);
       });
     }).then(function (bands) {
-      var rows = 0;
+      let rows = 0;
       if (bands) bands.forEach(function (b) { rows += b.width === t.w ? b.height : t.h + 1; });
       if (bands && (!bands.length || rows !== t.h)) { closeAll(bands); bands = null; }
       if (!bands) { rasterise(t, keep.k, svg, crop, keep); return; }
@@ -899,11 +899,11 @@ Module.pawGfx = (function () {
   gfx.warm = function () {
     keptRead = window.indexedDB ? readKept().catch(function () { /* nothing kept */ }) : Promise.resolve();
     Promise.all([gfx.bundle(0), keptRead]).then(function (got) {
-      var art = got[0], skip = {};
-      for (var k in keptEntries) if (k in art && keptEntries[k] === hash(art[k])) skip[k] = true;
-      var files = Object.keys(art).filter(function (k) { return !skip[k]; });
+      const art = got[0], skip = {};
+      for (const k in keptEntries) if (k in art && keptEntries[k] === hash(art[k])) skip[k] = true;
+      const files = Object.keys(art).filter(function (k) { return !skip[k]; });
       function next() {
-        var k = files.shift();
+        const k = files.shift();
         if (k !== undefined) image(k, art[k]).then(next, next);
       }
       // A visit that has the first screen kept parses the rest once it is up.
@@ -921,11 +921,11 @@ Module.pawGfx = (function () {
   // A picture (a window of it when cw > 0) at w x h pixels; drawn once its
   // bundle is here and it has been rasterised.
   gfx.spriteTexture = function (file, bundle, cx, cy, cw, ch, opaque, w, h, need, ratio) {
-    var pic = file + (cw > 0 ? '#' + cx + ',' + cy + ',' + cw + ',' + ch : '');
-    var crop = cw > 0 ? [cx, cy, cw, ch] : null;
-    var made = ahead[pic + '@' + w + 'x' + h];
+    const pic = file + (cw > 0 ? '#' + cx + ',' + cy + ',' + cw + ',' + ch : '');
+    const crop = cw > 0 ? [cx, cy, cw, ch] : null;
+    const made = ahead[pic + '@' + w + 'x' + h];
     if (!paw().timing.firstCompleteFrame) {
-      var box = frameHeight(gfx.canvas.width, gfx.canvas.height);
+      const box = frameHeight(gfx.canvas.width, gfx.canvas.height);
       gfx.firstAsked.push({ file: file, bundle: bundle, crop: crop, share: box ? need / box : 0, ratio: ratio, w: w, h: h,
         entry: window.pawFirst ? entry(pawFirst.art, file, crop) : null, ahead: !!made });
     }
@@ -938,8 +938,8 @@ Module.pawGfx = (function () {
       keepAhead(made);
       return newHandle(made);
     }
-    var t = { tex: null, w: w, h: h, opaque: opaque, ready: false, failed: false, pic: pic };
-    var handle = newHandle(t);
+    const t = { tex: null, w: w, h: h, opaque: opaque, ready: false, failed: false, pic: pic };
+    const handle = newHandle(t);
     gfx.loading++;
     Module.pawLoad.progress();
     make(t, file, bundle, crop);
@@ -949,10 +949,10 @@ Module.pawGfx = (function () {
   // Rasterises the picture file (a window of it: crop) into t, once its
   // bundle is here.
   function make(t, file, bundle, crop) {
-    var pic = t.pic, w = t.w, h = t.h;
+    const pic = t.pic, w = t.w, h = t.h;
     function from(art) {
       if (t.freed) { gfx.loading--; return; }
-      var k = entry(art, file, crop);
+      const k = entry(art, file, crop);
       if (k === null) {
         // Not in its first bundle: a window no tile holds is drawn from the
         // whole picture, which waits in the other one.
@@ -965,12 +965,12 @@ Module.pawGfx = (function () {
         failed(t, file + ' is not in the pictures');
         return;
       }
-      var svg = art[k];
+      const svg = art[k];
       // The first screen's pictures, at every size they take (a pulse).
       if (!paw().timing.firstCompleteFrame) firstPics[pic] = true;
-      var first = firstPics[pic] === true;
+      const first = firstPics[pic] === true;
       if ((first || (h >= 256 && svg.length > 16384)) && window.createImageBitmap && window.indexedDB) {
-        var keep = { key: pic + '@' + w + 'x' + h, h: hash(svg), k: k };
+        const keep = { key: pic + '@' + w + 'x' + h, h: hash(svg), k: k };
         if (first && firstKeys.indexOf(keep.key) < 0) firstKeys.push(keep.key);
         fromKept(t, svg, crop, keep);
       } else {
@@ -992,7 +992,7 @@ Module.pawGfx = (function () {
   // for, worked out from the canvas as the game's own code rounds it; when
   // it asks, the texture is handed over. A size not foreseen is made when
   // asked, as any other.
-  var ahead = {};  // 'picture@WxH' -> texture, until the game asks for it
+  let ahead = {};  // 'picture@WxH' -> texture, until the game asks for it
   gfx.aheadMade = 0;
   gfx.aheadUsed = 0;
 
@@ -1008,12 +1008,12 @@ Module.pawGfx = (function () {
   function makeAhead(first) {
     if (!first || !gfx.gl || gfx.lost || paw().running) return;
     if (first.useGl) first.useGl(gfx.gl);
-    for (var i = 0; i < first.sizes.length; i++) {
-      var e = first.sizes[i];
-      var s = gfx.foresee(e, gfx.canvas.width, gfx.canvas.height);
-      var key = s.pic + '@' + s.w + 'x' + s.h;
+    for (let i = 0; i < first.sizes.length; i++) {
+      const e = first.sizes[i];
+      const s = gfx.foresee(e, gfx.canvas.width, gfx.canvas.height);
+      const key = s.pic + '@' + s.w + 'x' + s.h;
       if (ahead[key] || !first.made[key]) continue;
-      var t = { tex: null, w: s.w, h: s.h, opaque: false, ready: false, failed: false, pic: s.pic };
+      const t = { tex: null, w: s.w, h: s.h, opaque: false, ready: false, failed: false, pic: s.pic };
       ahead[key] = t;
       gfx.loading++;
       gfx.aheadMade++;
@@ -1044,10 +1044,10 @@ Module.pawGfx = (function () {
   // kept as PNG for the next visit like those made here.
   function keepAhead(t) {
     if (!t.asked || !t.keepCanvas) return;
-    var c = t.keepCanvas;
+    const c = t.keepCanvas;
     t.keepCanvas = null;
     if (!window.createImageBitmap || !window.indexedDB) return;
-    var keep = { key: t.pic + '@' + t.w + 'x' + t.h, h: hash(pawFirst.art[t.entry]), k: t.entry };
+    const keep = { key: t.pic + '@' + t.w + 'x' + t.h, h: hash(pawFirst.art[t.entry]), k: t.entry };
     firstPics[t.pic] = true;
     if (firstKeys.indexOf(keep.key) < 0) firstKeys.push(keep.key);
     keepRaster(keep, c);
@@ -1055,8 +1055,8 @@ Module.pawGfx = (function () {
 
   // What the first screen did not ask for goes, a while after it is up.
   gfx.dropAhead = function () {
-    for (var k in ahead) {
-      var t = ahead[k];
+    for (const k in ahead) {
+      const t = ahead[k];
       if (t.tex && !gfx.lost) gfx.gl.deleteTexture(t.tex);
       t.freed = true;
       if (t.pic && gfx.latest[t.pic] === t) delete gfx.latest[t.pic];
@@ -1066,37 +1066,37 @@ Module.pawGfx = (function () {
 
   // Labels: white glyphs over a grey outline, tinted when drawn, wrapped at
   // word boundaries like the desktop's text engine.
-  var textCanvas = null, textCtx = null;
+  let textCanvas = null, textCtx = null;
   gfx.textTexture = function (text, px, outline, grey, wrap, align) {
     if (!textCanvas) {
       textCanvas = document.createElement('canvas');
       textCtx = textCanvas.getContext('2d', { willReadFrequently: true });
     }
-    var ctx = textCtx;
-    var font = px + 'px PawSans, "DejaVu Sans", Verdana, sans-serif';
+    const ctx = textCtx;
+    const font = px + 'px PawSans, "DejaVu Sans", Verdana, sans-serif';
     ctx.font = font;
-    var lines = [];
-    var paras = text.split('\n');
-    for (var p = 0; p < paras.length; p++) {
+    const lines = [];
+    const paras = text.split('\n');
+    for (let p = 0; p < paras.length; p++) {
       if (wrap <= 0) { lines.push(paras[p]); continue; }
-      var words = paras[p].split(' ');
-      var line = '';
-      for (var i = 0; i < words.length; i++) {
-        var tryLine = line ? line + ' ' + words[i] : words[i];
+      const words = paras[p].split(' ');
+      let line = '';
+      for (let i = 0; i < words.length; i++) {
+        const tryLine = line ? line + ' ' + words[i] : words[i];
         if (line && ctx.measureText(tryLine).width > wrap) { lines.push(line); line = words[i]; }
         else line = tryLine;
       }
       lines.push(line);
     }
-    var m = ctx.measureText('Hg');
-    var ascent = m.fontBoundingBoxAscent || px * 0.93;
-    var descent = m.fontBoundingBoxDescent || px * 0.24;
-    var lineH = Math.ceil(ascent + descent);
-    var widths = lines.map(function (l) { return Math.ceil(ctx.measureText(l).width); });
-    var textW = Math.max(1, Math.max.apply(null, widths));
-    var w = textW + 2 * outline, h = lines.length * lineH + 2 * outline;
+    const m = ctx.measureText('Hg');
+    const ascent = m.fontBoundingBoxAscent || px * 0.93;
+    const descent = m.fontBoundingBoxDescent || px * 0.24;
+    const lineH = Math.ceil(ascent + descent);
+    const widths = lines.map(function (l) { return Math.ceil(ctx.measureText(l).width); });
+    const textW = Math.max(1, Math.max.apply(null, widths));
+    const w = textW + 2 * outline, h = lines.length * lineH + 2 * outline;
     if (w > 4096 || h > 4096) return null;
-    var t = { tex: null, w: w, h: h, opaque: false, ready: false };
+    const t = { tex: null, w: w, h: h, opaque: false, ready: false };
     function draw() {
       if (t.freed) return;
       textCanvas.width = w;
@@ -1104,11 +1104,11 @@ Module.pawGfx = (function () {
       ctx.font = font;
       ctx.textBaseline = 'alphabetic';
       ctx.lineJoin = 'round';
-      for (var pass = 0; pass < 2; pass++) {
+      for (let pass = 0; pass < 2; pass++) {
         if (pass === 0 && outline <= 0) continue;
-        for (var j = 0; j < lines.length; j++) {
-          var x = outline + (align === 1 ? 0 : align === 2 ? textW - widths[j] : (textW - widths[j]) / 2);
-          var y = outline + j * lineH + ascent;
+        for (let j = 0; j < lines.length; j++) {
+          const x = outline + (align === 1 ? 0 : align === 2 ? textW - widths[j] : (textW - widths[j]) / 2);
+          const y = outline + j * lineH + ascent;
           if (pass === 0) {
             ctx.strokeStyle = 'rgb(' + grey + ',' + grey + ',' + grey + ')';
             ctx.lineWidth = 2 * outline;

@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     return Module.paw.gfx.spriteTexture(UTF8ToString(file), bundle, cx, cy, cw, ch, opaque !== 0, w, h, need, ratio);
   },
   pw_text_texture: function (text, len, px, outline, grey, wrap, align, wPtr, hPtr) {
-    var t = Module.paw.gfx.textTexture(UTF8ToString(text, len), px, outline, grey, wrap, align);
+    const t = Module.paw.gfx.textTexture(UTF8ToString(text, len), px, outline, grey, wrap, align);
     if (!t) return 0;
     HEAP32[wPtr >> 2] = t.w;
     HEAP32[hPtr >> 2] = t.h;

@@ -5,21 +5,21 @@
 // holds the screen itself, so it is painted before any of this arrives).
 Module.pawLoad = (function () {
   'use strict';
-  var load = {
+  const load = {
     bytes: 0,           // received so far, of window.pawFirstBytes
     shownAt: 0,         // when the first complete frame was shown
     failedWith: null,
     lastNews: performance.now(),
   };
   // Bytes are most of the wait; rasterising the first screen is the rest.
-  var BYTES_SHARE = 0.8;
+  const BYTES_SHARE = 0.8;
   // No byte and no picture for this long before the first frame: a stall.
-  var STALL_MS = 30000;
+  const STALL_MS = 30000;
 
   function el(id) { return document.getElementById(id); }
 
   // After "Try again": past the caches, until the game shows.
-  var fresh = false;
+  let fresh = false;
   try { fresh = sessionStorage.getItem('pawchain-retry') === '1'; } catch (e) { /* no storage */ }
   function get(url) { return fresh ? fetch(url, { cache: 'reload' }) : fetch(url); }
 
@@ -27,8 +27,8 @@ Module.pawLoad = (function () {
   // piece of the download and each picture, and every change of the page
   // costs the main thread a frame of style, layout and paint, which the
   // pictures need.
-  var BAR_MS = 150;
-  var barDue = 0;
+  const BAR_MS = 150;
+  let barDue = 0;
   load.progress = function () {
     load.lastNews = performance.now();
     if (load.shownAt || load.failedWith || barDue) return;
@@ -37,25 +37,25 @@ Module.pawLoad = (function () {
   function showProgress() {
     barDue = 0;
     if (load.shownAt || load.failedWith) return;
-    var gfx = Module.pawGfx;
-    var total = window.pawFirstBytes || 1;
-    var bytes = Math.min(1, load.bytes / total);
-    var asked = gfx.rasterised + gfx.loading;
-    var pictures = asked ? gfx.rasterised / asked : 0;
+    const gfx = Module.pawGfx;
+    const total = window.pawFirstBytes || 1;
+    const bytes = Math.min(1, load.bytes / total);
+    const asked = gfx.rasterised + gfx.loading;
+    const pictures = asked ? gfx.rasterised / asked : 0;
     // New pictures asked for add work: the bar waits for them rather than
     // going back.
-    var f = Math.max(load.shownFraction || 0, BYTES_SHARE * bytes + (1 - BYTES_SHARE) * pictures);
+    const f = Math.max(load.shownFraction || 0, BYTES_SHARE * bytes + (1 - BYTES_SHARE) * pictures);
     load.shownFraction = f;
-    var bar = el('bar');
+    const bar = el('bar');
     if (bar) {
       // Once the files are here the pictures come in many small steps: a
       // transition would lay the page out again on every frame meanwhile.
       if (bytes >= 1) bar.firstChild.style.transition = 'none';
       bar.firstChild.style.width = (100 * f).toFixed(1) + '%';
     }
-    var l = el('loading');
+    const l = el('loading');
     if (l) l.setAttribute('aria-valuenow', String(Math.round(100 * f)));
-    var text = el('loadtext');
+    const text = el('loadtext');
     if (text) {
       text.textContent = bytes < 1 ? 'Loading… ' + Math.round(load.bytes / 1024) + ' of ' + Math.round(total / 1024) + ' KB'
         : asked ? 'Drawing the pictures… ' + gfx.rasterised + ' of ' + asked : 'Starting…';
@@ -66,11 +66,11 @@ Module.pawLoad = (function () {
   load.fail = function (text, retry) {
     if (load.failedWith) return;
     load.failedWith = text;
-    var m = el('message');
+    const m = el('message');
     el('messagetext').textContent = text;
     el('retry').hidden = !retry;
     m.hidden = false;
-    var l = el('loading');
+    const l = el('loading');
     if (l) l.hidden = true;
   };
 
@@ -94,8 +94,8 @@ Module.pawLoad = (function () {
   // The same response, its bytes counted as they arrive.
   function counting(r) {
     if (!r.body || !window.ReadableStream) return r;
-    var reader = r.body.getReader();
-    var stream = new ReadableStream({
+    const reader = r.body.getReader();
+    const stream = new ReadableStream({
       pull: function (c) {
         return reader.read().then(function (p) {
           if (p.done) { c.close(); return; }
@@ -113,7 +113,7 @@ Module.pawLoad = (function () {
   // keeps its address (the browser caches the wasm's compiled code by it).
   function countCopy(r) {
     if (!r.body || !r.clone) return;
-    var reader = r.clone().body.getReader();
+    const reader = r.clone().body.getReader();
     (function next() {
       reader.read().then(function (p) {
         if (p.done) return;
@@ -150,14 +150,14 @@ Module.pawLoad = (function () {
     if (load.shownAt) return;
     load.shownAt = performance.now();
     try { sessionStorage.removeItem('pawchain-retry'); } catch (e) { /* no storage */ }
-    var l = el('loading');
+    const l = el('loading');
     if (l) l.hidden = true;
     el('game').classList.remove('waiting');
     setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);
     setTimeout(Module.pawGfx.keepLater, 2000);
   };
 
-  var watch = setInterval(function () {
+  const watch = setInterval(function () {
     if (load.shownAt || load.failedWith) { clearInterval(watch); return; }
     if (performance.now() - load.lastNews > STALL_MS) {
       load.failed('The download stopped.');

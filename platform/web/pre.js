@@ -4,21 +4,21 @@
 // the game's module starts.
 (function () {
   'use strict';
-  var params = new URLSearchParams(location.search);
-  var page = document.getElementById('stage');
-  var canvas = document.getElementById('game');
+  const params = new URLSearchParams(location.search);
+  const page = document.getElementById('stage');
+  const canvas = document.getElementById('game');
 
   // In place of the loading screen (loading.js); retry: a "Try again" button.
   function showMessage(text, retry) { Module.pawLoad.fail(text, retry); }
 
   // ------------------------------------------------------------ options
-  var paw = {
+  const paw = {
     manual: params.has('manual'),
     // Only these three options come from the address. Values go one a line,
     // so a line break in one cannot add an option of its own: control
     // characters become '?', which the option parser then refuses by name.
     arguments: function () {
-      var a = [];
+      const a = [];
       function clean(v) { return v.replace(/[\x00-\x1f\x7f]/g, '?'); }
       if (params.has('seed')) a.push('--seed', clean(params.get('seed')));
       if (params.has('scene')) a.push('--scene', clean(params.get('scene')));
@@ -50,7 +50,7 @@
     timerStep: function () {
       if (!paw.asleep) return;
       paw.timerSteps++;
-      var next = Module._pawweb_timer_step();
+      const next = Module._pawweb_timer_step();
       if (next < 0) { paw.wake(); return; }
       paw.timer = setTimeout(paw.timerStep, Math.max(0, next - performance.now()));
     },
@@ -71,13 +71,13 @@
 
   // ------------------------------------------------------------ saves
   // IndexedDB, one transaction per game event: storage.js.
-  var storage = Module.pawStorage;
+  const storage = Module.pawStorage;
   paw.storage = storage;
 
   // The game's font, the one the desktop uses: loaded from the start, the
   // game's start (preRun) waits for it only if it is not here yet.
   if (window.FontFace) {
-    var fontHere = false, fontWaited = false;
+    let fontHere = false, fontWaited = false;
     new FontFace('PawSans', 'url(pawchain-font.woff2)').load().then(function (ff) { document.fonts.add(ff); }, function (e) {
       console.warn('pawchain: the font did not load (' + e + '); labels use the browser\'s bold sans-serif');
     }).then(function () {
@@ -93,7 +93,7 @@
 
   // ------------------------------------------------------------ drawing
   // WebGL, pictures and labels: drawing.js.
-  var gfx = Module.pawGfx;
+  const gfx = Module.pawGfx;
   paw.gfx = gfx;
 
   // ------------------------------------------------------------ sound: audio.js
@@ -101,14 +101,14 @@
   // ------------------------------------------------------------ size
   // The canvas fills the whole screen, under the notch and the home bar too;
   // the game is told the safe-area insets, which its bars keep clear of.
-  var insetProbe = document.createElement('div');
+  const insetProbe = document.createElement('div');
   insetProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
     'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
   document.body.appendChild(insetProbe);
   // A phone held sideways (a coarse pointer, a short side under 500 CSS px)
   // leaves the board too small to play: a card asks to turn it back, and
   // takes every touch meanwhile. The game itself goes on untouched.
-  var turn = document.createElement('div');
+  const turn = document.createElement('div');
   turn.id = 'turn';
   turn.hidden = true;
   turn.setAttribute('role', 'alert');
@@ -121,24 +121,24 @@
     turn.addEventListener(ev, function (e) { e.preventDefault(); e.stopPropagation(); }, { passive: false });
   });
   document.body.appendChild(turn);
-  var coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
-  var sentShape = '';
+  const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
+  let sentShape = '';
   function fit() {
-    var r = canvas.getBoundingClientRect();
-    var dpr = window.devicePixelRatio || 1;
-    var w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
+    const r = canvas.getBoundingClientRect();
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
       paw.invalidate();
     }
-    var sideways = !!(coarse && coarse.matches) && r.width > r.height && Math.min(r.width, r.height) < 500;
+    const sideways = !!(coarse && coarse.matches) && r.width > r.height && Math.min(r.width, r.height) < 500;
     if (sideways && turn.hidden && paw.running) Module._pawweb_pointer(4, 0, 0, 0, 0);  // end a held press
     turn.hidden = !sideways;
-    var cs = getComputedStyle(insetProbe);
-    var shape = [r.width, r.height, cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft]
+    const cs = getComputedStyle(insetProbe);
+    const shape = [r.width, r.height, cs.paddingTop, cs.paddingRight, cs.paddingBottom, cs.paddingLeft]
       .map(function (v) { return Math.max(0, Math.round(parseFloat(v) || 0)); });
-    var key = shape.join(' ');
+    const key = shape.join(' ');
     if (paw.running && key !== sentShape && shape[0] > 0 && shape[1] > 0) {
       sentShape = key;
       Module._pawweb_screen(shape[0], shape[1], shape[2], shape[3], shape[4], shape[5]);
@@ -153,13 +153,13 @@
 
   // ------------------------------------------------------------ input
   function canvasXY(e) {
-    var r = canvas.getBoundingClientRect();
+    const r = canvas.getBoundingClientRect();
     return [(e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height];
   }
   function pointer(kind) {
     return function (e) {
       if (!paw.running) return;
-      var mouse = e.pointerType === 'mouse';
+      const mouse = e.pointerType === 'mouse';
       if (mouse && (kind === 1 || kind === 2) && e.button !== 0) return;
       if (kind === 1) {
         try { canvas.setPointerCapture(e.pointerId); } catch (x) { /* gone */ }
@@ -170,7 +170,7 @@
       // lands on the tick of its moment, not at the start of a long sleep
       // (which would make a quick tap a long hold).
       if (paw.asleep) Module._pawweb_timer_step();
-      var p = canvasXY(e);
+      const p = canvasXY(e);
       Module._pawweb_pointer(kind, e.pointerId, mouse ? 1 : 0, p[0], p[1]);
       paw.wake();
     };
@@ -236,12 +236,12 @@
     },
     // A world point's place on the page, in CSS pixels from the viewport's corner.
     worldToPage: function (x, y) {
-      var r = canvas.getBoundingClientRect();
+      const r = canvas.getBoundingClientRect();
       return { x: r.left + Module._pawweb_world_to_canvas(x, y, 0) * r.width / canvas.width,
         y: r.top + Module._pawweb_world_to_canvas(x, y, 1) * r.height / canvas.height };
     },
     loseContext: function () {
-      var x = gfx.gl.getExtension('WEBGL_lose_context');
+      const x = gfx.gl.getExtension('WEBGL_lose_context');
       if (!x) return false;
       x.loseContext();
       setTimeout(function () { x.restoreContext(); }, 50);
@@ -251,7 +251,7 @@
 
   // Time spent in each animation-frame step (ticks and drawing), the last
   // 1024, for the measurements; kept in a fixed buffer.
-  var steps = { times: new Float32Array(1024), count: 0, t0: 0 };
+  const steps = { times: new Float32Array(1024), count: 0, t0: 0 };
   Module.preMainLoop = function () {
     // false: the step is skipped (a first frame still waiting for its pictures).
     if (gfx.skipFrame()) return false;
@@ -259,8 +259,8 @@
   };
   Module.postMainLoop = function () { steps.times[steps.count++ & 1023] = performance.now() - steps.t0; };
   window.pawchain.stepTimes = function () {
-    var n = Math.min(steps.count, 1024), out = [];
-    for (var i = steps.count - n; i < steps.count; i++) out.push(steps.times[i & 1023]);
+    const n = Math.min(steps.count, 1024), out = [];
+    for (let i = steps.count - n; i < steps.count; i++) out.push(steps.times[i & 1023]);
     return out;
   };
 
@@ -268,7 +268,7 @@
   Module.print = function (t) { if (paw.capture) paw.capture.push(t); else console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
   Module.onRuntimeInitialized = function () { fit(); };
-  var started = paw.started;
+  const started = paw.started;
   paw.started = function () {
     started();
     fit();

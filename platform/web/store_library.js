@@ -1,7 +1,7 @@
 // The C++ store's calls into the page's save (web_store.cpp -> storage.js).
 mergeInto(LibraryManager.library, {
   pw_store_load: function () {
-    var text = Module.pawStorage.loaded();
+    const text = Module.pawStorage.loaded();
     return text === null ? 0 : allocateUTF8(text);
   },
   pw_store_repaired: function () { return Module.pawStorage.repaired; },

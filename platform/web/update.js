@@ -6,14 +6,14 @@
 // progress is never interrupted: the notice shows on the map only.
 (function () {
   'use strict';
-  var paw = Module.paw;
+  const paw = Module.paw;
   if (!('serviceWorker' in navigator) || location.protocol === 'file:' || /[?&]nosw\b/.test(location.search)) return;
-  var sw = navigator.serviceWorker;
-  var registration = null;
-  var restarting = false;
-  var HOUR_MS = 3600 * 1000;
+  const sw = navigator.serviceWorker;
+  let registration = null;
+  let restarting = false;
+  const HOUR_MS = 3600 * 1000;
 
-  var button = document.createElement('button');
+  const button = document.createElement('button');
   button.id = 'update';
   button.type = 'button';
   button.hidden = true;
@@ -29,7 +29,7 @@
     return registration && registration.waiting && sw.controller ? registration.waiting : null;
   }
   function refresh() {
-    var show = !!waitingBuild() && paw.sceneName === 'main' && !restarting;
+    const show = !!waitingBuild() && paw.sceneName === 'main' && !restarting;
     if (show && button.hidden) paw.announce(button.textContent);
     button.hidden = !show;
   }
@@ -41,7 +41,7 @@
     // The look for a new build, now that the game is drawn.
     if (sw.controller) reg.update().catch(function () {});
     reg.addEventListener('updatefound', function () {
-      var w = reg.installing;
+      const w = reg.installing;
       if (w) w.addEventListener('statechange', refresh);
     });
     // A page left open for days still hears of new builds.
@@ -54,7 +54,7 @@
   // Progress first: the copy to the browser's storage must be done before
   // the page goes away.
   function saved() {
-    var s = paw.storage;
+    const s = paw.storage;
     if (!s.mounted) return Promise.resolve();
     s.syncNow();
     return new Promise(function (resolve) {
@@ -71,7 +71,7 @@
     button.disabled = true;
     button.textContent = 'Restarting…';
     saved().then(function () {
-      var w = waitingBuild();
+      const w = waitingBuild();
       if (!w) { location.reload(); return; }
       sw.addEventListener('controllerchange', function () { location.reload(); });
       w.postMessage('pawchain-update');
@@ -87,7 +87,7 @@
   }
   // After the first complete frame (or, should pictures never finish, a
   // while after the start), never before: the start stays the copy's.
-  var started = performance.now();
+  const started = performance.now();
   (function whenDrawn() {
     if (paw.failed) return;
     if (paw.timing.firstCompleteFrame || performance.now() - started > 20000) setTimeout(register, 0);
