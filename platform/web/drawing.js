@@ -126,7 +126,9 @@ Module.pawGfx = (function () {
   // before the first screen is up), the rest between frames.
   const LABEL_MS = 4;
   let labelsUntil = 0;
+  gfx.begun = 0;  // frames begun, shown or held
   gfx.begin = function (outW, outH, bx, by, bw, bh, bar, backdrop) {
+    gfx.begun++;
     gfx.t0 = performance.now();
     labelsUntil = paw().timing.firstCompleteFrame ? gfx.t0 + LABEL_MS : 0;
     frame.same = bar === frame.bar && backdrop === frame.backdrop && bx === frame.bx && by === frame.by &&
@@ -926,7 +928,7 @@ Module.pawGfx = (function () {
     const made = ahead[pic + '@' + w + 'x' + h];
     if (!paw().timing.firstCompleteFrame) {
       const box = frameHeight(gfx.canvas.width, gfx.canvas.height);
-      gfx.firstAsked.push({ file: file, bundle: bundle, crop: crop, share: box ? need / box : 0, ratio: ratio, w: w, h: h,
+      gfx.firstAsked.push({ frame: gfx.begun, file: file, bundle: bundle, crop: crop, share: box ? need / box : 0, ratio: ratio, w: w, h: h,
         entry: window.pawFirst ? entry(pawFirst.art, file, crop) : null, ahead: !!made });
     }
     gfx.pictures++;

@@ -899,7 +899,11 @@ describe('first visit', { concurrency: 1 }, () => {
       try {
         const page = await g.open(browser, `${server.url}?seed=3&nosw`, viewport);
         const r = await page.evaluate(() => ({ asked: Module.pawGfx.firstAsked, made: Object.keys(pawFirst.made).length }));
-        const missed = r.asked.filter((a) => !a.ahead).map((a) => `${a.file}${a.crop ? '#' + a.crop : ''} ${a.w}x${a.h}`);
+        // The game's first frame: on a machine slow enough to tick on while
+        // that frame waits for its pictures, a pulsing picture is asked again
+        // at its next size, and made then as any other.
+        const missed = r.asked.filter((a) => a.frame === r.asked[0].frame && !a.ahead)
+          .map((a) => `${a.file}${a.crop ? '#' + a.crop : ''} ${a.w}x${a.h}`);
         assert.deepEqual(missed, [], 'asked for at a size not made ahead (node tools/web/first_sizes.js Bweb/site writes the table anew)');
         assert.ok(r.asked.length >= 20 && r.made >= 20, JSON.stringify(r));
         assert.equal((await page.evaluate(() => pawchain.stats())).incompleteFrames, 0);
