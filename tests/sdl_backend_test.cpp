@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,7 +140,17 @@ class SdlWindow : public ::testing::Test {
   void TearDown() override {
     if (b) b->shutdown();
     b.reset();
+    if (store) eng::setStore(nullptr);
+    store.reset();
     eng::setEngine(nullptr);
+  }
+  // The whole game, its save in memory, registered with a clean start.
+  void startGame() {
+    store = std::make_unique<eng::Store>();
+    store->openMemory();
+    eng::setStore(store.get());
+    game::resetAllStatics();
+    game::registerGame(e, {});
   }
   bool open(int w, int h) {
     b = std::make_unique<eng::SdlBackend>(w, h);
@@ -174,6 +185,7 @@ class SdlWindow : public ::testing::Test {
 
   eng::Engine e;
   std::unique_ptr<eng::SdlBackend> b;
+  std::unique_ptr<eng::Store> store;
 };
 
 // A big filled-square glyph stands in for a picture: labels need no art.
@@ -456,11 +468,7 @@ TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
 // edge row or column is one flat colour, as a letterbox bar would be.
 TEST_F(SdlWindow, ScreensFillWindowsOfEveryShape) {
   if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
-  eng::Store store;
-  store.openMemory();
-  eng::setStore(&store);
-  game::resetAllStatics();
-  game::registerGame(e, {});
+  startGame();
   struct Case {
     int w, h;
     const char* what;
@@ -515,7 +523,6 @@ TEST_F(SdlWindow, ScreensFillWindowsOfEveryShape) {
       b.reset();
     }
   }
-  eng::setStore(nullptr);
 }
 
 }  // namespace
@@ -598,11 +605,7 @@ TEST_F(SdlWindow, TypedTextOnlyWhileTheCodeFieldAsksForIt) {
 // take), animating it makes none: no picture is pushed out and made again.
 TEST_F(SdlWindow, AnimatingMapInABigWindowMakesNoPicturesAgain) {
   if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
-  eng::Store store;
-  store.openMemory();
-  eng::setStore(&store);
-  game::resetAllStatics();
-  game::registerGame(e, {});
+  startGame();
   for (auto [w, h] : {std::pair{540, 960}, std::pair{1440, 2560}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     ASSERT_TRUE(open(w, h));
@@ -624,5 +627,4 @@ TEST_F(SdlWindow, AnimatingMapInABigWindowMakesNoPicturesAgain) {
     b->shutdown();
     b.reset();
   }
-  eng::setStore(nullptr);
 }
