@@ -152,6 +152,12 @@ Module.pawLoad = (function () {
     try { sessionStorage.removeItem('pawchain-retry'); } catch (e) { /* no storage */ }
     const l = el('loading');
     if (l) l.hidden = true;
+    // The game's own frame takes the title card's place, pixel for pixel.
+    const splash = el('splash');
+    if (splash) {
+      splash.hidden = true;
+      splash.textContent = '';
+    }
     el('game').classList.remove('waiting');
     setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);
     setTimeout(Module.pawGfx.keepLater, 2000);

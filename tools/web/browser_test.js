@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawnSync } = require('child_process');
 const { launch } = require('./browser');
 const { start } = require('./serve');
 const vm = require('vm');
@@ -910,6 +910,62 @@ describe('first visit', { concurrency: 1 }, () => {
         assert.deepEqual(page.errors, []);
       } finally {
         await browser.close();
+      }
+    });
+  }
+
+  // The loading screen turns into the title card as soon as its picture is
+  // drawn, placed where the game draws it: the game's first frame then adds
+  // only the card's two lines and takes the bar away. Compared above the
+  // lines and below them, and in the bleed above and below the 9:16 frame;
+  // a card two pixels off, or not mirrored beyond the frame, differs
+  // several times more than the two drawings' own rounding.
+  const shapes = [g.PHONE, { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+    { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }];
+  for (const viewport of shapes) {
+    it(`shows the title card while loading on a ${viewport.width}x${viewport.height} screen, where the game draws it`, async () => {
+      const slow = await start(site, { latencyMs: 150, bytesPerSec: 400 * 1024 });
+      const browser = await launch();
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-splash-'));
+      try {
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.setViewport(viewport);
+        await page.goto(`${slow.url}?seed=1&nosw`, { waitUntil: 'domcontentloaded' });
+        await page.waitForFunction(() => document.querySelector('#splash.titled canvas'), { timeout: 20000 });
+        assert.equal(await page.evaluate(() => !!(window.pawchain && pawchain.stats().timing.firstCompleteFrame)), false,
+          'the card came before the game');
+        const loading = path.join(dir, 'loading.png'), game = path.join(dir, 'game.png');
+        await page.screenshot({ path: loading });
+        await page.waitForFunction(() => window.pawchain && pawchain.stats().timing.firstCompleteFrame > 0, { timeout: 60000 });
+        await g.sleep(200);
+        assert.equal((await g.objectInfo(page, 'fon3') || {}).active, true, 'still the title card');
+        await page.screenshot({ path: game });
+        assert.equal(await page.$eval('#splash', (s) => s.hidden && s.childElementCount === 0), true, 'the card\'s canvases let go');
+        const W = viewport.width * viewport.deviceScaleFactor, H = Math.round(viewport.height * viewport.deviceScaleFactor);
+        // The 9:16 frame; beside it (a tablet) the card has no bleed.
+        const wide = W * 16 >= H * 9;
+        const fw = wide ? Math.floor((H * 9 + 8) / 16) : W, fh = wide ? H : Math.min(H, Math.floor((W * 16 + 4) / 9));
+        const fx = Math.floor((W - fw) / 2), fy = Math.floor((H - fh) / 2);
+        const bands = [[0, fy], [fy, fy + Math.floor(fh * 0.62)], [fy + Math.ceil(fh * 0.95), fy + fh], [fy + fh, H]];
+        for (const [y0, y1] of bands.filter(([y0, y1]) => y1 - y0 >= 8)) {
+          const crop = `${fw}x${y1 - y0}+${fx}+${y0}`;
+          const [a, b] = [loading, game].map((f) => {
+            const part = f.replace('.png', '-part.png');
+            execFileSync('convert', [f, '-crop', crop, '+repage', part]);
+            return part;
+          });
+          // compare exits 1 when the pictures differ at all: its figure is on stderr.
+          const r = spawnSync('compare', ['-metric', 'RMSE', a, b, 'null:']).stderr.toString();
+          const rmse = parseFloat((r.match(/\(([\d.e-]+)\)/) || [0, 'NaN'])[1]);
+          assert.ok(rmse < 0.03, `rows ${y0}-${y1}: the loading screen's card differs from the game's by ${rmse}`);
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await browser.close();
+        slow.close();
+        fs.rmSync(dir, { recursive: true, force: true });
       }
     });
   }
