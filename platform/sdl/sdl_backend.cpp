@@ -37,6 +37,7 @@
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
 #include "platform/sdl/png_save.h"
+#include "platform/sdl/quarter_turn.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/store.h"
 
@@ -323,6 +324,7 @@ struct SdlBackend::Impl {
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
   CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
+  CachedTex* turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
   // Tints drawn lately, for tinted copies (software): each tint's number,
   // and the pictures drawn tinted in the last frame and this one, with how
   // many frames in a row.
@@ -1150,6 +1152,60 @@ CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, 
   return c;
 }
 
+// SDL's software renderer draws a picture turned by quarter turns, or
+// mirrored, through a copy with its pixels moved that it allocates, clears
+// and frees on every draw. The moved copy is kept instead, under the
+// picture's key with the turn in the bits a tint's number takes (so a tinted
+// copy is not turned this way), and `op` draws it plainly where SDL would
+// have put it: the same pixels. Other angles keep SDL's way.
+CachedTex* SdlBackend::Impl::turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op) {
+  if ((pixelsKey >> 55) & 0xff) return nullptr;
+  sdlturn::QuarterTurn q;
+  if (!sdlturn::quarterTurn(op.dst, op.angle, nullptr, op.flip, base.w, base.h, q)) return nullptr;
+  // After the tints' numbers (at most kMaxTints): one value per turn and mirror.
+  const uint64_t orient = kMaxTints + 1 + static_cast<uint64_t>(q.turns * 4 + q.flipX * 2 + q.flipY);
+  const uint64_t k = pixelsKey | orient << 55;
+  CachedTex* c = sprites.find(k, frame);
+  if (!c && lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
+  if (!c) {
+    SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, q.w, q.h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = SDL_LockTexture(base.tex.sdl, nullptr, &from, &fromPitch) == 0;
+    ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+    int core = -1;
+    if (ok) {
+      sdlturn::movePixels(from, fromPitch, base.w, base.h, q, to, toPitch);
+      core = opaqueInset(to, toPitch, q.w, q.h);
+    }
+    if (to) SDL_UnlockTexture(t);
+    if (from) SDL_UnlockTexture(base.tex.sdl);
+    if (!ok) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++made;
+    c = sprites.put(k, Tex{t, core}, q.w, q.h, base.opaque, frame);
+  }
+  op.tex = c->tex.sdl;
+  op.core = c->tex.core;
+  op.texW = c->w;
+  op.texH = c->h;
+  op.dst = SDL_FRect{static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.w), static_cast<float>(q.h)};
+  op.turned = false;
+  op.angle = 0;
+  op.flip = SDL_FLIP_NONE;
+  op.at = SDL_FPoint{op.dst.w * 0.5f, op.dst.h * 0.5f};
+  op.bounds = opBounds(op.dst, false, op.at);
+  return c;
+}
+
 // Between frames only: this frame's draws may hold the copies.
 void SdlBackend::Impl::forgetTints() {
   for (uint64_t k : tintedKeys) sprites.erase(k);
@@ -1181,8 +1237,12 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   op.blend = render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
   op.bounds = opBounds(op.dst, op.turned, op.at);
+  bool tinted = false;
   if (software && key && (op.r & op.g & op.b & op.a) != 255) {
-    if (CachedTex* c = tintedTexture(*t, key, op)) t = c;
+    if (CachedTex* c = tintedTexture(*t, key, op)) {
+      t = c;
+      tinted = true;
+    }
   }
   uint64_t look = 1469598103934665603ULL;
   mix(look, it.obj->sprite()->id);
@@ -1201,6 +1261,7 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
       op.src = SDL_Rect{1, 1, t->w - 2, t->h - 2};
     }
   }
+  if (n == 0 && op.turned && software && key && !tinted) turnedTexture(*t, key, op);
   addOp(op, it.obj->serial() << 5, look);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
