@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -285,6 +286,55 @@ TEST_F(SdlWindow, PartlyDrawnFramesMatchWholeOnes) {
   }
   EXPECT_EQ(b->damageFaults(), 0);
   unsetenv("PAWCHAIN_CHECK_DAMAGE");
+}
+
+// A label's texture is found again from frame to frame without looking it
+// up: a new text, a new size, or another object in its place must each be
+// drawn as they are now, also when going back to a texture drawn before.
+TEST_F(SdlWindow, LabelsChangedBetweenFramesAreDrawnAsTheyAreNow) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  eng::Object* s = nullptr;
+  e.registerScene("t", [&] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5);
+    cam->setPosition({0, 0, -10});
+    s = square("s", {0, 0, 0}, {1, 0, 0, 1}, 0);
+    square("other", {0, 3, 0}, {0, 0, 1, 1}, 0);
+  });
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  const char* filled = "\xE2\x96\xA0";  // U+25A0
+  const char* hollow = "\xE2\x96\xA1";  // U+25A1: only its edge
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool centreRed, offCentreRed;  // at the middle, and 0.4 units right of it
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, true, true},
+      {"hollow", [&] { s->setText(hollow); }, false, false},
+      {"filled again", [&] { s->setText(filled); }, true, true},
+      {"smaller", [&] { s->setLocalScale({0.3f, 0.3f, 1}); }, true, false},
+      {"its size again", [&] { s->setLocalScale({1, 1, 1}); }, true, true},
+      {"another in its place", [&] {
+         eng::E().destroy(s);
+         s = square("s2", {0, 0, 0}, {1, 0, 0, 1}, 0);
+         s->setText(hollow);
+       }, false, false},
+      {"and filled", [&] { s->setText(filled); }, true, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    e.tick();
+    for (int f = 0; f < 3; ++f) b->present(e);
+    int w = 0, h = 0;
+    std::vector<Rgb> got = pixels({{270, 480}, {270 + static_cast<int>(0.4f * 96), 480}}, w, h);
+    ASSERT_EQ(got.size(), 2u);
+    auto red = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    EXPECT_EQ(red(got[0]), st.centreRed) << got[0].r << "," << got[0].g << "," << got[0].b;
+    EXPECT_EQ(red(got[1]), st.offCentreRed) << got[1].r << "," << got[1].g << "," << got[1].b;
+  }
 }
 
 TEST_F(SdlWindow, PointerEventsReachTheEngineOnce) {

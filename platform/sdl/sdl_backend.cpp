@@ -227,6 +227,26 @@ struct SdlBackend::Impl {
   View view;
   int outW = 0, outH = 0;
   std::vector<DrawItem> items;
+  render::DrawOrderMemo drawOrder;
+  // What each drawn object found in the texture caches last frame, by its
+  // place among the engine's objects: while its picture, size and text stay
+  // the same (and no texture has gone since), the same texture is drawn
+  // without building a key and looking it up again.
+  struct Found {
+    uint64_t serial = 0;  // the object it is for
+    const Sprite* sprite = nullptr;
+    int w = 0, h = 0, rasterH = 0;
+    uint64_t spriteGen = 0, pixelsKey = 0;
+    CachedTex* tex = nullptr;
+    std::string text;
+    int px = 0, outline = 0, wrapPx = 0;
+    Align align = Align::Center;
+    uint64_t textGen = 0, look = 0;
+    CachedText* label = nullptr;
+  };
+  std::vector<Found> found;
+  Found& foundFor(const DrawItem& it);
+  CachedTex* knownExactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey, Found& f);
   render::SpriteDraw spriteDraw;
   render::SpriteDraw bleed[render::kMaxBleedCopies];
   render::TextRaster textRaster;
@@ -1152,6 +1172,47 @@ CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, 
   return c;
 }
 
+SdlBackend::Impl::Found& SdlBackend::Impl::foundFor(const DrawItem& it) {
+  if (it.index >= found.size()) found.resize(it.index + 1);
+  Found& f = found[it.index];
+  if (f.serial != it.serial) {  // another object has the place now
+    f.serial = it.serial;
+    f.tex = nullptr;
+    f.label = nullptr;
+  }
+  return f;
+}
+
+// exactTexture, first asking what the object found last frame.
+CachedTex* SdlBackend::Impl::knownExactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey,
+                                                Found& f) {
+  const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  const size_t id = static_cast<size_t>(s.id);
+  auto rasterH = [&] {
+    return s.id >= 0 && id < svgRatio.size() && svgRatio[id] > 0
+               ? render::spriteRasterHeight(s, d.rasterW, d.rasterH, svgRatio[id])
+               : -1;
+  };
+  const int bh = rasterH();
+  if (f.tex && bh > 0 && f.sprite == &s && f.w == w && f.h == h && f.rasterH == bh &&
+      f.spriteGen == sprites.generation()) {
+    f.tex->lastUse = frame;
+    pixelsKey = f.pixelsKey;
+    return f.tex;
+  }
+  CachedTex* t = exactTexture(s, d, pixelsKey);
+  // Kept only when it is the picture at this very size (not a stand-in
+  // drawn stretched because the copy could not be made).
+  f.tex = t && pixelsKey && t->w == w && t->h == h ? t : nullptr;
+  f.sprite = &s;
+  f.w = w;
+  f.h = h;
+  f.rasterH = rasterH();
+  f.pixelsKey = pixelsKey;
+  f.spriteGen = sprites.generation();
+  return t;
+}
+
 // SDL's software renderer draws a picture turned by quarter turns, or
 // mirrored, through a copy with its pixels moved that it allocates, clears
 // and frees on every draw. The moved copy is kept instead, under the
@@ -1217,7 +1278,8 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   render::SpriteDraw& d = spriteDraw;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
   uint64_t key = 0;
-  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d, key) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
+  CachedTex* t = software ? knownExactTexture(*it.obj->sprite(), d, key, foundFor(it))
+                          : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
   DrawOp op{};
   op.tex = t->tex.sdl;
@@ -1379,7 +1441,27 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!font) return;
   render::TextRaster& tr = textRaster;
   if (!render::textRaster(*it.obj, view, tr)) return;
-  CachedText* t = textTexture(it.obj->text(), tr);
+  Found& f = foundFor(it);
+  const std::string& text = it.obj->text();
+  CachedText* t = nullptr;
+  if (f.label && f.textGen == texts.generation() && f.px == tr.px && f.outline == tr.outline &&
+      f.wrapPx == tr.wrapPx && f.align == tr.align && f.text == text) {
+    t = f.label;
+    t->lastUse = frame;
+  } else {
+    t = textTexture(text, tr);
+    f.label = t;
+    if (t) {
+      f.text.assign(text);
+      f.px = tr.px;
+      f.outline = tr.outline;
+      f.wrapPx = tr.wrapPx;
+      f.align = tr.align;
+      f.textGen = texts.generation();
+      f.look = 1469598103934665603ULL;
+      for (unsigned char c : key) f.look = (f.look ^ c) * 1099511628211ULL;  // the text and its raster's size
+    }
+  }
   if (!t) {
     if (!lookupOnly && !warnedText) {
       std::fprintf(stderr, "pawchain: cannot draw a label: %s\n", TTF_GetError());
@@ -1403,9 +1485,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   op.a = tr.a;
   op.blend = SDL_BLENDMODE_BLEND;
   op.bounds = opBounds(op.dst, op.turned, op.at);
-  uint64_t look = 1469598103934665603ULL;
-  for (unsigned char c : key) look = (look ^ c) * 1099511628211ULL;  // the text and its raster's size
-  addOp(op, (it.obj->serial() << 5) | 1, look);
+  addOp(op, (it.obj->serial() << 5) | 1, f.look);
 }
 
 // Draws the frame; false when nothing on screen changed (then there is
@@ -1422,7 +1502,7 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   if (tintList.size() >= kMaxTints) forgetTints();
   // Pictures are made at the window's pixels, so a big window needs more.
   sprites.setMaxBytes(std::max(kSpriteBytes, kSpriteScreens * TexCache<uint64_t>::bytesOf(outW, outH)));
-  render::collectDrawList(e, items);
+  render::collectDrawList(e, items, drawOrder);
   lookupOnly = true;
   missed = false;
   for (;;) {
