@@ -243,6 +243,13 @@ struct SdlBackend::Impl {
     Align align = Align::Center;
     uint64_t textGen = 0, look = 0;
     CachedText* label = nullptr;
+    // The picture turned by quarter turns (turnedTexture): where, and its copy.
+    SDL_FRect turnDst{};
+    double turnAngle = 0;
+    int turnFlip = 0;
+    sdlturn::QuarterTurn turn;
+    uint64_t turnKey = 0, turnGen = 0;
+    CachedTex* turnTex = nullptr;
   };
   std::vector<Found> found;
   Found& foundFor(const DrawItem& it);
@@ -344,7 +351,7 @@ struct SdlBackend::Impl {
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
   CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
-  CachedTex* turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
+  CachedTex* turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op, Found& f);
   // Tints drawn lately, for tinted copies (software): each tint's number,
   // and the pictures drawn tinted in the last frame and this one, with how
   // many frames in a row.
@@ -1179,6 +1186,7 @@ SdlBackend::Impl::Found& SdlBackend::Impl::foundFor(const DrawItem& it) {
     f.serial = it.serial;
     f.tex = nullptr;
     f.label = nullptr;
+    f.turnTex = nullptr;
   }
   return f;
 }
@@ -1219,14 +1227,25 @@ CachedTex* SdlBackend::Impl::knownExactTexture(const Sprite& s, const render::Sp
 // picture's key with the turn in the bits a tint's number takes (so a tinted
 // copy is not turned this way), and `op` draws it plainly where SDL would
 // have put it: the same pixels. Other angles keep SDL's way.
-CachedTex* SdlBackend::Impl::turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op) {
+CachedTex* SdlBackend::Impl::turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op, Found& f) {
   if ((pixelsKey >> 55) & 0xff) return nullptr;
-  sdlturn::QuarterTurn q;
-  if (!sdlturn::quarterTurn(op.dst, op.angle, nullptr, op.flip, base.w, base.h, q)) return nullptr;
-  // After the tints' numbers (at most kMaxTints): one value per turn and mirror.
-  const uint64_t orient = kMaxTints + 1 + static_cast<uint64_t>(q.turns * 4 + q.flipX * 2 + q.flipY);
-  const uint64_t k = pixelsKey | orient << 55;
-  CachedTex* c = sprites.find(k, frame);
+  // The same turn at the same place as last frame: known, with its copy.
+  const bool same = f.turnTex && f.turnGen == sprites.generation() && f.turnKey == pixelsKey &&
+                    f.turnAngle == op.angle && f.turnFlip == static_cast<int>(op.flip) &&
+                    std::memcmp(&f.turnDst, &op.dst, sizeof op.dst) == 0;
+  CachedTex* c = nullptr;
+  sdlturn::QuarterTurn q = f.turn;
+  uint64_t k = 0;
+  if (same) {
+    c = f.turnTex;
+    c->lastUse = frame;
+  } else {
+    if (!sdlturn::quarterTurn(op.dst, op.angle, nullptr, op.flip, base.w, base.h, q)) return nullptr;
+    // After the tints' numbers (at most kMaxTints): one value per turn and mirror.
+    const uint64_t orient = kMaxTints + 1 + static_cast<uint64_t>(q.turns * 4 + q.flipX * 2 + q.flipY);
+    k = pixelsKey | orient << 55;
+    c = sprites.find(k, frame);
+  }
   if (!c && lookupOnly) {
     missed = true;
     return nullptr;
@@ -1253,6 +1272,15 @@ CachedTex* SdlBackend::Impl::turnedTexture(CachedTex& base, uint64_t pixelsKey, 
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++made;
     c = sprites.put(k, Tex{t, core}, q.w, q.h, base.opaque, frame);
+  }
+  if (k) {
+    f.turnDst = op.dst;
+    f.turnAngle = op.angle;
+    f.turnFlip = static_cast<int>(op.flip);
+    f.turn = q;
+    f.turnKey = pixelsKey;  // the picture the copy was made from
+    f.turnTex = c;
+    f.turnGen = sprites.generation();
   }
   op.tex = c->tex.sdl;
   op.core = c->tex.core;
@@ -1323,7 +1351,7 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
       op.src = SDL_Rect{1, 1, t->w - 2, t->h - 2};
     }
   }
-  if (n == 0 && op.turned && software && key && !tinted) turnedTexture(*t, key, op);
+  if (n == 0 && op.turned && software && key && !tinted) turnedTexture(*t, key, op, foundFor(it));
   addOp(op, it.obj->serial() << 5, look);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
