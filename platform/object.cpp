@@ -1,7 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "platform/engine.h"
 
@@ -186,9 +186,10 @@ void Object::setText(std::string_view t) {
 }
 
 void Object::setText(long long v) {
+  // Balances set their labels every tick: to_chars, not printf's machinery.
   char buf[24];
-  int n = std::snprintf(buf, sizeof buf, "%lld", v);
-  setText(std::string_view(buf, static_cast<size_t>(n)));
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  setText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
 }
 
 void Object::setTextStyle(const TextStyle& s) {

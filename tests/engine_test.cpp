@@ -1,6 +1,7 @@
 // Engine contract: lifecycle, lookup, destroy, time, pointer events, scenes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <utility>
@@ -422,6 +423,17 @@ TEST_F(EngineTest, VisualVersionChangesOnlyOnRealChanges) {
   EXPECT_EQ(e.visualVersion(), v) << "writing the value an object already has is not a change";
   o->setText("x3");
   EXPECT_GT(e.visualVersion(), v);
+  // Numbers as labels: plain decimals, the same number again no change.
+  const std::pair<long long, const char*> numbers[] = {
+      {0, "0"}, {7, "7"}, {-42, "-42"}, {1234567890123LL, "1234567890123"},
+      {LLONG_MAX, "9223372036854775807"}, {LLONG_MIN, "-9223372036854775808"}};
+  for (const auto& [n, text] : numbers) {
+    o->setText(n);
+    EXPECT_EQ(o->text(), text);
+    v = e.visualVersion();
+    o->setText(n);
+    EXPECT_EQ(e.visualVersion(), v) << text;
+  }
 }
 
 TEST(MoveTowards, ExactArrivalWithinStep) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -369,6 +370,59 @@ TEST_F(DrawScene, BackToFrontByDepthOrderAndCreation) {
   for (auto& it : items) {
     EXPECT_TRUE(it.label);
     EXPECT_FALSE(it.sprite);
+  }
+}
+
+// The list kept from frame to frame against one collected afresh, through
+// the changes that reorder it (depth, draw order, objects made, destroyed,
+// hidden and shown) and those that do not (moving sideways, new text).
+TEST_F(DrawScene, KeptOrderFollowsEveryChangeOfOrder) {
+  std::vector<eng::Object*> o;
+  e.registerScene("t", [&] {
+    e.create("cam")->setCamera(5);
+    const char* names[] = {"l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7"};
+    for (int i = 0; i < 8; ++i) o.push_back(label(names[i], {0, 0, static_cast<float>(i % 3)}, i % 2));
+  });
+  e.loadSceneNow("t");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"moved sideways", [&] { o[3]->setPosition({1.5f, -2, o[3]->position().z}); }},
+      {"deeper", [&] { o[0]->setPosition({0, 0, 5}); }},
+      {"nearer, ties with another", [&] { o[5]->setPosition({0, 0, 1}); }},
+      {"draw order", [&] { o[1]->setOrder(-4); }},
+      {"made", [&] { o.push_back(label("new", {0, 0, 1}, 0)); }},
+      {"text changed", [&] { o[2]->setText("other"); }},
+      {"hidden", [&] { o[4]->setActive(false); }},
+      {"shown again", [&] { o[4]->setActive(true); }},
+      {"destroyed", [&] { e.destroy(o[6]); }},
+      {"label emptied", [&] { o[7]->setText(""); }},
+      {"two swapped", [&] {
+         const float a = o[0]->position().z;
+         o[0]->setPosition({0, 0, o[1]->position().z});
+         o[1]->setPosition({0, 0, a});
+       }},
+  };
+  eng::render::DrawOrderMemo memo;
+  std::vector<eng::render::DrawItem> kept, fresh;
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    e.tick();
+    for (int twice = 0; twice < 2; ++twice) {  // the frame that sorts, and the one that keeps its order
+      eng::render::collectDrawList(e, kept, memo);
+      eng::render::collectDrawList(e, fresh);
+      ASSERT_EQ(kept.size(), fresh.size());
+      for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].obj, fresh[i].obj) << "at " << i;
+        EXPECT_EQ(kept[i].pos, fresh[i].pos) << "at " << i;
+        EXPECT_EQ(kept[i].label, fresh[i].label) << "at " << i;
+        EXPECT_EQ(e.objects()[kept[i].index].get(), kept[i].obj) << "at " << i;
+      }
+    }
   }
 }
 

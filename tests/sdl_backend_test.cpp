@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "audio/synth.h"
 #include "platform/engine.h"
 #include "platform/render/draw_list.h"
+#include "platform/sdl/quarter_turn.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/store.h"
 #include "scenes/game.h"
@@ -284,6 +286,55 @@ TEST_F(SdlWindow, PartlyDrawnFramesMatchWholeOnes) {
   }
   EXPECT_EQ(b->damageFaults(), 0);
   unsetenv("PAWCHAIN_CHECK_DAMAGE");
+}
+
+// A label's texture is found again from frame to frame without looking it
+// up: a new text, a new size, or another object in its place must each be
+// drawn as they are now, also when going back to a texture drawn before.
+TEST_F(SdlWindow, LabelsChangedBetweenFramesAreDrawnAsTheyAreNow) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  eng::Object* s = nullptr;
+  e.registerScene("t", [&] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5);
+    cam->setPosition({0, 0, -10});
+    s = square("s", {0, 0, 0}, {1, 0, 0, 1}, 0);
+    square("other", {0, 3, 0}, {0, 0, 1, 1}, 0);
+  });
+  ASSERT_TRUE(open(540, 960));
+  e.loadSceneNow("t");
+  const char* filled = "\xE2\x96\xA0";  // U+25A0
+  const char* hollow = "\xE2\x96\xA1";  // U+25A1: only its edge
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool centreRed, offCentreRed;  // at the middle, and 0.4 units right of it
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, true, true},
+      {"hollow", [&] { s->setText(hollow); }, false, false},
+      {"filled again", [&] { s->setText(filled); }, true, true},
+      {"smaller", [&] { s->setLocalScale({0.3f, 0.3f, 1}); }, true, false},
+      {"its size again", [&] { s->setLocalScale({1, 1, 1}); }, true, true},
+      {"another in its place", [&] {
+         eng::E().destroy(s);
+         s = square("s2", {0, 0, 0}, {1, 0, 0, 1}, 0);
+         s->setText(hollow);
+       }, false, false},
+      {"and filled", [&] { s->setText(filled); }, true, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    e.tick();
+    for (int f = 0; f < 3; ++f) b->present(e);
+    int w = 0, h = 0;
+    std::vector<Rgb> got = pixels({{270, 480}, {270 + static_cast<int>(0.4f * 96), 480}}, w, h);
+    ASSERT_EQ(got.size(), 2u);
+    auto red = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    EXPECT_EQ(red(got[0]), st.centreRed) << got[0].r << "," << got[0].g << "," << got[0].b;
+    EXPECT_EQ(red(got[1]), st.offCentreRed) << got[1].r << "," << got[1].g << "," << got[1].b;
+  }
 }
 
 TEST_F(SdlWindow, PointerEventsReachTheEngineOnce) {
@@ -628,3 +679,112 @@ TEST_F(SdlWindow, AnimatingMapInABigWindowMakesNoPicturesAgain) {
     b.reset();
   }
 }
+
+namespace {
+
+// ------------------------------------------------------------ quarter turns
+
+// SDL's software renderer turning a picture by quarter turns (or mirroring
+// it) against the picture's pixels moved once and copied plainly: every
+// output pixel the same, for odd and even sizes, places and sizes between
+// pixels (SDL truncates them, but turns about the unrounded centre), given
+// pivots, tints and both blend modes.
+TEST(QuarterTurns, MovedPixelsDrawAsSdlTurnsThem) {
+  constexpr int kOut = 64;
+  struct Case {
+    float x, y, w, h;  // destination; the texture is the truncated size
+    double angle;
+    int flip;
+    bool pivot;
+    SDL_FPoint at;
+    Uint8 r, g, b, a;
+    bool opaque;  // an opaque texture drawn without blending
+  };
+  const Case cases[] = {
+      {10, 12, 13, 7, 180, 0, false, {}, 255, 255, 255, 255, false},
+      {10.3f, 12.8f, 13.6f, 7.4f, 180, 0, false, {}, 255, 255, 255, 255, false},
+      {10.7f, 12.2f, 13.2f, 7.7f, -180, 0, false, {}, 255, 255, 255, 255, false},
+      {9, 11, 12, 8, 90, 0, false, {}, 255, 255, 255, 255, false},
+      {9.5f, 11.5f, 13.5f, 7.5f, -90, 0, false, {}, 255, 255, 255, 255, false},
+      {20.2f, 5.9f, 9.9f, 14.3f, 270, SDL_FLIP_HORIZONTAL, false, {}, 255, 255, 255, 255, false},
+      {20, 6, 10, 14, 450, SDL_FLIP_VERTICAL, false, {}, 255, 255, 255, 255, false},
+      {3.4f, 30.6f, 15.8f, 9.1f, 0, SDL_FLIP_HORIZONTAL, false, {}, 255, 255, 255, 255, false},
+      {3, 30, 15, 9, 0, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, false, {}, 255, 255, 255, 255, false},
+      {3, 30, 15, 9, 360, SDL_FLIP_VERTICAL, false, {}, 255, 255, 255, 255, false},
+      {30.5f, 30.25f, 11.5f, 5.75f, 90, SDL_FLIP_HORIZONTAL, true, {2.3f, 4.6f}, 255, 255, 255, 255, false},
+      {30, 30, 11, 5, 180, 0, true, {0, 0}, 255, 255, 255, 255, false},
+      {30, 30, 11, 5, -270, SDL_FLIP_VERTICAL, true, {7.9f, -1.2f}, 255, 255, 255, 255, false},
+      {10.3f, 12.8f, 13.6f, 7.4f, 180, 0, false, {}, 200, 150, 100, 180, false},
+      {9.5f, 11.5f, 13.5f, 7.5f, 90, SDL_FLIP_VERTICAL, false, {}, 255, 255, 153, 179, false},
+      {10.3f, 12.8f, 13.6f, 7.4f, 180, 0, false, {}, 255, 255, 255, 255, true},
+      {9.5f, 11.5f, 13.5f, 7.5f, 270, SDL_FLIP_HORIZONTAL, false, {}, 255, 255, 255, 255, true},
+  };
+  for (Uint32 outFormat : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << "format " << SDL_GetPixelFormatName(outFormat) << ", at " << k.x << ","
+                                      << k.y << " size " << k.w << "x" << k.h << ", angle " << k.angle << ", flip "
+                                      << k.flip << (k.pivot ? ", pivot" : "") << ", alpha " << int(k.a)
+                                      << (k.opaque ? ", opaque" : ""));
+      const int tw = static_cast<int>(k.w), th = static_cast<int>(k.h);
+      const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>(k.flip);
+      eng::sdlturn::QuarterTurn q;
+      ASSERT_TRUE(eng::sdlturn::quarterTurn(SDL_FRect{k.x, k.y, k.w, k.h}, k.angle, k.pivot ? &k.at : nullptr, flip,
+                                            tw, th, q));
+      // A picture with every pixel its own: soft and clear ones unless opaque.
+      std::vector<Uint32> pic(static_cast<size_t>(tw * th));
+      for (int i = 0; i < tw * th; ++i) {
+        const Uint32 alpha = k.opaque ? 255 : (i * 37) % 256;
+        pic[static_cast<size_t>(i)] = alpha << 24 | static_cast<Uint32>((i * 53) % 256) << 16 |
+                                      static_cast<Uint32>((i * 91 + 7) % 256) << 8 | static_cast<Uint32>(i % 256);
+      }
+      std::vector<Uint32> moved(static_cast<size_t>(q.w * q.h));
+      eng::sdlturn::movePixels(pic.data(), tw * 4, tw, th, q, moved.data(), q.w * 4);
+      auto draw = [&](bool bySdl) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOut, kOut, 32, outFormat);
+        for (int y = 0; y < kOut; ++y)  // a backdrop that shows what was blended over what
+          for (int x = 0; x < kOut; ++x)
+            static_cast<Uint32*>(out->pixels)[y * out->pitch / 4 + x] = 0xff000000u | static_cast<Uint32>(x * 4) << 16 |
+                                                                          static_cast<Uint32>(y * 4) << 8 | 0x60;
+        SDL_Renderer* ren = SDL_CreateSoftwareRenderer(out);
+        const int w = bySdl ? tw : q.w, h = bySdl ? th : q.h;
+        SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_UpdateTexture(t, nullptr, bySdl ? pic.data() : moved.data(), w * 4);
+        SDL_SetTextureBlendMode(t, k.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(t, k.a);
+        if (bySdl) {
+          const SDL_FRect dst{k.x, k.y, k.w, k.h};
+          EXPECT_EQ(SDL_RenderCopyExF(ren, t, nullptr, &dst, k.angle, k.pivot ? &k.at : nullptr, flip), 0);
+        } else {
+          const SDL_FRect dst{static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.w),
+                              static_cast<float>(q.h)};
+          EXPECT_EQ(SDL_RenderCopyF(ren, t, nullptr, &dst), 0);
+        }
+        SDL_RenderFlush(ren);
+        std::vector<Uint32> px(static_cast<size_t>(kOut * kOut));
+        for (int y = 0; y < kOut; ++y)
+          for (int x = 0; x < kOut; ++x)
+            px[static_cast<size_t>(y * kOut + x)] = static_cast<Uint32*>(out->pixels)[y * out->pitch / 4 + x];
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(ren);
+        SDL_FreeSurface(out);
+        return px;
+      };
+      const std::vector<Uint32> want = draw(true), got = draw(false);
+      int differ = 0, firstAt = -1;
+      for (size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i] && differ++ == 0) firstAt = static_cast<int>(i);
+      EXPECT_EQ(differ, 0) << "first at " << firstAt % kOut << "," << firstAt / kOut << ": SDL " << std::hex
+                           << (firstAt >= 0 ? want[static_cast<size_t>(firstAt)] : 0) << ", moved "
+                           << (firstAt >= 0 ? got[static_cast<size_t>(firstAt)] : 0);
+    }
+  }
+  // Not moving pixels: a turn between quarters, or a copy SDL stretches.
+  eng::sdlturn::QuarterTurn q;
+  EXPECT_FALSE(eng::sdlturn::quarterTurn(SDL_FRect{0, 0, 10, 10}, 45, nullptr, SDL_FLIP_NONE, 10, 10, q));
+  EXPECT_FALSE(eng::sdlturn::quarterTurn(SDL_FRect{0, 0, 10, 10}, 90.5, nullptr, SDL_FLIP_NONE, 10, 10, q));
+  EXPECT_FALSE(eng::sdlturn::quarterTurn(SDL_FRect{0, 0, 12, 10}, 180, nullptr, SDL_FLIP_NONE, 10, 10, q));
+}
+
+}  // namespace

@@ -85,23 +85,58 @@ int bleedCopies(const Object& o, SpriteDraw& sd, const View& v, SpriteDraw* out,
   return n;
 }
 
-void collectDrawList(const Engine& e, std::vector<DrawItem>& items) {
+namespace {
+// The objects to draw, in creation order.
+void gather(const Engine& e, std::vector<DrawItem>& items) {
   items.clear();
-  for (const auto& up : e.objects()) {
-    Object* o = up.get();
+  const auto& all = e.objects();
+  for (size_t i = 0; i < all.size(); ++i) {
+    Object* o = all[i].get();
     if (o->destroyed()) continue;
     bool sprite = hasPicture(*o);
     bool label = hasLabel(*o);
     if (!sprite && !label) continue;
     if (!o->activeInHierarchy()) continue;
     Vec3 p = o->position();
-    items.push_back(DrawItem{p.z, o->order(), o->serial(), o, p, sprite, label});
+    items.push_back(DrawItem{p.z, o->order(), o->serial(), o, p, sprite, label, static_cast<uint32_t>(i)});
   }
-  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.z != b.z) return a.z > b.z;
-    if (a.order != b.order) return a.order < b.order;
-    return a.serial < b.serial;
-  });
+}
+
+bool backToFront(const DrawItem& a, const DrawItem& b) {
+  if (a.z != b.z) return a.z > b.z;
+  if (a.order != b.order) return a.order < b.order;
+  return a.serial < b.serial;
+}
+}  // namespace
+
+void collectDrawList(const Engine& e, std::vector<DrawItem>& items) {
+  gather(e, items);
+  std::sort(items.begin(), items.end(), backToFront);
+}
+
+void collectDrawList(const Engine& e, std::vector<DrawItem>& items, DrawOrderMemo& m) {
+  gather(e, m.fresh);
+  const size_t n = m.fresh.size();
+  bool same = m.keys.size() == n;
+  for (size_t i = 0; same && i < n; ++i) {
+    const DrawItem& it = m.fresh[i];
+    const DrawOrderMemo::Key& k = m.keys[i];
+    same = k.obj == it.obj && k.serial == it.serial && k.z == it.z && k.order == it.order;
+  }
+  if (!same) {
+    m.keys.resize(n);
+    m.sorted.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const DrawItem& it = m.fresh[i];
+      m.keys[i] = DrawOrderMemo::Key{it.obj, it.serial, it.z, it.order};
+      m.sorted[i] = static_cast<uint32_t>(i);
+    }
+    // Serials differ, so the order is total: the same as sorting the items.
+    std::sort(m.sorted.begin(), m.sorted.end(),
+              [&](uint32_t a, uint32_t b) { return backToFront(m.fresh[a], m.fresh[b]); });
+  }
+  items.resize(n);
+  for (size_t i = 0; i < n; ++i) items[i] = m.fresh[m.sorted[i]];
 }
 
 bool SpriteDraw::turned() const { return flipX || flipY || std::fmod(rotation, 360.0f) != 0.0f; }

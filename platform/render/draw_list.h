@@ -65,12 +65,30 @@ struct DrawItem {
   Vec3 pos;     // world position
   bool sprite;  // has a picture to draw
   bool label;   // has text to draw (over its picture)
+  uint32_t index;  // the object's place among the engine's objects (creation order)
 };
 
 // Every active object with a picture or text, back to front: far (large z)
 // first, then draw order, then creation. `items` is reused (no allocation
 // once it has grown).
 void collectDrawList(const Engine& e, std::vector<DrawItem>& items);
+
+// The same list, for a backend that collects it every frame: the last
+// frame's order is kept, and used again while the same objects are drawn at
+// the same depths and draw orders (an animating scene moves its objects
+// about, but seldom reorders them), so most frames sort nothing.
+struct DrawOrderMemo {
+  struct Key {
+    const Object* obj;
+    uint64_t serial;
+    float z;
+    int order;
+  };
+  std::vector<DrawItem> fresh;  // this frame's, in creation order
+  std::vector<Key> keys;        // what the kept order was sorted from
+  std::vector<uint32_t> sorted;  // back to front, as places in `fresh`
+};
+void collectDrawList(const Engine& e, std::vector<DrawItem>& items, DrawOrderMemo& memo);
 
 struct SpriteDraw {
   float x, y, w, h;        // destination rectangle, output pixels

@@ -82,6 +82,7 @@ class TextureCache {
     for (auto& kv : map_) release_(kv.second.tex);
     map_.clear();
     bytes_ = 0;
+    ++generation_;
   }
 
   size_t size() const { return map_.size(); }
@@ -91,6 +92,9 @@ class TextureCache {
   // A new byte budget (the screen grew or shrank); kept to from the next put.
   void setMaxBytes(size_t maxBytes) { maxBytes_ = maxBytes; }
   uint64_t evictions() const { return evictions_; }
+  // Changes whenever a texture goes: an Entry* kept since the same number
+  // still points at its texture (a put of a new key moves no other entry).
+  uint64_t generation() const { return generation_; }
 
  private:
   using Map = std::unordered_map<K, Entry>;
@@ -99,6 +103,7 @@ class TextureCache {
     release_(it->second.tex);
     bytes_ -= it->second.bytes;
     map_.erase(it);
+    ++generation_;
   }
 
   bool evictOne(uint64_t frame) {
@@ -117,6 +122,7 @@ class TextureCache {
   Release release_;
   size_t bytes_ = 0;
   uint64_t evictions_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace eng::render

@@ -37,6 +37,7 @@
 #include "platform/render/screen_fit.h"
 #include "platform/render/texture_cache.h"
 #include "platform/sdl/png_save.h"
+#include "platform/sdl/quarter_turn.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/store.h"
 
@@ -226,6 +227,33 @@ struct SdlBackend::Impl {
   View view;
   int outW = 0, outH = 0;
   std::vector<DrawItem> items;
+  render::DrawOrderMemo drawOrder;
+  // What each drawn object found in the texture caches last frame, by its
+  // place among the engine's objects: while its picture, size and text stay
+  // the same (and no texture has gone since), the same texture is drawn
+  // without building a key and looking it up again.
+  struct Found {
+    uint64_t serial = 0;  // the object it is for
+    const Sprite* sprite = nullptr;
+    int w = 0, h = 0, rasterH = 0;
+    uint64_t spriteGen = 0, pixelsKey = 0;
+    CachedTex* tex = nullptr;
+    std::string text;
+    int px = 0, outline = 0, wrapPx = 0;
+    Align align = Align::Center;
+    uint64_t textGen = 0, look = 0;
+    CachedText* label = nullptr;
+    // The picture turned by quarter turns (turnedTexture): where, and its copy.
+    SDL_FRect turnDst{};
+    double turnAngle = 0;
+    int turnFlip = 0;
+    sdlturn::QuarterTurn turn;
+    uint64_t turnKey = 0, turnGen = 0;
+    CachedTex* turnTex = nullptr;
+  };
+  std::vector<Found> found;
+  Found& foundFor(const DrawItem& it);
+  CachedTex* knownExactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey, Found& f);
   render::SpriteDraw spriteDraw;
   render::SpriteDraw bleed[render::kMaxBleedCopies];
   render::TextRaster textRaster;
@@ -323,6 +351,7 @@ struct SdlBackend::Impl {
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
   CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
+  CachedTex* turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op, Found& f);
   // Tints drawn lately, for tinted copies (software): each tint's number,
   // and the pictures drawn tinted in the last frame and this one, with how
   // many frames in a row.
@@ -1150,6 +1179,122 @@ CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, 
   return c;
 }
 
+SdlBackend::Impl::Found& SdlBackend::Impl::foundFor(const DrawItem& it) {
+  if (it.index >= found.size()) found.resize(it.index + 1);
+  Found& f = found[it.index];
+  if (f.serial != it.serial) {  // another object has the place now
+    f.serial = it.serial;
+    f.tex = nullptr;
+    f.label = nullptr;
+    f.turnTex = nullptr;
+  }
+  return f;
+}
+
+// exactTexture, first asking what the object found last frame.
+CachedTex* SdlBackend::Impl::knownExactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey,
+                                                Found& f) {
+  const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  const size_t id = static_cast<size_t>(s.id);
+  auto rasterH = [&] {
+    return s.id >= 0 && id < svgRatio.size() && svgRatio[id] > 0
+               ? render::spriteRasterHeight(s, d.rasterW, d.rasterH, svgRatio[id])
+               : -1;
+  };
+  const int bh = rasterH();
+  if (f.tex && bh > 0 && f.sprite == &s && f.w == w && f.h == h && f.rasterH == bh &&
+      f.spriteGen == sprites.generation()) {
+    f.tex->lastUse = frame;
+    pixelsKey = f.pixelsKey;
+    return f.tex;
+  }
+  CachedTex* t = exactTexture(s, d, pixelsKey);
+  // Kept only when it is the picture at this very size (not a stand-in
+  // drawn stretched because the copy could not be made).
+  f.tex = t && pixelsKey && t->w == w && t->h == h ? t : nullptr;
+  f.sprite = &s;
+  f.w = w;
+  f.h = h;
+  f.rasterH = rasterH();
+  f.pixelsKey = pixelsKey;
+  f.spriteGen = sprites.generation();
+  return t;
+}
+
+// SDL's software renderer draws a picture turned by quarter turns, or
+// mirrored, through a copy with its pixels moved that it allocates, clears
+// and frees on every draw. The moved copy is kept instead, under the
+// picture's key with the turn in the bits a tint's number takes (so a tinted
+// copy is not turned this way), and `op` draws it plainly where SDL would
+// have put it: the same pixels. Other angles keep SDL's way.
+CachedTex* SdlBackend::Impl::turnedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op, Found& f) {
+  if ((pixelsKey >> 55) & 0xff) return nullptr;
+  // The same turn at the same place as last frame: known, with its copy.
+  const bool same = f.turnTex && f.turnGen == sprites.generation() && f.turnKey == pixelsKey &&
+                    f.turnAngle == op.angle && f.turnFlip == static_cast<int>(op.flip) &&
+                    std::memcmp(&f.turnDst, &op.dst, sizeof op.dst) == 0;
+  CachedTex* c = nullptr;
+  sdlturn::QuarterTurn q = f.turn;
+  uint64_t k = 0;
+  if (same) {
+    c = f.turnTex;
+    c->lastUse = frame;
+  } else {
+    if (!sdlturn::quarterTurn(op.dst, op.angle, nullptr, op.flip, base.w, base.h, q)) return nullptr;
+    // After the tints' numbers (at most kMaxTints): one value per turn and mirror.
+    const uint64_t orient = kMaxTints + 1 + static_cast<uint64_t>(q.turns * 4 + q.flipX * 2 + q.flipY);
+    k = pixelsKey | orient << 55;
+    c = sprites.find(k, frame);
+  }
+  if (!c && lookupOnly) {
+    missed = true;
+    return nullptr;
+  }
+  if (!c) {
+    SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, q.w, q.h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = SDL_LockTexture(base.tex.sdl, nullptr, &from, &fromPitch) == 0;
+    ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+    int core = -1;
+    if (ok) {
+      sdlturn::movePixels(from, fromPitch, base.w, base.h, q, to, toPitch);
+      core = opaqueInset(to, toPitch, q.w, q.h);
+    }
+    if (to) SDL_UnlockTexture(t);
+    if (from) SDL_UnlockTexture(base.tex.sdl);
+    if (!ok) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++made;
+    c = sprites.put(k, Tex{t, core}, q.w, q.h, base.opaque, frame);
+  }
+  if (k) {
+    f.turnDst = op.dst;
+    f.turnAngle = op.angle;
+    f.turnFlip = static_cast<int>(op.flip);
+    f.turn = q;
+    f.turnKey = pixelsKey;  // the picture the copy was made from
+    f.turnTex = c;
+    f.turnGen = sprites.generation();
+  }
+  op.tex = c->tex.sdl;
+  op.core = c->tex.core;
+  op.texW = c->w;
+  op.texH = c->h;
+  op.dst = SDL_FRect{static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.w), static_cast<float>(q.h)};
+  op.turned = false;
+  op.angle = 0;
+  op.flip = SDL_FLIP_NONE;
+  op.at = SDL_FPoint{op.dst.w * 0.5f, op.dst.h * 0.5f};
+  op.bounds = opBounds(op.dst, false, op.at);
+  return c;
+}
+
 // Between frames only: this frame's draws may hold the copies.
 void SdlBackend::Impl::forgetTints() {
   for (uint64_t k : tintedKeys) sprites.erase(k);
@@ -1161,7 +1306,8 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   render::SpriteDraw& d = spriteDraw;
   if (!render::placeSprite(*it.obj, it.pos, view, d)) return;
   uint64_t key = 0;
-  CachedTex* t = software ? exactTexture(*it.obj->sprite(), d, key) : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
+  CachedTex* t = software ? knownExactTexture(*it.obj->sprite(), d, key, foundFor(it))
+                          : spriteTexture(*it.obj->sprite(), d.rasterW, d.rasterH, key);
   if (!t) return;
   DrawOp op{};
   op.tex = t->tex.sdl;
@@ -1181,8 +1327,12 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   op.blend = render::drawOpaque(t->opaque, d.a) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   op.at = SDL_FPoint{d.w * 0.5f, d.h * 0.5f};
   op.bounds = opBounds(op.dst, op.turned, op.at);
+  bool tinted = false;
   if (software && key && (op.r & op.g & op.b & op.a) != 255) {
-    if (CachedTex* c = tintedTexture(*t, key, op)) t = c;
+    if (CachedTex* c = tintedTexture(*t, key, op)) {
+      t = c;
+      tinted = true;
+    }
   }
   uint64_t look = 1469598103934665603ULL;
   mix(look, it.obj->sprite()->id);
@@ -1201,6 +1351,7 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
       op.src = SDL_Rect{1, 1, t->w - 2, t->h - 2};
     }
   }
+  if (n == 0 && op.turned && software && key && !tinted) turnedTexture(*t, key, op, foundFor(it));
   addOp(op, it.obj->serial() << 5, look);
   for (int i = 0; i < n; ++i) {
     const render::SpriteDraw& c = bleed[i];
@@ -1318,7 +1469,27 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!font) return;
   render::TextRaster& tr = textRaster;
   if (!render::textRaster(*it.obj, view, tr)) return;
-  CachedText* t = textTexture(it.obj->text(), tr);
+  Found& f = foundFor(it);
+  const std::string& text = it.obj->text();
+  CachedText* t = nullptr;
+  if (f.label && f.textGen == texts.generation() && f.px == tr.px && f.outline == tr.outline &&
+      f.wrapPx == tr.wrapPx && f.align == tr.align && f.text == text) {
+    t = f.label;
+    t->lastUse = frame;
+  } else {
+    t = textTexture(text, tr);
+    f.label = t;
+    if (t) {
+      f.text.assign(text);
+      f.px = tr.px;
+      f.outline = tr.outline;
+      f.wrapPx = tr.wrapPx;
+      f.align = tr.align;
+      f.textGen = texts.generation();
+      f.look = 1469598103934665603ULL;
+      for (unsigned char c : key) f.look = (f.look ^ c) * 1099511628211ULL;  // the text and its raster's size
+    }
+  }
   if (!t) {
     if (!lookupOnly && !warnedText) {
       std::fprintf(stderr, "pawchain: cannot draw a label: %s\n", TTF_GetError());
@@ -1342,9 +1513,7 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   op.a = tr.a;
   op.blend = SDL_BLENDMODE_BLEND;
   op.bounds = opBounds(op.dst, op.turned, op.at);
-  uint64_t look = 1469598103934665603ULL;
-  for (unsigned char c : key) look = (look ^ c) * 1099511628211ULL;  // the text and its raster's size
-  addOp(op, (it.obj->serial() << 5) | 1, look);
+  addOp(op, (it.obj->serial() << 5) | 1, f.look);
 }
 
 // Draws the frame; false when nothing on screen changed (then there is
@@ -1361,7 +1530,7 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   if (tintList.size() >= kMaxTints) forgetTints();
   // Pictures are made at the window's pixels, so a big window needs more.
   sprites.setMaxBytes(std::max(kSpriteBytes, kSpriteScreens * TexCache<uint64_t>::bytesOf(outW, outH)));
-  render::collectDrawList(e, items);
+  render::collectDrawList(e, items, drawOrder);
   lookupOnly = true;
   missed = false;
   for (;;) {
