@@ -19,6 +19,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,10 +72,10 @@ constexpr size_t kMaxTints = 64;
 constexpr size_t kDropRasterBytes = 256u << 10;
 
 constexpr int kAudioRate = 44100;
-// Frames per audio buffer: 512 is 11.6 ms, short enough that a sound starts
-// within a frame and that closing the device (which lets two buffers drain)
-// keeps quitting quick.
-constexpr int kAudioBuffer = 512;
+// Frames per audio buffer: 1024 is 23.2 ms, so a sound is mixed in at most
+// 23.2 ms after it is played (under the 25 ms a tap's sound may lag), while
+// the device's thread wakes 43 times a second instead of 86 with 512.
+constexpr int kAudioBuffer = 1024;
 // The device is closed after this much silence (its thread would otherwise
 // wake the phone 86 times a second to play nothing) and opened again for the
 // next sound, or already when a press begins (most sounds follow one).
@@ -197,6 +200,55 @@ SDL_Surface* shrinkIfFlat(SDL_Surface* s) {
   SDL_FreeSurface(s);
   return small;
 }
+
+// One row of ARGB8888 pixels blended over the window's (XRGB or ARGB8888)
+// as SDL's per-pixel alpha blit does on x86, so the frame stays the same to
+// the last bit: each channel (s * a >> 8) + (d * (255 - a) >> 8), an opaque
+// pixel copied and a clear one left alone. Several pixels at a time where
+// the machine can.
+void blendRow(Uint32* d, const Uint32* s, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi32(255);
+  const __m128i max = _mm_set1_epi16(255);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a = _mm_srli_epi32(sp, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
+    if (_mm_movemask_epi8(clear) == 0xffff) continue;
+    if (_mm_movemask_epi8(opaque) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
+      continue;
+    }
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // each pixel's alpha in both halves
+    const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
+    auto mixHalf = [&](__m128i sc, __m128i dc, __m128i al) {
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sc, al), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(max, al)), 8));
+    };
+    __m128i r = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), aLo),
+                                 mixHalf(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), aHi));
+    r = _mm_or_si128(_mm_and_si128(opaque, sp), _mm_andnot_si128(opaque, r));
+    r = _mm_or_si128(_mm_and_si128(clear, dp), _mm_andnot_si128(clear, r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), r);
+  }
+#endif
+  for (; x < n; ++x) {
+    const Uint32 p = s[x], a = p >> 24;
+    if (a == 0) continue;
+    if (a == 255) {
+      d[x] = p;
+      continue;
+    }
+    const Uint32 q = d[x];
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      out |= (((p >> shift & 0xff) * a >> 8) + ((q >> shift & 0xff) * (255 - a) >> 8)) << shift;
+    d[x] = out;
+  }
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -253,6 +305,20 @@ struct SdlBackend::Impl {
   std::vector<render::Drawn> drawn;
   std::vector<render::Box> damageRects;
   bool drewWhole = true;  // the last frame drawn was drawn whole
+  // Software: the window's pixels, which pictures copied at their own size
+  // untinted (most of a frame) and fills are drawn into directly; SDL's
+  // blitters are generic, and these loops several times quicker. Null: SDL
+  // draws everything. SDL's drawing is queued, so what it has queued is run
+  // before ours draws over it.
+  SDL_Surface* target = nullptr;
+  bool ownCompositing = true;
+  bool sdlQueued = false;
+  void flushSdl() {
+    if (sdlQueued) SDL_RenderFlush(ren);
+    sdlQueued = false;
+  }
+  bool blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip);
+  void fillOwn(const SDL_Rect& r, Uint32 pixel);
   std::vector<SDL_Rect> presentRects;
   render::DamageTracker damage;
   // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
@@ -315,11 +381,12 @@ struct SdlBackend::Impl {
   std::vector<std::string> windowed;  // SVG text of sprites that show a window of their file
   std::string cacheDir;  // where big rasters are kept between runs; empty: nowhere
   bool drawFrame(Engine& e, bool whole);
+  SDL_Surface* windowPixels();
   void prepareSprite(const DrawItem& it);
   void prepareText(const DrawItem& it);
   void addOp(const DrawOp& op, uint64_t key, uint64_t look);
   static render::Box opaqueCover(const DrawOp& op);
-  void issue(const DrawOp& op);
+  void issue(const DrawOp& op, const SDL_Rect& clip);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
   CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
@@ -1214,7 +1281,64 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   }
 }
 
-void SdlBackend::Impl::issue(const DrawOp& op) {
+// Copies the texture's pixels `from` (texture pixels) to where the op puts
+// them, within `clip`, into the window's pixels: blended, or for an opaque
+// picture or core copied. False when the texture's pixels cannot be read
+// (then SDL draws it).
+bool SdlBackend::Impl::blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(op.tex, nullptr, &pixels, &pitch) != 0) return false;
+  flushSdl();
+  // Where the texture's first pixel lands, as SDL places a copy: truncated
+  // to whole pixels.
+  const int x0 = static_cast<int>(op.dst.x) - from.x, y0 = static_cast<int>(op.dst.y) - from.y;
+  Uint8* out = static_cast<Uint8*>(target->pixels);
+  const int outPitch = target->pitch;
+  auto put = [&](const SDL_Rect& r, bool blend) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const SDL_Rect c = intersectRect(SDL_Rect{x0 + r.x, y0 + r.y, r.w, r.h}, clip);
+    if (c.w <= 0 || c.h <= 0) return;
+    const Uint8* in = static_cast<const Uint8*>(pixels) + (c.y - y0) * pitch + (c.x - x0) * 4;
+    Uint8* to = out + c.y * outPitch + c.x * 4;
+    for (int y = 0; y < c.h; ++y, in += pitch, to += outPitch) {
+      if (blend) blendRow(reinterpret_cast<Uint32*>(to), reinterpret_cast<const Uint32*>(in), c.w);
+      else std::memcpy(to, in, static_cast<size_t>(c.w) * 4);
+    }
+  };
+  const SDL_Rect core = op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND
+                            ? intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core})
+                            : SDL_Rect{};
+  if (op.blend == SDL_BLENDMODE_NONE) {
+    put(from, false);
+  } else if (core.w > 0 && core.h > 0) {
+    // The opaque core copied, the ring round it blended.
+    put(core, false);
+    put(SDL_Rect{from.x, from.y, from.w, core.y - from.y}, true);                             // above
+    put(SDL_Rect{from.x, core.y + core.h, from.w, from.y + from.h - core.y - core.h}, true);  // below
+    put(SDL_Rect{from.x, core.y, core.x - from.x, core.h}, true);                             // left
+    put(SDL_Rect{core.x + core.w, core.y, from.x + from.w - core.x - core.w, core.h}, true);  // right
+  } else {
+    put(from, true);
+  }
+  SDL_UnlockTexture(op.tex);
+  return true;
+}
+
+void SdlBackend::Impl::fillOwn(const SDL_Rect& r, Uint32 pixel) {
+  flushSdl();
+  Uint8* row = static_cast<Uint8*>(target->pixels) + r.y * target->pitch + r.x * 4;
+  for (int y = 0; y < r.h; ++y, row += target->pitch) std::fill_n(reinterpret_cast<Uint32*>(row), r.w, pixel);
+}
+
+void SdlBackend::Impl::issue(const DrawOp& op, const SDL_Rect& clip) {
+  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
+  const bool ownSize = !op.turned && static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h;
+  const bool untinted = (op.r & op.g & op.b & op.a) == 255;
+  if (target && ownSize && untinted && (op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND) &&
+      blitOwn(op, from, clip))
+    return;
+  sdlQueued = true;
   SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
   SDL_SetTextureAlphaMod(op.tex, op.a);
   SDL_SetTextureBlendMode(op.tex, op.blend);
@@ -1222,9 +1346,7 @@ void SdlBackend::Impl::issue(const DrawOp& op) {
   // An untinted picture copied pixel for pixel with an opaque core: the core
   // is copied without blending and only the ring round it blended. Blending
   // an opaque pixel gives the pixel itself, so the frame is the same.
-  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
-  if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !op.turned && (op.r & op.g & op.b & op.a) == 255 &&
-      static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h) {
+  if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && untinted && ownSize) {
     const SDL_Rect core = intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core});
     if (core.w > 0 && core.h > 0) {
       // Where SDL would put the whole copy: truncated to whole pixels.
@@ -1347,6 +1469,17 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   addOp(op, (it.obj->serial() << 5) | 1, look);
 }
 
+// The software renderer's own pixels, the window's surface, when they are
+// laid out as our pictures' (32-bit, red-green-blue in the low three bytes)
+// and can be written without locking; null otherwise.
+SDL_Surface* SdlBackend::Impl::windowPixels() {
+  SDL_Surface* s = SDL_GetWindowSurface(win);
+  if (!s || SDL_MUSTLOCK(s) || !s->pixels || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xff0000 ||
+      s->format->Gmask != 0xff00 || s->format->Bmask != 0xff || s->w != outW || s->h != outH)
+    return nullptr;
+  return s;
+}
+
 // Draws the frame; false when nothing on screen changed (then there is
 // nothing to present). `whole`: everything, as after a resize.
 bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
@@ -1388,15 +1521,22 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   drewWhole = whole;
 
   SDL_Rect clip{box.x, box.y, box.w, box.h};
+  target = software && ownCompositing ? windowPixels() : nullptr;
+  sdlQueued = false;
   if (whole) {
     SDL_RenderSetClipRect(ren, nullptr);
     SDL_SetRenderDrawColor(ren, render::kBarColour.r, render::kBarColour.g, render::kBarColour.b, 255);
     SDL_RenderClear(ren);
+    sdlQueued = true;
     damageRects.assign(1, box);
   }
   SDL_SetRenderDrawColor(ren, render::kBackdropColour.r, render::kBackdropColour.g, render::kBackdropColour.b, 255);
+  const Uint32 backdrop = target ? SDL_MapRGBA(target->format, render::kBackdropColour.r, render::kBackdropColour.g,
+                                               render::kBackdropColour.b, 255)
+                                  : 0;
   for (const render::Box& r : damageRects) {
     clip = SDL_Rect{r.x, r.y, r.w, r.h};
+    if (target) clip = intersectRect(clip, SDL_Rect{0, 0, target->w, target->h});
     SDL_RenderSetClipRect(ren, &clip);
     // What the last copy that paints all of the rectangle opaque (a board's
     // backdrop) covers is never seen: drawing starts there, without the fill.
@@ -1404,6 +1544,8 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
     while (first > 0 && !contains(ops[first - 1].cover, r)) --first;
     if (first > 0) {
       --first;
+    } else if (target) {
+      fillOwn(clip, backdrop);
     } else {
       // Opaque: a plain fill (with blending on, software renderers blend every pixel).
       SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
@@ -1411,9 +1553,10 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
       SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     }
     for (size_t i = first; i < ops.size(); ++i)
-      if (render::intersects(ops[i].bounds, r)) issue(ops[i]);
+      if (render::intersects(ops[i].bounds, r)) issue(ops[i], clip);
   }
   SDL_RenderSetClipRect(ren, nullptr);
+  target = nullptr;
   return true;
 }
 
@@ -1564,6 +1707,8 @@ SdlBackend::AudioState SdlBackend::audioState() const {
 }
 
 void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
+
+void SdlBackend::setOwnCompositing(bool on) { impl_->ownCompositing = on; }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
 
