@@ -249,6 +249,52 @@ void blendRow(Uint32* d, const Uint32* s, int n) {
     d[x] = out;
   }
 }
+
+// x / 255 rounded down, exactly, for x up to 255 * 255.
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One row blended with a tint (m: alpha, red, green, blue, 0-255) as SDL's
+// generic blitter does it, exactly: the pixel's channels times the tint's
+// over 255, its colour times its alpha over 255, then
+// d = s + (255 - a) * d / 255, all divisions rounded down.
+void tintRow(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1), max = _mm_set1_epi16(255);
+  const __m128i tint = _mm_set_epi16(static_cast<short>(m[0]), static_cast<short>(m[1]), static_cast<short>(m[2]),
+                                     static_cast<short>(m[3]), static_cast<short>(m[0]), static_cast<short>(m[1]),
+                                     static_cast<short>(m[2]), static_cast<short>(m[3]));
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);  // the colour lanes of two pixels
+  const __m128i alphaFull = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  auto half = [&](__m128i sc, __m128i dc) {
+    const __m128i t = div(_mm_mullo_epi16(sc, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i pre = div(_mm_mullo_epi16(t, _mm_or_si128(_mm_and_si128(a, colour), alphaFull)));
+    return _mm_add_epi16(pre, div(_mm_mullo_epi16(_mm_sub_epi16(max, a), dc)));
+  };
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xffff) continue;
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i r = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                       half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), r);
+  }
+#endif
+  for (; x < n; ++x) {
+    const Uint32 p = s[x], q = d[x];
+    const Uint32 a = div255((p >> 24) * m[0]);
+    Uint32 out = (a + div255((255 - a) * (q >> 24))) << 24;
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 16 - 8 * c;
+      const Uint32 v = div255(div255((p >> shift & 0xff) * m[1 + c]) * a);
+      out |= (v + div255((255 - a) * (q >> shift & 0xff))) << shift;
+    }
+    d[x] = out;
+  }
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -1282,9 +1328,9 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
 }
 
 // Copies the texture's pixels `from` (texture pixels) to where the op puts
-// them, within `clip`, into the window's pixels: blended, or for an opaque
-// picture or core copied. False when the texture's pixels cannot be read
-// (then SDL draws it).
+// them, within `clip`, into the window's pixels: blended (tinted or not),
+// or for an opaque picture or core copied. False when the texture's pixels
+// cannot be read (then SDL draws it).
 bool SdlBackend::Impl::blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip) {
   void* pixels = nullptr;
   int pitch = 0;
@@ -1295,6 +1341,8 @@ bool SdlBackend::Impl::blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL
   const int x0 = static_cast<int>(op.dst.x) - from.x, y0 = static_cast<int>(op.dst.y) - from.y;
   Uint8* out = static_cast<Uint8*>(target->pixels);
   const int outPitch = target->pitch;
+  const bool tinted = (op.r & op.g & op.b & op.a) != 255;
+  const Uint32 tint[4] = {op.a, op.r, op.g, op.b};
   auto put = [&](const SDL_Rect& r, bool blend) {
     if (r.w <= 0 || r.h <= 0) return;
     const SDL_Rect c = intersectRect(SDL_Rect{x0 + r.x, y0 + r.y, r.w, r.h}, clip);
@@ -1302,11 +1350,14 @@ bool SdlBackend::Impl::blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL
     const Uint8* in = static_cast<const Uint8*>(pixels) + (c.y - y0) * pitch + (c.x - x0) * 4;
     Uint8* to = out + c.y * outPitch + c.x * 4;
     for (int y = 0; y < c.h; ++y, in += pitch, to += outPitch) {
-      if (blend) blendRow(reinterpret_cast<Uint32*>(to), reinterpret_cast<const Uint32*>(in), c.w);
+      Uint32* d = reinterpret_cast<Uint32*>(to);
+      const Uint32* s = reinterpret_cast<const Uint32*>(in);
+      if (tinted) tintRow(d, s, c.w, tint);
+      else if (blend) blendRow(d, s, c.w);
       else std::memcpy(to, in, static_cast<size_t>(c.w) * 4);
     }
   };
-  const SDL_Rect core = op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND
+  const SDL_Rect core = op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !tinted
                             ? intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core})
                             : SDL_Rect{};
   if (op.blend == SDL_BLENDMODE_NONE) {
@@ -1335,8 +1386,10 @@ void SdlBackend::Impl::issue(const DrawOp& op, const SDL_Rect& clip) {
   const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
   const bool ownSize = !op.turned && static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h;
   const bool untinted = (op.r & op.g & op.b & op.a) == 255;
-  if (target && ownSize && untinted && (op.blend == SDL_BLENDMODE_NONE || op.blend == SDL_BLENDMODE_BLEND) &&
-      blitOwn(op, from, clip))
+  // Tinted copies only blended: a tinted copy without blending is rare and
+  // left to SDL.
+  if (target && ownSize &&
+      (op.blend == SDL_BLENDMODE_BLEND || (op.blend == SDL_BLENDMODE_NONE && untinted)) && blitOwn(op, from, clip))
     return;
   sdlQueued = true;
   SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
@@ -1427,13 +1480,12 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
       out = back;
     }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(ren, out);
+  // As pictures are: in software, pixels the backend can composite itself.
+  Tex t = upload(out);
   int tw = out->w, th = out->h;
   SDL_FreeSurface(out);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return texts.put(key, Tex{t, -1}, tw, th, false, frame);
+  if (!t.sdl) return nullptr;
+  return texts.put(key, Tex{t.sdl, -1}, tw, th, false, frame);
 }
 
 void SdlBackend::Impl::prepareText(const DrawItem& it) {
@@ -1452,6 +1504,8 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
   DrawOp op{};
   op.tex = t->tex.sdl;
+  op.texW = t->w;
+  op.texH = t->h;
   op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
   op.turned = d.turned();
   op.pivot = true;
