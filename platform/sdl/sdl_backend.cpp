@@ -22,6 +22,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PAWCHAIN_AVX2 1
+#endif
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -201,6 +205,77 @@ SDL_Surface* shrinkIfFlat(SDL_Surface* s) {
   return small;
 }
 
+#if defined(PAWCHAIN_AVX2)
+// Most desktops' processors take eight pixels at a time; the rows below
+// use these loops where they can, and the same arithmetic.
+bool haveAvx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+
+#define PAWCHAIN_WIDE __attribute__((target("avx2"))) inline
+PAWCHAIN_WIDE __m256i mixWide(__m256i sc, __m256i dc, __m256i al) {
+  const __m256i max = _mm256_set1_epi16(255);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sc, al), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(dc, _mm256_sub_epi16(max, al)), 8));
+}
+PAWCHAIN_WIDE __m256i div255Wide(__m256i v) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+PAWCHAIN_WIDE __m256i tintHalfWide(__m256i sc, __m256i dc, __m256i tint) {
+  const __m256i colour = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+  const __m256i alphaFull = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+  const __m256i t = div255Wide(_mm256_mullo_epi16(sc, tint));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i pre = div255Wide(_mm256_mullo_epi16(t, _mm256_or_si256(_mm256_and_si256(a, colour), alphaFull)));
+  return _mm256_add_epi16(pre, div255Wide(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), dc)));
+}
+
+// blendRow's arithmetic, eight pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int blendWide(Uint32* d, const Uint32* s, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(255);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    const __m256i a = _mm256_srli_epi32(sp, 24);
+    const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, full);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sp);
+      continue;
+    }
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    __m256i r = _mm256_packus_epi16(
+        mixWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), _mm256_unpacklo_epi32(a2, a2)),
+        mixWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), _mm256_unpackhi_epi32(a2, a2)));
+    r = _mm256_blendv_epi8(r, sp, opaque);
+    r = _mm256_blendv_epi8(r, dp, clear);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), r);
+  }
+  return x;
+}
+
+// tintRow's arithmetic, eight pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int tintWide(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const short ma = static_cast<short>(m[0]), mr = static_cast<short>(m[1]), mg = static_cast<short>(m[2]),
+              mb = static_cast<short>(m[3]);
+  const __m256i tint = _mm256_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24), zero)) == -1) continue;
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i r = _mm256_packus_epi16(tintHalfWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint),
+                                          tintHalfWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), r);
+  }
+  return x;
+}
+#endif
+
 // One row of ARGB8888 pixels blended over the window's (XRGB or ARGB8888)
 // as SDL's per-pixel alpha blit does on x86, so the frame stays the same to
 // the last bit: each channel (s * a >> 8) + (d * (255 - a) >> 8), an opaque
@@ -208,6 +283,9 @@ SDL_Surface* shrinkIfFlat(SDL_Surface* s) {
 // the machine can.
 void blendRow(Uint32* d, const Uint32* s, int n) {
   int x = 0;
+#if defined(PAWCHAIN_AVX2)
+  if (haveAvx2()) x = blendWide(d, s, n);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi32(255);
@@ -259,6 +337,9 @@ inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
 // d = s + (255 - a) * d / 255, all divisions rounded down.
 void tintRow(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
   int x = 0;
+#if defined(PAWCHAIN_AVX2)
+  if (haveAvx2()) x = tintWide(d, s, n, m);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1), max = _mm_set1_epi16(255);
