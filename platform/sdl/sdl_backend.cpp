@@ -76,10 +76,13 @@ constexpr size_t kMaxTints = 64;
 constexpr size_t kDropRasterBytes = 256u << 10;
 
 constexpr int kAudioRate = 44100;
-// Frames per audio buffer: 1024 is 23.2 ms, so a sound is mixed in at most
-// 23.2 ms after it is played (under the 25 ms a tap's sound may lag), while
-// the device's thread wakes 43 times a second instead of 86 with 512.
-constexpr int kAudioBuffer = 1024;
+// Frames per audio buffer: 512 is 11.6 ms. A sound waits for the next
+// buffer to be mixed and then for the one the device is playing, so it is
+// heard at most two buffers (23.2 ms) after it is played: under the 25 ms a
+// tap's sound may lag. 1024 would halve the device thread's wake-ups (86 a
+// second while sounds play) but let a sound lag up to 46 ms. Closing the
+// device (which lets two buffers drain) keeps quitting quick.
+constexpr int kAudioBuffer = 512;
 // The device is closed after this much silence (its thread would otherwise
 // wake the phone 86 times a second to play nothing) and opened again for the
 // next sound, or already when a press begins (most sounds follow one).
