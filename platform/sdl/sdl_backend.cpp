@@ -210,11 +210,7 @@ SDL_Surface* shrinkIfFlat(SDL_Surface* s) {
 
 #if defined(PAWCHAIN_AVX2)
 // Most desktops' processors take eight pixels at a time; the rows below
-// use these loops where they can, and the same arithmetic.
-bool haveAvx2() {
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-}
+// use these loops where they can, with the same arithmetic.
 
 #define PAWCHAIN_WIDE __attribute__((target("avx2"))) inline
 PAWCHAIN_WIDE __m256i mixWide(__m256i sc, __m256i dc, __m256i al) {
@@ -234,34 +230,58 @@ PAWCHAIN_WIDE __m256i tintHalfWide(__m256i sc, __m256i dc, __m256i tint) {
   return _mm256_add_epi16(pre, div255Wide(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), dc)));
 }
 
-// blendRow's arithmetic, eight pixels at a time; returns the pixels done.
-__attribute__((target("avx2"))) int blendWide(Uint32* d, const Uint32* s, int n) {
+// Eight pixels blended as blendRow does.
+PAWCHAIN_WIDE __m256i blendEight(__m256i sp, __m256i dp) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i a = _mm256_srli_epi32(sp, 24);
+  const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+  const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  __m256i r = _mm256_packus_epi16(
+      mixWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), _mm256_unpacklo_epi32(a2, a2)),
+      mixWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), _mm256_unpackhi_epi32(a2, a2)));
+  r = _mm256_blendv_epi8(r, sp, opaque);
+  return _mm256_blendv_epi8(r, dp, clear);
+}
+
+// The lanes of the last, partial group of eight: the first n.
+PAWCHAIN_WIDE __m256i firstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// A whole row blended as blendRow does, eight pixels at a time (the last
+// few through a mask).
+__attribute__((target("avx2"))) void blendWide(Uint32* d, const Uint32* s, int n) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i full = _mm256_set1_epi32(255);
   int x = 0;
   for (; x + 8 <= n; x += 8) {
     const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
     const __m256i a = _mm256_srli_epi32(sp, 24);
-    const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, full);
-    if (_mm256_movemask_epi8(clear) == -1) continue;
-    if (_mm256_movemask_epi8(opaque) == -1) {
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sp);
       continue;
     }
     const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-    __m256i r = _mm256_packus_epi16(
-        mixWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), _mm256_unpacklo_epi32(a2, a2)),
-        mixWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), _mm256_unpackhi_epi32(a2, a2)));
-    r = _mm256_blendv_epi8(r, sp, opaque);
-    r = _mm256_blendv_epi8(r, dp, clear);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), r);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blendEight(sp, dp));
   }
-  return x;
+  if (x < n) {
+    const __m256i m = firstLanes(n - x);
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), m);
+    const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + x), m);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), m, blendEight(sp, dp));
+  }
 }
 
-// tintRow's arithmetic, eight pixels at a time; returns the pixels done.
-__attribute__((target("avx2"))) int tintWide(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
+PAWCHAIN_WIDE __m256i tintEight(__m256i sp, __m256i dp, __m256i tint) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(tintHalfWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint),
+                             tintHalfWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint));
+}
+
+// A whole row blended with a tint as tintRow does, eight pixels at a time
+// (the last few through a mask).
+__attribute__((target("avx2"))) void tintWide(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
   const __m256i zero = _mm256_setzero_si256();
   const short ma = static_cast<short>(m[0]), mr = static_cast<short>(m[1]), mg = static_cast<short>(m[2]),
               mb = static_cast<short>(m[3]);
@@ -271,11 +291,16 @@ __attribute__((target("avx2"))) int tintWide(Uint32* d, const Uint32* s, int n, 
     const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24), zero)) == -1) continue;
     const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    const __m256i r = _mm256_packus_epi16(tintHalfWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint),
-                                          tintHalfWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint));
+    const __m256i r = tintEight(sp, dp, tint);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), r);
   }
-  return x;
+  if (x < n) {
+    const __m256i m = firstLanes(n - x);
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), m);
+    const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + x), m);
+    const __m256i r = tintEight(sp, dp, tint);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), m, r);
+  }
 }
 #endif
 
@@ -284,10 +309,14 @@ __attribute__((target("avx2"))) int tintWide(Uint32* d, const Uint32* s, int n, 
 // the last bit: each channel (s * a >> 8) + (d * (255 - a) >> 8), an opaque
 // pixel copied and a clear one left alone. Several pixels at a time where
 // the machine can.
-void blendRow(Uint32* d, const Uint32* s, int n) {
+// wide: eight pixels at a time (blendWide; only where the processor has AVX2).
+void blendRow(Uint32* d, const Uint32* s, int n, bool wide) {
   int x = 0;
 #if defined(PAWCHAIN_AVX2)
-  if (haveAvx2()) x = blendWide(d, s, n);
+  if (wide) {
+    blendWide(d, s, n);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -338,10 +367,13 @@ inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
 // generic blitter does it, exactly: the pixel's channels times the tint's
 // over 255, its colour times its alpha over 255, then
 // d = s + (255 - a) * d / 255, all divisions rounded down.
-void tintRow(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
+void tintRow(Uint32* d, const Uint32* s, int n, const Uint32 m[4], bool wide) {
   int x = 0;
 #if defined(PAWCHAIN_AVX2)
-  if (haveAvx2()) x = tintWide(d, s, n, m);
+  if (wide) {
+    tintWide(d, s, n, m);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -442,6 +474,9 @@ struct SdlBackend::Impl {
   // before ours draws over it.
   SDL_Surface* target = nullptr;
   bool ownCompositing = true;
+  // Rows blended eight pixels at a time (AVX2), unless PAWCHAIN_NARROW_BLENDS
+  // asks for the four-at-a-time loops every x86-64 has (tests).
+  bool wide = false;
   bool sdlQueued = false;
   void flushSdl() {
     if (sdlQueued) SDL_RenderFlush(ren);
@@ -1436,14 +1471,14 @@ bool SdlBackend::Impl::blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL
     for (int y = 0; y < c.h; ++y, in += pitch, to += outPitch) {
       Uint32* d = reinterpret_cast<Uint32*>(to);
       const Uint32* s = reinterpret_cast<const Uint32*>(in);
-      if (tinted) tintRow(d, s, c.w, tint);
-      else if (blend) blendRow(d, s, c.w);
+      if (tinted) tintRow(d, s, c.w, tint, wide);
+      else if (blend) blendRow(d, s, c.w, wide);
       else std::memcpy(to, in, static_cast<size_t>(c.w) * 4);
     }
   };
-  const SDL_Rect core = op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !tinted
-                            ? intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core})
-                            : SDL_Rect{};
+  const SDL_Rect inner{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core};
+  const bool split = op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !tinted;
+  const SDL_Rect core = split ? intersectRect(from, inner) : SDL_Rect{};
   if (op.blend == SDL_BLENDMODE_NONE) {
     put(from, false);
   } else if (core.w > 0 && core.h > 0) {
@@ -1743,6 +1778,9 @@ bool SdlBackend::init(Engine& e, std::string& err) {
   }
   impl_->cacheDir = rasterCacheDir();
   impl_->checkDamage = std::getenv("PAWCHAIN_CHECK_DAMAGE") != nullptr;
+#if defined(PAWCHAIN_AVX2)
+  impl_->wide = __builtin_cpu_supports("avx2") && !std::getenv("PAWCHAIN_NARROW_BLENDS");
+#endif
   return true;
 }
 
