@@ -5,9 +5,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -788,3 +790,94 @@ TEST(QuarterTurns, MovedPixelsDrawAsSdlTurnsThem) {
 }
 
 }  // namespace
+
+// The software renderer's plain copies, tinted copies, labels and fills are
+// drawn into the window's pixels by the backend itself; frames must come
+// out exactly as SDL's own blitters draw them: the game's pictures,
+// soft-edged and overlapping, on a board at rest, held mid-chain, falling
+// after the move, and on the map; with the rows blended eight pixels at a
+// time where the processor can, and four at a time. Partly drawn frames are
+// checked against whole ones meanwhile.
+TEST_F(SdlWindow, OwnCompositingGivesSdlsPixels) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  for (bool narrow : {false, true}) {
+    SCOPED_TRACE(narrow ? "four pixels at a time" : "eight pixels at a time where the processor can");
+    if (narrow) setenv("PAWCHAIN_NARROW_BLENDS", "1", 1);
+    startGame();
+    ASSERT_TRUE(open(540, 960));
+    setenv("PAWCHAIN_CHECK_DAMAGE", "1", 1);
+    auto run = [&](int ticks) {
+      for (int i = 0; i < ticks; ++i) {
+        b->pump(e);
+        e.tick();
+        b->present(e);
+      }
+    };
+    auto frame = [&] {
+      std::string file = testing::TempDir() + "pawchain_sdl_whole.png";
+      std::string err;
+      EXPECT_TRUE(b->screenshot(e, file, err)) << err;
+      std::vector<uint8_t> out;
+      if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        for (int y = 0; y < s->h; ++y) {
+          const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+          out.insert(out.end(), row, row + s->w * 4);
+        }
+        SDL_FreeSurface(s);
+      }
+      std::remove(file.c_str());
+      return out;
+    };
+    std::vector<uint8_t> last;
+    auto compare = [&](const char* what) {
+      SCOPED_TRACE(what);
+      b->setOwnCompositing(false);
+      const std::vector<uint8_t> sdl = frame();
+      b->setOwnCompositing(true);
+      const std::vector<uint8_t> own = frame();
+      ASSERT_EQ(own.size(), size_t{540} * 960 * 4);
+      ASSERT_EQ(sdl.size(), own.size());
+      size_t differ = 0, first = own.size();
+      for (size_t i = 0; i < own.size(); i += 4)
+        if (std::memcmp(&own[i], &sdl[i], 3) != 0) {
+          ++differ;
+          first = std::min(first, i / 4);
+        }
+      EXPECT_EQ(differ, 0u) << "first at x " << first % 540 << ", y " << first / 540;
+      EXPECT_NE(own, last) << "the frame should have changed";
+      last = own;
+    };
+    // A board cell's point on the screen (rows and columns from 1).
+    auto cell = [](int r, int c) {
+      const float wx = -1.86f + static_cast<float>(c - 1) * 0.64f, wy = -0.2f - static_cast<float>(r - 1) * 0.7f;
+      return std::pair{270 + (wx - 0.06f) / (5.15f * 9 / 16) * 270, 480 - (wy + 0.33f) / 5.15f * 480};
+    };
+    e.loadSceneNow("play333");
+    run(200);
+    compare("board at rest");
+    auto [x0, y0] = cell(3, 3);
+    e.pointerDown(x0, y0);
+    run(2);
+    for (auto [r, c] : {std::pair{4, 4}, std::pair{5, 5}, std::pair{4, 5}}) {
+      auto [x, y] = cell(r, c);
+      e.pointerMove(x, y);
+      run(3);
+    }
+    ASSERT_TRUE(e.pointerHeld());
+    compare("held mid-chain");
+    auto [x1, y1] = cell(4, 5);
+    e.pointerUp(x1, y1);
+    run(12);
+    compare("after the move");
+    e.loadSceneNow("main");
+    run(130);
+    compare("map");
+    EXPECT_EQ(b->damageFaults(), 0);
+    unsetenv("PAWCHAIN_CHECK_DAMAGE");
+    unsetenv("PAWCHAIN_NARROW_BLENDS");
+    b->shutdown();
+    b.reset();
+  }
+}

@@ -19,6 +19,13 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PAWCHAIN_AVX2 1
+#endif
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,9 +77,12 @@ constexpr size_t kMaxTints = 64;
 constexpr size_t kDropRasterBytes = 256u << 10;
 
 constexpr int kAudioRate = 44100;
-// Frames per audio buffer: 512 is 11.6 ms, short enough that a sound starts
-// within a frame and that closing the device (which lets two buffers drain)
-// keeps quitting quick.
+// Frames per audio buffer: 512 is 11.6 ms. A sound waits for the next
+// buffer to be mixed and then for the one the device is playing, so it is
+// heard at most two buffers (23.2 ms) after it is played: under the 25 ms a
+// tap's sound may lag. 1024 would halve the device thread's wake-ups (86 a
+// second while sounds play) but let a sound lag up to 46 ms. Closing the
+// device (which lets two buffers drain) keeps quitting quick.
 constexpr int kAudioBuffer = 512;
 // The device is closed after this much silence (its thread would otherwise
 // wake the phone 86 times a second to play nothing) and opened again for the
@@ -198,6 +208,210 @@ SDL_Surface* shrinkIfFlat(SDL_Surface* s) {
   SDL_FreeSurface(s);
   return small;
 }
+
+#if defined(PAWCHAIN_AVX2)
+// Most desktops' processors take eight pixels at a time; the rows below
+// use these loops where they can, with the same arithmetic.
+
+#define PAWCHAIN_WIDE __attribute__((target("avx2"))) inline
+PAWCHAIN_WIDE __m256i mixWide(__m256i sc, __m256i dc, __m256i al) {
+  const __m256i max = _mm256_set1_epi16(255);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sc, al), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(dc, _mm256_sub_epi16(max, al)), 8));
+}
+PAWCHAIN_WIDE __m256i div255Wide(__m256i v) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+PAWCHAIN_WIDE __m256i tintHalfWide(__m256i sc, __m256i dc, __m256i tint) {
+  const __m256i colour = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+  const __m256i alphaFull = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+  const __m256i t = div255Wide(_mm256_mullo_epi16(sc, tint));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i pre = div255Wide(_mm256_mullo_epi16(t, _mm256_or_si256(_mm256_and_si256(a, colour), alphaFull)));
+  return _mm256_add_epi16(pre, div255Wide(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), a), dc)));
+}
+
+// Eight pixels blended as blendRow does.
+PAWCHAIN_WIDE __m256i blendEight(__m256i sp, __m256i dp) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i a = _mm256_srli_epi32(sp, 24);
+  const __m256i clear = _mm256_cmpeq_epi32(a, zero), opaque = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+  const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  __m256i r = _mm256_packus_epi16(
+      mixWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), _mm256_unpacklo_epi32(a2, a2)),
+      mixWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), _mm256_unpackhi_epi32(a2, a2)));
+  r = _mm256_blendv_epi8(r, sp, opaque);
+  return _mm256_blendv_epi8(r, dp, clear);
+}
+
+// The lanes of the last, partial group of eight: the first n.
+PAWCHAIN_WIDE __m256i firstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// A whole row blended as blendRow does, eight pixels at a time (the last
+// few through a mask).
+__attribute__((target("avx2"))) void blendWide(Uint32* d, const Uint32* s, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(255);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    const __m256i a = _mm256_srli_epi32(sp, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), sp);
+      continue;
+    }
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blendEight(sp, dp));
+  }
+  if (x < n) {
+    const __m256i m = firstLanes(n - x);
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), m);
+    const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + x), m);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), m, blendEight(sp, dp));
+  }
+}
+
+PAWCHAIN_WIDE __m256i tintEight(__m256i sp, __m256i dp, __m256i tint) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(tintHalfWide(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint),
+                             tintHalfWide(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint));
+}
+
+// A whole row blended with a tint as tintRow does, eight pixels at a time
+// (the last few through a mask).
+__attribute__((target("avx2"))) void tintWide(Uint32* d, const Uint32* s, int n, const Uint32 m[4]) {
+  const __m256i zero = _mm256_setzero_si256();
+  const short ma = static_cast<short>(m[0]), mr = static_cast<short>(m[1]), mg = static_cast<short>(m[2]),
+              mb = static_cast<short>(m[3]);
+  const __m256i tint = _mm256_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb, ma, mr, mg, mb);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24), zero)) == -1) continue;
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i r = tintEight(sp, dp, tint);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), r);
+  }
+  if (x < n) {
+    const __m256i m = firstLanes(n - x);
+    const __m256i sp = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), m);
+    const __m256i dp = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + x), m);
+    const __m256i r = tintEight(sp, dp, tint);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + x), m, r);
+  }
+}
+#endif
+
+// One row of ARGB8888 pixels blended over the window's (XRGB or ARGB8888)
+// as SDL's per-pixel alpha blit does on x86, so the frame stays the same to
+// the last bit: each channel (s * a >> 8) + (d * (255 - a) >> 8), an opaque
+// pixel copied and a clear one left alone. Several pixels at a time where
+// the machine can.
+// wide: eight pixels at a time (blendWide; only where the processor has AVX2).
+void blendRow(Uint32* d, const Uint32* s, int n, bool wide) {
+  int x = 0;
+#if defined(PAWCHAIN_AVX2)
+  if (wide) {
+    blendWide(d, s, n);
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi32(255);
+  const __m128i max = _mm_set1_epi16(255);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i a = _mm_srli_epi32(sp, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, full);
+    if (_mm_movemask_epi8(clear) == 0xffff) continue;
+    if (_mm_movemask_epi8(opaque) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
+      continue;
+    }
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // each pixel's alpha in both halves
+    const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
+    auto mixHalf = [&](__m128i sc, __m128i dc, __m128i al) {
+      return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sc, al), 8),
+                           _mm_srli_epi16(_mm_mullo_epi16(dc, _mm_sub_epi16(max, al)), 8));
+    };
+    __m128i r = _mm_packus_epi16(mixHalf(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), aLo),
+                                 mixHalf(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), aHi));
+    r = _mm_or_si128(_mm_and_si128(opaque, sp), _mm_andnot_si128(opaque, r));
+    r = _mm_or_si128(_mm_and_si128(clear, dp), _mm_andnot_si128(clear, r));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), r);
+  }
+#endif
+  for (; x < n; ++x) {
+    const Uint32 p = s[x], a = p >> 24;
+    if (a == 0) continue;
+    if (a == 255) {
+      d[x] = p;
+      continue;
+    }
+    const Uint32 q = d[x];
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      out |= (((p >> shift & 0xff) * a >> 8) + ((q >> shift & 0xff) * (255 - a) >> 8)) << shift;
+    d[x] = out;
+  }
+}
+
+// x / 255 rounded down, exactly, for x up to 255 * 255.
+inline Uint32 div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One row blended with a tint (m: alpha, red, green, blue, 0-255) as SDL's
+// generic blitter does it, exactly: the pixel's channels times the tint's
+// over 255, its colour times its alpha over 255, then
+// d = s + (255 - a) * d / 255, all divisions rounded down.
+void tintRow(Uint32* d, const Uint32* s, int n, const Uint32 m[4], bool wide) {
+  int x = 0;
+#if defined(PAWCHAIN_AVX2)
+  if (wide) {
+    tintWide(d, s, n, m);
+    return;
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1), max = _mm_set1_epi16(255);
+  const __m128i tint = _mm_set_epi16(static_cast<short>(m[0]), static_cast<short>(m[1]), static_cast<short>(m[2]),
+                                     static_cast<short>(m[3]), static_cast<short>(m[0]), static_cast<short>(m[1]),
+                                     static_cast<short>(m[2]), static_cast<short>(m[3]));
+  const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);  // the colour lanes of two pixels
+  const __m128i alphaFull = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  auto half = [&](__m128i sc, __m128i dc) {
+    const __m128i t = div(_mm_mullo_epi16(sc, tint));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i pre = div(_mm_mullo_epi16(t, _mm_or_si128(_mm_and_si128(a, colour), alphaFull)));
+    return _mm_add_epi16(pre, div(_mm_mullo_epi16(_mm_sub_epi16(max, a), dc)));
+  };
+  for (; x + 4 <= n; x += 4) {
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xffff) continue;
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    const __m128i r = _mm_packus_epi16(half(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
+                                       half(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), r);
+  }
+#endif
+  for (; x < n; ++x) {
+    const Uint32 p = s[x], q = d[x];
+    const Uint32 a = div255((p >> 24) * m[0]);
+    Uint32 out = (a + div255((255 - a) * (q >> 24))) << 24;
+    for (int c = 0; c < 3; ++c) {
+      const int shift = 16 - 8 * c;
+      const Uint32 v = div255(div255((p >> shift & 0xff) * m[1 + c]) * a);
+      out |= (v + div255((255 - a) * (q >> shift & 0xff))) << shift;
+    }
+    d[x] = out;
+  }
+}
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -281,6 +495,23 @@ struct SdlBackend::Impl {
   std::vector<render::Drawn> drawn;
   std::vector<render::Box> damageRects;
   bool drewWhole = true;  // the last frame drawn was drawn whole
+  // Software: the window's pixels, which pictures copied at their own size
+  // untinted (most of a frame) and fills are drawn into directly; SDL's
+  // blitters are generic, and these loops several times quicker. Null: SDL
+  // draws everything. SDL's drawing is queued, so what it has queued is run
+  // before ours draws over it.
+  SDL_Surface* target = nullptr;
+  bool ownCompositing = true;
+  // Rows blended eight pixels at a time (AVX2), unless PAWCHAIN_NARROW_BLENDS
+  // asks for the four-at-a-time loops every x86-64 has (tests).
+  bool wide = false;
+  bool sdlQueued = false;
+  void flushSdl() {
+    if (sdlQueued) SDL_RenderFlush(ren);
+    sdlQueued = false;
+  }
+  bool blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip);
+  void fillOwn(const SDL_Rect& r, Uint32 pixel);
   std::vector<SDL_Rect> presentRects;
   render::DamageTracker damage;
   // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
@@ -343,11 +574,12 @@ struct SdlBackend::Impl {
   std::vector<std::string> windowed;  // SVG text of sprites that show a window of their file
   std::string cacheDir;  // where big rasters are kept between runs; empty: nowhere
   bool drawFrame(Engine& e, bool whole);
+  SDL_Surface* windowPixels();
   void prepareSprite(const DrawItem& it);
   void prepareText(const DrawItem& it);
   void addOp(const DrawOp& op, uint64_t key, uint64_t look);
   static render::Box opaqueCover(const DrawOp& op);
-  void issue(const DrawOp& op);
+  void issue(const DrawOp& op, const SDL_Rect& clip);
   CachedTex* spriteTexture(const Sprite& s, float needW, float needH, uint64_t& key);
   CachedTex* exactTexture(const Sprite& s, const render::SpriteDraw& d, uint64_t& pixelsKey);
   CachedTex* tintedTexture(CachedTex& base, uint64_t pixelsKey, DrawOp& op);
@@ -1365,7 +1597,71 @@ void SdlBackend::Impl::prepareSprite(const DrawItem& it) {
   }
 }
 
-void SdlBackend::Impl::issue(const DrawOp& op) {
+// Copies the texture's pixels `from` (texture pixels) to where the op puts
+// them, within `clip`, into the window's pixels: blended (tinted or not),
+// or for an opaque picture or core copied. False when the texture's pixels
+// cannot be read (then SDL draws it).
+bool SdlBackend::Impl::blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(op.tex, nullptr, &pixels, &pitch) != 0) return false;
+  flushSdl();
+  // Where the texture's first pixel lands, as SDL places a copy: truncated
+  // to whole pixels.
+  const int x0 = static_cast<int>(op.dst.x) - from.x, y0 = static_cast<int>(op.dst.y) - from.y;
+  Uint8* out = static_cast<Uint8*>(target->pixels);
+  const int outPitch = target->pitch;
+  const bool tinted = (op.r & op.g & op.b & op.a) != 255;
+  const Uint32 tint[4] = {op.a, op.r, op.g, op.b};
+  auto put = [&](const SDL_Rect& r, bool blend) {
+    if (r.w <= 0 || r.h <= 0) return;
+    const SDL_Rect c = intersectRect(SDL_Rect{x0 + r.x, y0 + r.y, r.w, r.h}, clip);
+    if (c.w <= 0 || c.h <= 0) return;
+    const Uint8* in = static_cast<const Uint8*>(pixels) + (c.y - y0) * pitch + (c.x - x0) * 4;
+    Uint8* to = out + c.y * outPitch + c.x * 4;
+    for (int y = 0; y < c.h; ++y, in += pitch, to += outPitch) {
+      Uint32* d = reinterpret_cast<Uint32*>(to);
+      const Uint32* s = reinterpret_cast<const Uint32*>(in);
+      if (tinted) tintRow(d, s, c.w, tint, wide);
+      else if (blend) blendRow(d, s, c.w, wide);
+      else std::memcpy(to, in, static_cast<size_t>(c.w) * 4);
+    }
+  };
+  const SDL_Rect inner{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core};
+  const bool split = op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !tinted;
+  const SDL_Rect core = split ? intersectRect(from, inner) : SDL_Rect{};
+  if (op.blend == SDL_BLENDMODE_NONE) {
+    put(from, false);
+  } else if (core.w > 0 && core.h > 0) {
+    // The opaque core copied, the ring round it blended.
+    put(core, false);
+    put(SDL_Rect{from.x, from.y, from.w, core.y - from.y}, true);                             // above
+    put(SDL_Rect{from.x, core.y + core.h, from.w, from.y + from.h - core.y - core.h}, true);  // below
+    put(SDL_Rect{from.x, core.y, core.x - from.x, core.h}, true);                             // left
+    put(SDL_Rect{core.x + core.w, core.y, from.x + from.w - core.x - core.w, core.h}, true);  // right
+  } else {
+    put(from, true);
+  }
+  SDL_UnlockTexture(op.tex);
+  return true;
+}
+
+void SdlBackend::Impl::fillOwn(const SDL_Rect& r, Uint32 pixel) {
+  flushSdl();
+  Uint8* row = static_cast<Uint8*>(target->pixels) + r.y * target->pitch + r.x * 4;
+  for (int y = 0; y < r.h; ++y, row += target->pitch) std::fill_n(reinterpret_cast<Uint32*>(row), r.w, pixel);
+}
+
+void SdlBackend::Impl::issue(const DrawOp& op, const SDL_Rect& clip) {
+  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
+  const bool ownSize = !op.turned && static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h;
+  const bool untinted = (op.r & op.g & op.b & op.a) == 255;
+  // Tinted copies only blended: a tinted copy without blending is rare and
+  // left to SDL.
+  if (target && ownSize &&
+      (op.blend == SDL_BLENDMODE_BLEND || (op.blend == SDL_BLENDMODE_NONE && untinted)) && blitOwn(op, from, clip))
+    return;
+  sdlQueued = true;
   SDL_SetTextureColorMod(op.tex, op.r, op.g, op.b);
   SDL_SetTextureAlphaMod(op.tex, op.a);
   SDL_SetTextureBlendMode(op.tex, op.blend);
@@ -1373,9 +1669,7 @@ void SdlBackend::Impl::issue(const DrawOp& op) {
   // An untinted picture copied pixel for pixel with an opaque core: the core
   // is copied without blending and only the ring round it blended. Blending
   // an opaque pixel gives the pixel itself, so the frame is the same.
-  const SDL_Rect from = op.inset ? op.src : SDL_Rect{0, 0, op.texW, op.texH};
-  if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && !op.turned && (op.r & op.g & op.b & op.a) == 255 &&
-      static_cast<int>(op.dst.w) == from.w && static_cast<int>(op.dst.h) == from.h) {
+  if (op.core >= 0 && op.blend == SDL_BLENDMODE_BLEND && untinted && ownSize) {
     const SDL_Rect core = intersectRect(from, SDL_Rect{op.core, op.core, op.texW - 2 * op.core, op.texH - 2 * op.core});
     if (core.w > 0 && core.h > 0) {
       // Where SDL would put the whole copy: truncated to whole pixels.
@@ -1456,13 +1750,12 @@ CachedText* SdlBackend::Impl::textTexture(const std::string& text, const render:
       out = back;
     }
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(ren, out);
+  // As pictures are: in software, pixels the backend can composite itself.
+  Tex t = upload(out);
   int tw = out->w, th = out->h;
   SDL_FreeSurface(out);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return texts.put(key, Tex{t, -1}, tw, th, false, frame);
+  if (!t.sdl) return nullptr;
+  return texts.put(key, Tex{t.sdl, -1}, tw, th, false, frame);
 }
 
 void SdlBackend::Impl::prepareText(const DrawItem& it) {
@@ -1501,6 +1794,8 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   if (!render::placeText(*it.obj, it.pos, view, tr, t->w, t->h, d)) return;
   DrawOp op{};
   op.tex = t->tex.sdl;
+  op.texW = t->w;
+  op.texH = t->h;
   op.dst = SDL_FRect{d.x, d.y, d.w, d.h};
   op.turned = d.turned();
   op.pivot = true;
@@ -1514,6 +1809,17 @@ void SdlBackend::Impl::prepareText(const DrawItem& it) {
   op.blend = SDL_BLENDMODE_BLEND;
   op.bounds = opBounds(op.dst, op.turned, op.at);
   addOp(op, (it.obj->serial() << 5) | 1, f.look);
+}
+
+// The software renderer's own pixels, the window's surface, when they are
+// laid out as our pictures' (32-bit, red-green-blue in the low three bytes)
+// and can be written without locking; null otherwise.
+SDL_Surface* SdlBackend::Impl::windowPixels() {
+  SDL_Surface* s = SDL_GetWindowSurface(win);
+  if (!s || SDL_MUSTLOCK(s) || !s->pixels || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xff0000 ||
+      s->format->Gmask != 0xff00 || s->format->Bmask != 0xff || s->w != outW || s->h != outH)
+    return nullptr;
+  return s;
 }
 
 // Draws the frame; false when nothing on screen changed (then there is
@@ -1557,15 +1863,22 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
   drewWhole = whole;
 
   SDL_Rect clip{box.x, box.y, box.w, box.h};
+  target = software && ownCompositing ? windowPixels() : nullptr;
+  sdlQueued = false;
   if (whole) {
     SDL_RenderSetClipRect(ren, nullptr);
     SDL_SetRenderDrawColor(ren, render::kBarColour.r, render::kBarColour.g, render::kBarColour.b, 255);
     SDL_RenderClear(ren);
+    sdlQueued = true;
     damageRects.assign(1, box);
   }
   SDL_SetRenderDrawColor(ren, render::kBackdropColour.r, render::kBackdropColour.g, render::kBackdropColour.b, 255);
+  const Uint32 backdrop = target ? SDL_MapRGBA(target->format, render::kBackdropColour.r, render::kBackdropColour.g,
+                                               render::kBackdropColour.b, 255)
+                                  : 0;
   for (const render::Box& r : damageRects) {
     clip = SDL_Rect{r.x, r.y, r.w, r.h};
+    if (target) clip = intersectRect(clip, SDL_Rect{0, 0, target->w, target->h});
     SDL_RenderSetClipRect(ren, &clip);
     // What the last copy that paints all of the rectangle opaque (a board's
     // backdrop) covers is never seen: drawing starts there, without the fill.
@@ -1573,6 +1886,8 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
     while (first > 0 && !contains(ops[first - 1].cover, r)) --first;
     if (first > 0) {
       --first;
+    } else if (target) {
+      fillOwn(clip, backdrop);
     } else {
       // Opaque: a plain fill (with blending on, software renderers blend every pixel).
       SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_NONE);
@@ -1580,9 +1895,10 @@ bool SdlBackend::Impl::drawFrame(Engine& e, bool whole) {
       SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     }
     for (size_t i = first; i < ops.size(); ++i)
-      if (render::intersects(ops[i].bounds, r)) issue(ops[i]);
+      if (render::intersects(ops[i].bounds, r)) issue(ops[i], clip);
   }
   SDL_RenderSetClipRect(ren, nullptr);
+  target = nullptr;
   return true;
 }
 
@@ -1631,6 +1947,9 @@ bool SdlBackend::init(Engine& e, std::string& err) {
   }
   impl_->cacheDir = rasterCacheDir();
   impl_->checkDamage = std::getenv("PAWCHAIN_CHECK_DAMAGE") != nullptr;
+#if defined(PAWCHAIN_AVX2)
+  impl_->wide = __builtin_cpu_supports("avx2") && !std::getenv("PAWCHAIN_NARROW_BLENDS");
+#endif
   return true;
 }
 
@@ -1733,6 +2052,8 @@ SdlBackend::AudioState SdlBackend::audioState() const {
 }
 
 void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
+
+void SdlBackend::setOwnCompositing(bool on) { impl_->ownCompositing = on; }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
 

@@ -41,6 +41,10 @@ class SdlBackend : public Backend {
   AudioState audioState() const;
   // How long the device stays open in silence (tests shorten it).
   void setAudioIdleMs(double ms);
+  // Software renderer: false leaves all drawing to SDL's own blitters
+  // instead of drawing plain copies and fills into the window's pixels
+  // (tests compare the two).
+  void setOwnCompositing(bool on);
 
   struct Impl;
 
