@@ -236,8 +236,9 @@
   }
 
   // done(db) or done(null, why). A store missing from the database (taken
-  // away by hand) is made again by a version upgrade.
-  function openDb(done) {
+  // away by hand) is made again by a version upgrade. gone: called when the
+  // browser closes the connection (lost, unless said).
+  function openDb(done, gone) {
     let req;
     try { req = indexedDB.open(DB_NAME); } catch (e) { done(null, String(e)); return; }
     req.onupgradeneeded = function () { makeStores(req.result); };
@@ -253,10 +254,13 @@
       up.onsuccess = function () { connected(up.result); };
     };
     function connected(db) {
-      db.onclose = lost;
-      db.onversionchange = function () { db.close(); lost(); };
+      watch(db, gone || lost);
       done(db);
     }
+  }
+  function watch(db, gone) {
+    db.onclose = gone;
+    db.onversionchange = function () { db.close(); gone(); };
   }
 
   // The browser closed the connection: storage cleared, or another tab
@@ -711,12 +715,39 @@
     }
     if (waiting) removeRunDependency('pawchain-save');
   }
+  // The connection is opened at once, beside the lock's asking: opening
+  // reads and writes nothing, and its round trips (the browser's first
+  // open of the site's storage is the slowest) are then out of the way
+  // between the lock and the read. Closed under the page before the lock
+  // comes (another tab upgrading or deleting the database), it is opened
+  // again then.
+  let early = null;  // {db} once open (db null: it failed or was closed since), {waits} until then
+  function openEarly() {
+    early = { waits: [] };
+    openDb(function (db) {
+      const waits = early.waits;
+      early = { db: db };
+      waits.forEach(function (f) { f(); });
+    }, function () { if (early) early.db = null; });
+  }
+  // The connection for the read, once the lock is held: the early one when
+  // it is open, else a new one.
+  function connection(done) {
+    if (early && early.waits) { early.waits.push(function () { connection(done); }); return; }
+    const db = early && early.db;
+    early = null;
+    if (!db) { openDb(done); return; }
+    watch(db, lost);
+    done(db);
+  }
   if (idb) {
+    openEarly();
     holdSave(function () {
       openStart = performance.now();
+      performance.mark('pawchain-save-lock');
       // Some private modes never answer: do not wait for ever.
       timer = setTimeout(function () { finish(false, 'no answer'); }, 4000);
-      openDb(function (db, why) {
+      connection(function (db, why) {
         if (!db) { finish(false, why); return; }
         storage.db = db;
         readAll(db, function (got, err) {

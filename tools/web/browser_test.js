@@ -773,6 +773,71 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
       fs.rmSync(profile, { recursive: true, force: true });
     }
   });
+
+  // The first screen's record, read as the page starts: each picture goes
+  // into its texture band by band before the game asks. A band that does
+  // not decode, or one of another picture's size, must not leave a
+  // picture half drawn or the first screen waiting.
+  for (const [what, damage] of [
+    ['a band that is not a PNG', (pack, at) => { pack.blobs[at] = new Blob(['not a picture'], { type: 'image/png' }); }],
+    ['a band of another picture', (pack, at, other) => { pack.blobs[at] = pack.blobs[other]; }],
+  ]) {
+    it(`draws the next visit as the first though its kept first screen is damaged (${what})`, async () => {
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
+      const browser = await launch([`--user-data-dir=${profile}`]);
+      const visit = async () => {
+        const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
+        await g.script(page, 'tick 200');
+        await g.settled(page);
+        await page.waitForFunction(() => pawchain.stats().kept.pruned > 0, { timeout: 30000, polling: 100 });
+        return { page, s: await page.evaluate(() => pawchain.stats()), pixels: await pixels(page) };
+      };
+      try {
+        const a = await visit();
+        await a.page.close();
+        const other = await browser.newPage();
+        await other.goto(`${server.url}manifest.webmanifest`);
+        // The damage goes into the middle band of the tallest picture; the
+        // other picture is the first one of another width.
+        const hurt = await other.evaluate((fn) => new Promise((resolve, reject) => {
+          const r = indexedDB.open('pawchain-pictures');
+          r.onsuccess = () => {
+            const db = r.result, t = db.transaction('meta', 'readwrite'), meta = t.objectStore('meta');
+            meta.get('first').onsuccess = (e) => {
+              const pack = e.target.result;
+              let at = 0, best = null, starts = [];
+              pack.index.forEach((p) => { starts.push(at); if (!best || p.sizes.length > best.sizes.length) best = p; at += p.sizes.length; });
+              const i = pack.index.indexOf(best), size = (k) => k.slice(k.lastIndexOf('@') + 1).split('x')[0];
+              const o = pack.index.findIndex((p) => size(p.key) !== size(best.key));
+              (0, eval)(fn)(pack, starts[i] + Math.floor(best.sizes.length / 2), starts[o]);
+              meta.put(pack, 'first');
+              resolve(best.key);
+            };
+            t.oncomplete = () => db.close();
+            t.onabort = () => reject(t.error);
+          };
+          r.onerror = () => reject(r.error);
+        }), damage.toString());
+        await other.close();
+
+        const b = await visit();
+        assert.ok(b.s.kept.early > 10, JSON.stringify(b.s.kept));
+        assert.equal(b.s.incompleteFrames, 0);
+        let differ = 0, most = 0;
+        for (let i = 0; i < a.pixels.length; i++) {
+          const d = Math.abs(a.pixels[i] - b.pixels[i]);
+          if (d) differ++;
+          most = Math.max(most, d);
+        }
+        assert.ok(most <= 2, `${hurt} damaged: ${differ} bytes differ, by up to ${most}`);
+        assert.deepEqual(b.page.errors, []);
+        await b.page.close();
+      } finally {
+        await browser.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+      }
+    });
+  }
 });
 
 describe('updates', { concurrency: 1 }, () => {

@@ -108,6 +108,39 @@ describe('two tabs', { concurrency: 1 }, () => {
   });
 });
 
+describe('a tab waiting for the save', { concurrency: 1 }, () => {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { if (browser) await browser.close(); });
+
+  // The waiting tab opens its connection before it holds the save: one
+  // closed under it meanwhile must not leave it reading nothing, or
+  // reading what the holding tab wrote before.
+  it('reads the save as the holding tab left it, though its connection was closed while it waited', async () => {
+    const context = await browser.createBrowserContext();
+    const a = await g.open(context, `${server.url}?seed=3`, g.PHONE);
+    await g.script(a, 'set level 7\nset rib 111');
+    await g.synced(a);
+    const b = await context.newPage();
+    await b.setViewport(g.PHONE);
+    await b.goto(`${server.url}?seed=3`, { waitUntil: 'load' });
+    await g.until(b, async () => (await card(b)) !== '', 'the card in the second tab');
+    const cdp = await a.target().createCDPSession();
+    await cdp.send('Storage.clearDataForOrigin', { origin: server.url.replace(/\/$/, ''), storageTypes: 'indexeddb' });
+    await cdp.detach();
+    // The holding tab writes its whole save again, with this event.
+    await g.script(a, 'set rib 222');
+    await g.synced(a);
+    await g.until(a, () => a.evaluate(() => pawchain.stats().syncing === false && Module.pawStorage.db !== null), 'the save to be open again');
+    await a.close();
+    await g.ready(b);
+    const s = await stored(b);
+    assert.deepEqual([s.level, s.rib], [7, 222]);
+    assert.equal(await b.evaluate(() => Module.pawStorage.mounted), true);
+    await context.close();
+  });
+});
+
 describe('a kill of the whole browser', { concurrency: 1 }, () => {
   let profile;
   before(() => { profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-kill-')); });
