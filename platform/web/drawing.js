@@ -295,7 +295,10 @@ Module.pawGfx = (function () {
     let q, t;
     gfx.pending = 0;
     count = Math.min(count, MAX_QUADS);
+    const hidden = coveredBelow(heap, at, count);
+    gfx.hiddenQuads = hidden;
     for (q = 0; q < count; q++) {
+      if (q < hidden) { use[q] = null; continue; }
       t = gfx.textures[heap[at + q * 13] | 0];
       use[q] = t ? (t.failed ? null : drawable(t)) : null;
       if (t && !t.failed && !use[q]) gfx.pending++;
@@ -318,6 +321,50 @@ Module.pawGfx = (function () {
     for (let r = 0; r < n; r++) drawIn(heap, at, count, r * 4, n === 1 && rects[2] - rects[0] === frame.outW &&
       rects[3] - rects[1] === frame.outH);
   };
+
+  // How many quads, from the first, lie under opaque pictures that cover
+  // the whole output (the title card, with its mirrored copies on a tall
+  // screen): those are not drawn, and the frame does not wait for their
+  // pictures (the map under the card is made meanwhile).
+  const spans = new Float64Array(16), corner = [0, 0, 0, 0];
+  function coveredBelow(heap, at, count) {
+    const W = frame.outW, H = frame.outH;
+    let n = 0;
+    for (let q = count - 1; q >= 0 && n < 8; q--) {
+      const o = at + q * 13, t = gfx.textures[heap[o] | 0];
+      if (!t || !t.opaque || t.failed || !(heap[o + 12] >= 1)) continue;
+      corner[0] = Infinity; corner[1] = Infinity; corner[2] = -Infinity; corner[3] = -Infinity;
+      extend(corner, heap, o);
+      // Square to the output (a turn of 45 degrees covers its box only in part).
+      let square = true;
+      for (let k = 0; k < 4 && square; k++) {
+        const x = heap[o + 1 + k * 2], y = heap[o + 2 + k * 2];
+        square = (Math.abs(x - corner[0]) < 0.01 || Math.abs(x - corner[2]) < 0.01) &&
+          (Math.abs(y - corner[1]) < 0.01 || Math.abs(y - corner[3]) < 0.01);
+      }
+      if (!square || corner[0] > 0.5 || corner[2] < W - 0.5) continue;
+      spans[n * 2] = corner[1];
+      spans[n * 2 + 1] = corner[3];
+      n++;
+      if (spansCover(n, H)) return q;
+    }
+    return 0;
+  }
+  // Whether the first n spans of `spans` together cover 0..H, without a gap
+  // of half a pixel.
+  function spansCover(n, H) {
+    let reach = 0, grew = true;
+    while (grew && reach < H - 0.5) {
+      grew = false;
+      for (let i = 0; i < n; i++) {
+        if (spans[i * 2] <= reach + 0.5 && spans[i * 2 + 1] > reach) {
+          reach = spans[i * 2 + 1];
+          grew = true;
+        }
+      }
+    }
+    return reach >= H - 0.5;
+  }
 
   // Clears rectangle r of `rects` and draws every quad that reaches into it
   // (all of them when whole), scissored to it.

@@ -230,7 +230,7 @@
         persistent: storage.persistent, syncs: storage.syncs, copying: storage.syncing, syncing: storage.syncing || storage.queued || storage.again,
         syncFailures: storage.failures, sounds: paw.sound.played, audio: paw.sound.ready(), sound: paw.sound.stats(), timing: paw.timing,
         failed: paw.failed || null, lost: gfx.lost, asleep: paw.asleep, sleeps: paw.sleeps, timerSteps: paw.timerSteps, steps: steps.count,
-        held: gfx.held, incompleteFrames: gfx.incomplete, partFrames: gfx.damaged, partRects: gfx.damageRects, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
+        held: gfx.held, incompleteFrames: gfx.incomplete, hiddenQuads: gfx.hiddenQuads || 0, partFrames: gfx.damaged, partRects: gfx.damageRects, rasterised: gfx.rasterised, bundles: gfx.fetched.slice(),
         firstScreenBundles: gfx.firstScreenBundles, kept: gfx.kept,
       };
     },

@@ -1007,6 +1007,12 @@ describe('first visit', { concurrency: 1 }, () => {
         await g.sleep(200);
         assert.equal((await g.objectInfo(page, 'fon3') || {}).active, true, 'still the title card');
         await page.screenshot({ path: game });
+        // On a phone the card and its bleed cover the whole screen: what lies
+        // under it is not drawn (nor waited for); beside a tablet's card the
+        // map shows.
+        const hidden = await page.evaluate(() => pawchain.stats().hiddenQuads);
+        if (viewport.width * 16 < viewport.height * 9) assert.ok(hidden > 20, `${hidden} quads under the card`);
+        else assert.equal(hidden, 0);
         assert.equal(await page.$eval('#splash', (s) => s.hidden && s.childElementCount === 0), true, 'the card\'s canvases let go');
         const W = viewport.width * viewport.deviceScaleFactor, H = Math.round(viewport.height * viewport.deviceScaleFactor);
         // The 9:16 frame; beside it (a tablet) the card has no bleed.
