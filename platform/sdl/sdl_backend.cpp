@@ -171,6 +171,33 @@ int opaqueInset(const void* pixels, int pitch, int w, int h) {
   return deepestClear + 1 < rings ? deepestClear + 1 : -1;
 }
 
+// A new blended, linearly scaled ARGB8888 texture of w x h whose pixels
+// fill(from, fromPitch, to, toPitch) makes from base's; core gets its opaque
+// inset. Null when SDL cannot make or lock it.
+template <typename Fill>
+SDL_Texture* textureFrom(SDL_Renderer* ren, SDL_Texture* base, int w, int h, Fill fill, int& core) {
+  core = -1;
+  SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  bool ok = SDL_LockTexture(base, nullptr, &from, &fromPitch) == 0;
+  ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+  if (ok) {
+    fill(from, fromPitch, to, toPitch);
+    core = opaqueInset(to, toPitch, w, h);
+  }
+  if (to) SDL_UnlockTexture(t);
+  if (from) SDL_UnlockTexture(base);
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
 struct Sound {
   std::vector<int16_t> pcm;  // owned here; the chunk points into it
   Mix_Chunk* chunk = nullptr;
@@ -1371,35 +1398,22 @@ CachedTex* SdlBackend::Impl::tintedTexture(CachedTex& base, uint64_t pixelsKey, 
   if (!c && frames >= kTintAfterFrames) {
     if (!known) tintList.push_back(tint);
     if (std::find(tintedKeys.begin(), tintedKeys.end(), k) == tintedKeys.end()) tintedKeys.push_back(k);
-    SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, base.w, base.h);
-    if (!t) return nullptr;
-    void *from = nullptr, *to = nullptr;
-    int fromPitch = 0, toPitch = 0;
-    bool ok = SDL_LockTexture(base.tex.sdl, nullptr, &from, &fromPitch) == 0;
-    ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
+    // As SDL modulates: each channel times the tint's, over 255, truncated.
+    const uint32_t mr = op.r, mg = op.g, mb = op.b, ma = op.a;
+    const int w = base.w, h = base.h;
     int core = -1;
-    if (ok) {
-      // As SDL modulates: each channel times the tint's, over 255, truncated.
-      const uint32_t mr = op.r, mg = op.g, mb = op.b, ma = op.a;
-      for (int y = 0; y < base.h; ++y) {
+    SDL_Texture* t = textureFrom(ren, base.tex.sdl, w, h, [&](const void* from, int fromPitch, void* to, int toPitch) {
+      for (int y = 0; y < h; ++y) {
         const Uint32* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from) + y * fromPitch);
         Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to) + y * toPitch);
-        for (int x = 0; x < base.w; ++x) {
+        for (int x = 0; x < w; ++x) {
           const Uint32 p = in[x];
           out[x] = ((p >> 24) * ma / 255) << 24 | ((p >> 16 & 0xff) * mr / 255) << 16 |
                    ((p >> 8 & 0xff) * mg / 255) << 8 | (p & 0xff) * mb / 255;
         }
       }
-      core = opaqueInset(to, toPitch, base.w, base.h);
-    }
-    if (to) SDL_UnlockTexture(t);
-    if (from) SDL_UnlockTexture(base.tex.sdl);
-    if (!ok) {
-      SDL_DestroyTexture(t);
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }, core);
+    if (!t) return nullptr;
     ++made;
     c = sprites.put(k, Tex{t, core}, base.w, base.h, base.opaque && op.a == 255, frame);
   }
@@ -1483,25 +1497,11 @@ CachedTex* SdlBackend::Impl::turnedTexture(CachedTex& base, uint64_t pixelsKey, 
     return nullptr;
   }
   if (!c) {
-    SDL_Texture* t = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, q.w, q.h);
-    if (!t) return nullptr;
-    void *from = nullptr, *to = nullptr;
-    int fromPitch = 0, toPitch = 0;
-    bool ok = SDL_LockTexture(base.tex.sdl, nullptr, &from, &fromPitch) == 0;
-    ok = ok && SDL_LockTexture(t, nullptr, &to, &toPitch) == 0;
     int core = -1;
-    if (ok) {
+    SDL_Texture* t = textureFrom(ren, base.tex.sdl, q.w, q.h, [&](const void* from, int fromPitch, void* to, int toPitch) {
       sdlturn::movePixels(from, fromPitch, base.w, base.h, q, to, toPitch);
-      core = opaqueInset(to, toPitch, q.w, q.h);
-    }
-    if (to) SDL_UnlockTexture(t);
-    if (from) SDL_UnlockTexture(base.tex.sdl);
-    if (!ok) {
-      SDL_DestroyTexture(t);
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }, core);
+    if (!t) return nullptr;
     ++made;
     c = sprites.put(k, Tex{t, core}, q.w, q.h, base.opaque, frame);
   }
