@@ -705,18 +705,20 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
     return Array.from(x.getImageData(0, 0, d.width, d.height).data);
   }));
 
+  // A visit in the browser's profile, once its pictures are kept; the clock
+  // stands still, so each visit draws the same frame.
+  const keptVisit = async (browser) => {
+    const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
+    await g.script(page, 'tick 200');
+    await g.settled(page);
+    await page.waitForFunction(() => pawchain.stats().kept.pruned > 0, { timeout: 30000, polling: 100 });
+    return { page, s: await page.evaluate(() => pawchain.stats()), pixels: await pixels(page), kept: await kept(page) };
+  };
+
   it('draws the next visit from them as the first drew it, and drops what no recent visit used, so they never grow', async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
     const browser = await launch([`--user-data-dir=${profile}`]);
-    // The clock stands still, so each visit draws the same frame.
-    const visit = async () => {
-      const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
-      await g.script(page, 'tick 200');
-      await g.settled(page);
-      await page.waitForFunction(() => pawchain.stats().kept.pruned > 0, { timeout: 30000, polling: 100 });
-      const s = await page.evaluate(() => pawchain.stats());
-      return { page, s, pixels: await pixels(page), kept: await kept(page) };
-    };
+    const visit = () => keptVisit(browser);
     try {
       const a = await visit();
       assert.equal(a.s.kept.early, 0, 'nothing kept before the first visit');
@@ -785,13 +787,7 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
     it(`draws the next visit as the first though its kept first screen is damaged (${what})`, async () => {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
       const browser = await launch([`--user-data-dir=${profile}`]);
-      const visit = async () => {
-        const page = await g.open(browser, `${server.url}?seed=3&manual&nosw`, g.PHONE);
-        await g.script(page, 'tick 200');
-        await g.settled(page);
-        await page.waitForFunction(() => pawchain.stats().kept.pruned > 0, { timeout: 30000, polling: 100 });
-        return { page, s: await page.evaluate(() => pawchain.stats()), pixels: await pixels(page) };
-      };
+      const visit = () => keptVisit(browser);
       try {
         const a = await visit();
         await a.page.close();
