@@ -705,6 +705,17 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
     return Array.from(x.getImageData(0, 0, d.width, d.height).data);
   }));
 
+  // How two visits' frames differ: bytes that differ, and by how much at most.
+  const difference = (a, b) => {
+    let differ = 0, most = 0;
+    for (let i = 0; i < a.length; i++) {
+      const d = Math.abs(a[i] - b[i]);
+      if (d) differ++;
+      most = Math.max(most, d);
+    }
+    return { differ, most };
+  };
+
   // A visit in the browser's profile, once its pictures are kept; the clock
   // stands still, so each visit draws the same frame.
   const keptVisit = async (browser) => {
@@ -754,12 +765,7 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
       const b = await visit();
       assert.ok(b.s.kept.early > 10 && b.s.kept.hits >= b.s.kept.early - 2, JSON.stringify(b.s.kept));
       assert.equal(b.s.incompleteFrames, 0);
-      let differ = 0, most = 0;
-      for (let i = 0; i < a.pixels.length; i++) {
-        const d = Math.abs(a.pixels[i] - b.pixels[i]);
-        if (d) differ++;
-        most = Math.max(most, d);
-      }
+      const { differ, most } = difference(a.pixels, b.pixels);
       assert.ok(most <= 2, `the kept pictures draw as the first visit's: ${differ} bytes differ, by up to ${most}`);
       for (const k of ['old.svg@64x64', 'title.svg@9x16', 'stray.svg@8x8']) assert.ok(!b.kept.keys.includes(k), `${k} dropped`);
       for (const k of a.kept.keys) assert.ok(b.kept.keys.includes(k), `${k} kept`);
@@ -819,12 +825,7 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
         const b = await visit();
         assert.ok(b.s.kept.early > 10, JSON.stringify(b.s.kept));
         assert.equal(b.s.incompleteFrames, 0);
-        let differ = 0, most = 0;
-        for (let i = 0; i < a.pixels.length; i++) {
-          const d = Math.abs(a.pixels[i] - b.pixels[i]);
-          if (d) differ++;
-          most = Math.max(most, d);
-        }
+        const { differ, most } = difference(a.pixels, b.pixels);
         assert.ok(most <= 2, `${hurt} damaged: ${differ} bytes differ, by up to ${most}`);
         assert.deepEqual(b.page.errors, []);
         await b.page.close();
