@@ -835,12 +835,16 @@ Module.pawGfx = (function () {
   }
   let encoding = 0;
   // Kept in bands of STRIP_PIXELS, each a PNG of its own, so a later visit
-  // copies one band a task.
+  // copies one band a task. One band a task here too: each is read back
+  // from the GPU, and a whole big picture at once held the page for a frame
+  // or more (with software GL, 50 ms for the title card).
   function encode(keep, c) {
     if (!c.toBlob) return;
     encoding++;
     const rows = Math.max(16, Math.floor(STRIP_PIXELS / c.width)), parts = [];
-    for (let y = 0; y < c.height; y += rows) {
+    let y = 0;
+    (function band() {
+      if (y >= c.height) { store(); return; }
       let b = c;
       if (c.height > rows) {
         b = document.createElement('canvas');
@@ -849,25 +853,29 @@ Module.pawGfx = (function () {
         b.getContext('2d').drawImage(c, 0, -y);
       }
       parts.push(new Promise(function (resolve) { b.toBlob(resolve, 'image/png'); }));
-    }
-    Promise.all(parts).then(function (blobs) {
-      if (blobs.some(function (b) { return !b; })) { encoding--; return; }
-      const size = blobs.reduce(function (n, b) { return n + b.size; }, 0);
-      openKept().then(function (db) {
-        if (!db) { encoding--; return; }
-        try {
-          const t = db.transaction('pics', 'readwrite');
-          t.objectStore('pics').put({ h: keep.h, k: keep.k, blobs: blobs }, keep.key);
-          t.oncomplete = function () {
-            encoding--;
-            gfx.kept.written++;
-            meta.bytes[keep.key] = size;
-            used(keep.key);
-          };
-          t.onabort = function () { encoding--; };
-        } catch (e) { encoding--; /* full: skip */ }
+      y += rows;
+      setTimeout(band, 0);
+    })();
+    function store() {
+      Promise.all(parts).then(function (blobs) {
+        if (blobs.some(function (b) { return !b; })) { encoding--; return; }
+        const size = blobs.reduce(function (n, b) { return n + b.size; }, 0);
+        openKept().then(function (db) {
+          if (!db) { encoding--; return; }
+          try {
+            const t = db.transaction('pics', 'readwrite');
+            t.objectStore('pics').put({ h: keep.h, k: keep.k, blobs: blobs }, keep.key);
+            t.oncomplete = function () {
+              encoding--;
+              gfx.kept.written++;
+              meta.bytes[keep.key] = size;
+              used(keep.key);
+            };
+            t.onabort = function () { encoding--; };
+          } catch (e) { encoding--; /* full: skip */ }
+        });
       });
-    });
+    }
   }
   function whenEncoded(f) {
     if (encoding) setTimeout(function () { whenEncoded(f); }, 250);

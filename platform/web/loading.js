@@ -160,7 +160,9 @@ Module.pawLoad = (function () {
     }
     el('game').classList.remove('waiting');
     setTimeout(function () { Module.pawGfx.bundle(1); Module.pawGfx.dropOldCaches(); }, 0);
-    setTimeout(Module.pawGfx.keepLater, 2000);
+    // Kept for the next visit once the map is up: the intro card leaves two
+    // seconds after this frame, and the map's first frames come first.
+    setTimeout(Module.pawGfx.keepLater, 3000);
   };
 
   const watch = setInterval(function () {
