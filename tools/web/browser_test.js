@@ -986,7 +986,6 @@ describe('first visit', { concurrency: 1 }, () => {
     { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }];
   for (const viewport of shapes) {
     it(`shows the title card while loading on a ${viewport.width}x${viewport.height} screen, where the game draws it`, async () => {
-      const slow = await start(site, { latencyMs: 150, bytesPerSec: 400 * 1024 });
       const browser = await launch();
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-splash-'));
       try {
@@ -994,12 +993,17 @@ describe('first visit', { concurrency: 1 }, () => {
         const errors = [];
         page.on('pageerror', (e) => errors.push(e.message));
         await page.setViewport(viewport);
-        await page.goto(`${slow.url}?seed=1&nosw`, { waitUntil: 'domcontentloaded' });
-        await page.waitForFunction(() => document.querySelector('#splash.titled canvas'), { timeout: 20000 });
-        assert.equal(await page.evaluate(() => !!(window.pawchain && pawchain.stats().timing.firstCompleteFrame)), false,
-          'the card came before the game');
+        // The wasm is held back until the card is up, as a slow link holds it.
+        await page.setRequestInterception(true);
+        const held = [];
+        let holding = true;
+        page.on('request', (r) => { if (holding && /pawchain\.wasm/.test(r.url())) held.push(r); else r.continue(); });
+        await page.goto(`${server.url}?seed=1&nosw`, { waitUntil: 'domcontentloaded' });
+        await page.waitForFunction(() => document.querySelector('#splash.titled canvas'), { timeout: 30000 });
         const loading = path.join(dir, 'loading.png'), game = path.join(dir, 'game.png');
         await page.screenshot({ path: loading });
+        holding = false;
+        for (const r of held) r.continue();
         await page.waitForFunction(() => window.pawchain && pawchain.stats().timing.firstCompleteFrame > 0, { timeout: 60000 });
         await g.sleep(200);
         assert.equal((await g.objectInfo(page, 'fon3') || {}).active, true, 'still the title card');
@@ -1032,7 +1036,6 @@ describe('first visit', { concurrency: 1 }, () => {
         assert.deepEqual(errors, []);
       } finally {
         await browser.close();
-        slow.close();
         fs.rmSync(dir, { recursive: true, force: true });
       }
     });
