@@ -664,14 +664,17 @@ describe('loading', { concurrency: 1 }, () => {
         const look = () => {
           const bar = document.querySelector('#bar i');
           const l = document.getElementById('loading');
+          // Taken at the first frame the screen exists in: on a fast machine
+          // the game may be up by the time the test could look.
+          if (l && window.pawAtOnce === undefined) window.pawAtOnce = !l.hidden && !!l.querySelector('svg');
           if (bar && l && !l.hidden) window.barSeen.push(parseFloat(bar.style.width) || 0);
           if (!window.pawchain || !pawchain.stats().timing.firstCompleteFrame) requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
       });
       await page.goto(`${slow.url}?seed=1&nosw`, { waitUntil: 'domcontentloaded' });
-      assert.equal(await page.$eval('#loading', (l) => !l.hidden && !!l.querySelector('svg')), true, 'the paw at once');
       await page.waitForFunction(() => window.pawchain && pawchain.stats().timing.firstCompleteFrame > 0, { timeout: 60000 });
+      assert.equal(await page.evaluate(() => window.pawAtOnce), true, 'the paw at once');
       const seen = await page.evaluate(() => window.barSeen);
       assert.ok(seen.length > 5, `the bar was drawn ${seen.length} times`);
       for (let i = 1; i < seen.length; i++) assert.ok(seen[i] >= seen[i - 1], `the bar never goes back: ${seen.join(' ')}`);
