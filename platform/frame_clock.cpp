@@ -24,7 +24,7 @@ void FrameClock::start(double nowMs) {
 double FrameClock::dueAt(uint64_t n) const { return origin_ + static_cast<double>(n) * kStepMs; }
 
 int FrameClock::stillBatch() const {
-  int grown = quiet_ / 4;
+  int grown = quiet_ / 8;
   return grown < 15 ? 15 : grown > longestStill_ ? longestStill_ : grown;
 }
 

@@ -39,8 +39,8 @@ class FrameClock {
   int quietTicks() const { return quiet_; }
 
   // A still screen sleeps 15 ticks at a time. With a longer most, the sleep
-  // grows with the time the screen has been still (a quarter of it), up to
-  // `ticks`: a screen still for 4 s sleeps a second at a time. Every tick
+  // grows with the time the screen has been still (an eighth of it), up to
+  // `ticks`: a screen still for 8 s sleeps a second at a time. Every tick
   // still runs, in the batch at the wake-up; only a change that comes after
   // a long stillness is shown later (by at most one sleep).
   void setLongestStillSleep(int ticks) { longestStill_ = ticks < 15 ? 15 : ticks; }

@@ -2,6 +2,7 @@
 // rate, bounded catch-up, stalls dropped, still screens left asleep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
@@ -188,7 +189,7 @@ TEST_F(Clock, AmbientAnimationRestsTenSecondsAfterAPress) {
 // due (game time stays exact), and the default clock keeps its quarter second.
 TEST_F(Clock, LongerStillSleepsGrowAndKeepEveryTick) {
   moving = false;
-  for (int longest : {15, 60}) {
+  for (int longest : {15, 60, 120}) {
     SCOPED_TRACE("longest " + std::to_string(longest));
     clock.setLongestStillSleep(longest);
     double now = 1000;
@@ -199,7 +200,10 @@ TEST_F(Clock, LongerStillSleepsGrowAndKeepEveryTick) {
     uint64_t t0 = e.ticks();
     double begin = now, slept = 0;
     int wakes = 0;
-    for (double end = now + 10000; now < end;) {
+    // Still long enough for the sleep to reach its most (an eighth of the
+    // still time), and some.
+    const double stillMs = std::max(10000.0, longest * 8 * 1000.0 / 60 + 4000);
+    for (double end = now + stillMs; now < end;) {
       auto s = clock.step(e, now);
       ASSERT_TRUE(s.waitForInput);
       slept = s.wakeAtMs - now;
@@ -209,8 +213,8 @@ TEST_F(Clock, LongerStillSleepsGrowAndKeepEveryTick) {
     clock.step(e, now);  // the last wake-up
     EXPECT_NEAR(static_cast<double>(e.ticks() - t0), (now - begin) * 60 / 1000, 1.0) << "a tick was lost";
     EXPECT_NEAR(slept, longest * 1000.0 / 60, 1000.0 / 60);
-    if (longest == 60) {
-      EXPECT_LT(wakes, 20);
+    if (longest > 15) {
+      EXPECT_LT(wakes, stillMs / 1000 * 4 * 2 / 3) << "fewer wake-ups than the default clock's four a second";
     }
     // Input wakes it: every frame again.
     e.pointerDown(100, 100);

@@ -319,9 +319,10 @@ int eng::runWebGame(const std::function<void(Engine&, const Options&)>& register
       return 1;
   }
   g.engine.loadSceneNow(opt.scene);
-  // A phone left alone sleeps up to a second at a time (each wake-up costs
-  // the browser far more than the ticks it runs).
-  g.clock.setLongestStillSleep(60);
+  // A phone left alone sleeps up to two seconds at a time, once still for
+  // 16 s (each wake-up costs the browser far more than the ticks it runs;
+  // they were most of a resting page's CPU).
+  g.clock.setLongestStillSleep(120);
   g.clock.start(g.backend.nowMs());
   pw_started();
   // 0 frames a second: the browser's animation frames (60, 90 or 120 Hz;
