@@ -604,6 +604,11 @@ Module.pawGfx = (function () {
     const c = job.crop;
     if (c) stripCtx.drawImage(job.img, c[0], c[1], c[2], c[3], 0, 0, job.w, job.h);
     else stripCtx.drawImage(job.img, 0, 0, job.w, job.h);
+    // The same edges as the page's own (index.html), so a picture is the
+    // same whichever made it.
+    if (job.t.opaque && !c && window.pawFirst && pawFirst.solidEdges) {
+      pawFirst.solidEdges(stripCtx, job.w, rows, job.row === 0, job.row + rows >= job.h);
+    }
     if (job.keep && !job.full) {
       job.full = document.createElement('canvas');
       job.full.width = job.w;
@@ -983,7 +988,7 @@ Module.pawGfx = (function () {
     const made = ahead[pic + '@' + w + 'x' + h];
     if (!paw().timing.firstCompleteFrame) {
       const box = frameHeight(gfx.canvas.width, gfx.canvas.height);
-      gfx.firstAsked.push({ frame: gfx.begun, file: file, bundle: bundle, crop: crop, share: box ? need / box : 0, ratio: ratio, w: w, h: h,
+      gfx.firstAsked.push({ frame: gfx.begun, file: file, bundle: bundle, crop: crop, opaque: opaque, share: box ? need / box : 0, ratio: ratio, w: w, h: h,
         entry: window.pawFirst ? entry(pawFirst.art, file, crop) : null, ahead: !!made });
     }
     gfx.pictures++;

@@ -34,6 +34,27 @@ function coreCases(engine, { launch, open, mouse }) {
       page = await open(browser, `${server.url}?seed=3`);
       const level = await g.value(page, 'text tlevel');
       assert.match(level, /^\d+$/);
+      // Where the frame meets the mirrored bleed above and below it (a tall
+      // screen: the title card's, then the map's), no row is darker than the
+      // rows two pixels off: an engine that draws a picture's own edges see-
+      // through would leave a dark seam there.
+      const joins = await page.evaluate(() => {
+        const c = document.getElementById('game'), d = document.createElement('canvas');
+        d.width = c.width; d.height = c.height;
+        const x = d.getContext('2d');
+        x.drawImage(c, 0, 0);
+        const w = c.width, h = c.height;
+        const fh = w * 16 >= h * 9 ? h : Math.min(h, Math.floor((w * 16 + 4) / 9)), fy = Math.floor((h - fh) / 2);
+        if (fy < 4) return [];
+        const row = (y) => {
+          const p = x.getImageData(0, y, w, 1).data;
+          let sum = 0;
+          for (let i = 0; i < p.length; i += 4) sum += p[i] + p[i + 1] + p[i + 2];
+          return sum / w / 3;
+        };
+        return [fy, fy + fh].map((j) => ({ at: j, seam: Math.min(row(j - 1), row(j)), near: Math.min(row(j - 3), row(j + 2)) }));
+      });
+      for (const j of joins) assert.ok(j.seam >= j.near * 0.92, `a seam at row ${j.at}: ${JSON.stringify(j)}`);
       await g.until(page, async () => !((await g.objectInfo(page, 'fon3')) || {}).active, 'the intro to leave', 15000);
       await g.until(page, async () => (await g.objectInfo(page, `knopkaLevel${level}`)).sprite === 'lvl_current',
         'the current level\'s button');

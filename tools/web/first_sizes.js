@@ -29,6 +29,7 @@ const g = require('./game_page');
     const rows = [];
     for (const a of asked) {
       const row = { file: a.file, entry: a.entry, bundle: a.bundle, crop: a.crop, share: a.share, ratio: a.ratio };
+      if (a.opaque) row.opaque = true;  // its edges are drawn solid
       const key = JSON.stringify(row);
       if (seen.has(key)) continue;
       seen.add(key);
