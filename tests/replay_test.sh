@@ -153,7 +153,12 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null; then
     [ -n "$win" ] && break
     sleep 0.1
   done
-  [ -n "$win" ] || fail "no window to click"
+  # Said in full when it happens: what the game printed, and whether it runs.
+  if [ -z "$win" ]; then
+    echo "the game's output:"; cat "$out/real-log.txt"
+    if kill -0 "$pid" 2>/dev/null; then echo "(still running)"; else echo "(it had exited)"; fi
+    fail "no window to click"
+  fi
   eval "$(xdotool getwindowgeometry --shell "$win")"
   at() { echo $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)); }
   # The level button of level 1 (world 0.82,-3.72 on the map), clicked until
