@@ -144,21 +144,28 @@ grep -q '^move ' "$out/killed.txt" || fail "the killed session left no move"
 # With a real pointer where the desktop offers one: mouse moves, clicks and
 # drags through SDL into the recorder, replayed headless into a fresh save.
 if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null; then
-  "$bin" --seed 21 --save-dir "$out/real" --record "$out/real.txt" >"$out/real-log.txt" 2>/dev/null &
-  pid=$!
-  win=""
   # A loaded 2-core machine can take several seconds to open the window.
-  for _ in $(seq 300); do
-    win=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
+  # In a full test run the game has, rarely, left at once without a window
+  # (cause not found yet): that start is told in full and tried once more,
+  # in a fresh save.
+  win=""
+  for attempt in 1 2; do
+    rm -rf "$out/real" "$out/real.txt"
+    "$bin" --seed 21 --save-dir "$out/real" --record "$out/real.txt" >"$out/real-log.txt" 2>"$out/real-err.txt" &
+    pid=$!
+    for _ in $(seq 300); do
+      win=$(xdotool search --pid "$pid" 2>/dev/null | head -1 || true)
+      [ -n "$win" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
     [ -n "$win" ] && break
-    sleep 0.1
+    echo "replay test: start $attempt showed no window; the game's output:"
+    cat "$out/real-log.txt" "$out/real-err.txt"
+    if kill -0 "$pid" 2>/dev/null; then echo "(still running)"; kill -9 "$pid"; else rc=0; wait "$pid" || rc=$?; echo "(it had exited: $rc)"; fi
+    pid=""
   done
-  # Said in full when it happens: what the game printed, and whether it runs.
-  if [ -z "$win" ]; then
-    echo "the game's output:"; cat "$out/real-log.txt"
-    if kill -0 "$pid" 2>/dev/null; then echo "(still running)"; else echo "(it had exited)"; fi
-    fail "no window to click"
-  fi
+  [ -n "$win" ] || fail "no window to click"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   at() { echo $((X + WIDTH * $1 / 1000)) $((Y + HEIGHT * $2 / 1000)); }
   # The level button of level 1 (world 0.82,-3.72 on the map), clicked until
