@@ -11,8 +11,9 @@ fi
 # The browser build (emscripten, npm for the pinned SQLite source) and its
 # tests (Debian's Chromium; the test driver comes from npm, never a browser).
 if [ "$what" = web ] || [ "$what" = test ]; then
-  # fonttools cuts the font down, python3-brotli compresses the site (and WOFF2).
-  pkgs+=(emscripten ninja-build python3 fonts-dejavu-core fonttools python3-brotli)
+  # fonttools cuts the font down, python3-brotli and zopfli compress the site
+  # (and WOFF2).
+  pkgs+=(emscripten ninja-build python3 fonts-dejavu-core fonttools python3-brotli zopfli)
   # node and npm may come from elsewhere (nodesource bundles npm with node).
   command -v node >/dev/null || pkgs+=(nodejs)
   command -v npm >/dev/null || pkgs+=(npm)
