@@ -13,7 +13,10 @@
 //   - a drag on the board (frame intervals, our step times), unthrottled.
 //   --only-repeat: only the repeat visits (each after a first visit that
 //   filled the service worker and the kept pictures), with the moments of
-//   the repeat visit's start-up steps.
+//   the repeat visit's start-up steps. Every run prints both visits'
+//   steps (firstVisitSteps, repeatVisitSteps).
+// --trace PREFIX / --first-trace PREFIX: a DevTools trace of each repeat /
+//   first visit.
 // usage: node tools/web/perf.js SITE_DIR [--runs N] [--skip-cpu | --only-cpu | --only-repeat]
 'use strict';
 const fs = require('fs');
@@ -28,6 +31,8 @@ const site = path.resolve(args[0]);
 const RUNS = args.includes('--runs') ? +args[args.indexOf('--runs') + 1] : 3;
 // --trace PREFIX: a DevTools trace of each repeat visit, PREFIX.RUN.json.
 const trace = args.includes('--trace') ? path.resolve(args[args.indexOf('--trace') + 1]) : null;
+// --first-trace PREFIX: the same of each first visit.
+const firstTrace = args.includes('--first-trace') ? path.resolve(args[args.indexOf('--first-trace') + 1]) : null;
 const SLOW = { latencyMs: 562.5, bytesPerSec: 180 * 1024 };
 const CPU_SLOWDOWN = 4;
 const CPU_SECONDS = 20;
@@ -256,7 +261,7 @@ async function drag(url) {
   const first = [], repeat = [], before = [], total = [];
   let files = null, longest = [];
   const onlyRepeat = args.includes('--only-repeat');
-  const steps = [];
+  const steps = [], firstSteps = [];
   const visits = args.includes('--only-cpu') ? 0 : RUNS;
   try {
     for (let run = 0; run < visits; run++) {
@@ -264,8 +269,9 @@ async function drag(url) {
       const browser = await launch([`--user-data-dir=${profile}`]);
       try {
         server.reset();
-        const v = await visit(browser, `${server.url}?seed=5`);
+        const v = await visit(browser, `${server.url}?seed=5`, firstTrace && `${firstTrace}.${run}.json`);
         first.push(v.timing.firstCompleteFrame);
+        firstSteps.push(v.marks);
         const upTo = perFile(server.chunks, v.frameAt);
         // The rest of the first visit: the service worker's offline copy.
         await v.page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.ready
@@ -308,7 +314,9 @@ async function drag(url) {
     out.repeatVisitSteps = steps;
   } else if (visits) {
     out.firstVisitCompleteFrameMs = spread(first);
+    out.firstVisitSteps = firstSteps;
     out.repeatVisitCompleteFrameMs = spread(repeat);
+    out.repeatVisitSteps = steps;
     out.firstVisitKB = { beforeFrame: kb(median(before)), total: kb(median(total)), files };
     longest.sort((a, b) => b.ms - a.ms);
     out.longestTasksFirstVisit = longest.slice(0, 5);
