@@ -46,6 +46,7 @@
 #include "platform/sdl/png_save.h"
 #include "platform/sdl/quarter_turn.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/sdl/x11_present.h"
 #include "platform/store.h"
 
 namespace eng {
@@ -449,6 +450,9 @@ struct SdlBackend::Impl {
   // SDL's software renderer: textures are surfaces blitted by the CPU, so
   // pictures are kept at the exact size they are drawn (see exactTexture).
   bool software = false;
+  // On X11, the redrawn rectangles of the software renderer's frames sent
+  // without waiting for the server (attached only then).
+  x11::Presenter xpresent;
 
   // Drawing state.
   uint64_t lastVersion = 0, lastAmbient = 0;
@@ -702,6 +706,8 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software = SDL_GetRendererInfo(ren, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+  // PAWCHAIN_NO_XSHM: as on a server without shared memory (tests).
+  if (software) xpresent.attach(win, !std::getenv("PAWCHAIN_NO_XSHM"));
 
   imgUp = IMG_Init(IMG_INIT_PNG) != 0;
 
@@ -886,6 +892,7 @@ void SdlBackend::Impl::shutdown() {
   ttfUp = false;
   if (imgUp) IMG_Quit();
   imgUp = false;
+  xpresent.detach();  // its graphics context goes with SDL's connection
   if (ren) SDL_DestroyRenderer(ren);
   ren = nullptr;
   if (win) SDL_DestroyWindow(win);
@@ -1987,8 +1994,13 @@ void SdlBackend::present(Engine& e, bool force) {
     // rectangles drawn again go to the screen (a present sends them all).
     m.presentRects.clear();
     for (const render::Box& r : m.damageRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-    if (SDL_RenderFlush(m.ren) == 0 &&
-        SDL_UpdateWindowSurfaceRects(m.win, m.presentRects.data(), static_cast<int>(m.presentRects.size())) == 0)
+    if (SDL_RenderFlush(m.ren) != 0) {
+      SDL_RenderPresent(m.ren);
+      return;
+    }
+    const int n = static_cast<int>(m.presentRects.size());
+    if (m.xpresent.present(m.windowPixels(), m.presentRects.data(), n) ||
+        SDL_UpdateWindowSurfaceRects(m.win, m.presentRects.data(), n) == 0)
       return;
   }
   SDL_RenderPresent(m.ren);
@@ -2056,6 +2068,8 @@ void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Ui
 void SdlBackend::setOwnCompositing(bool on) { impl_->ownCompositing = on; }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
+
+long SdlBackend::presentsWithoutSync() const { return impl_->xpresent.presented(); }
 
 size_t SdlBackend::picturesMade() const { return impl_->made; }
 

@@ -32,6 +32,9 @@ class SdlBackend : public Backend {
   // With PAWCHAIN_CHECK_DAMAGE set: partly drawn frames that differed from
   // a whole redraw.
   long damageFaults() const;
+  // On X11 with the software renderer (tests): frames sent by the backend
+  // itself, without waiting for the server.
+  long presentsWithoutSync() const;
   // The sound device and the music (tests): the device is open while a
   // sound or the music plays, and for a few seconds of silence after.
   struct AudioState {
