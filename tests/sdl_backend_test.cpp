@@ -500,6 +500,75 @@ TEST_F(SdlWindow, MusicOffOpensNoDeviceAndAddsNoWakeUps) {
   EXPECT_EQ(audioThreads(), 0);
 }
 
+// Context switches so far of the sound device's threads (each a wake-up).
+long audioSwitches() {
+  long n = 0;
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(t.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("SDLAudio", 0) != 0) continue;
+    std::ifstream status(t.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        n += std::stol(line.substr(line.find(':') + 1));
+  }
+  return n;
+}
+
+// A short silence holds the device's thread: it stops waking while the
+// device stays open. A sound or a press lets it go, and it plays again at
+// once; the long silence still closes the device, held or not.
+TEST_F(SdlWindow, ShortSilenceHoldsTheSoundThreadAndASoundOrPressLetsGo) {
+  e.registerScene("t", [] {});
+  ASSERT_TRUE(open(540, 960));
+  if (!b->audioState().deviceOpen) GTEST_SKIP() << "no audio device, not even the dummy one";
+  b->setAudioHoldMs(60);
+  b->setAudioIdleMs(1200);
+  e.loadSceneNow("t");
+  const eng::Clip* click = eng::defineClip("click");
+  auto running = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(b->audioState().deviceHeld);
+    const long before = audioSwitches();
+    pumpFor(*b, e, 40);
+    EXPECT_GE(audioSwitches() - before, 2) << "the thread plays its buffers (11.6 ms each)";
+  };
+  auto held = [&](const char* what) {
+    SCOPED_TRACE(what);
+    pumpFor(*b, e, 250);
+    EXPECT_TRUE(b->audioState().deviceOpen);
+    EXPECT_TRUE(b->audioState().deviceHeld);
+    const long before = audioSwitches();
+    pumpFor(*b, e, 200);
+    EXPECT_LE(audioSwitches() - before, 1) << "a held thread does not wake";
+  };
+  e.playSound(click);
+  running("a sound plays");
+  held("silence after it");
+  e.playSound(click);
+  running("the next sound");
+  held("silence again");
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 270;
+  ev.button.y = 480;
+  SDL_PushEvent(&ev);
+  b->pump(e);
+  running("a press begins");
+  ev.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&ev);
+  b->pump(e);
+  held("silence after the press");
+  pumpFor(*b, e, 1200);
+  EXPECT_FALSE(b->audioState().deviceOpen) << "the long silence closes it";
+  EXPECT_EQ(audioThreads(), 0);
+  e.playSound(click);
+  EXPECT_TRUE(b->audioState().deviceOpen) << "and a sound opens it again";
+  running("after opening again");
+}
+
 TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
   std::string dir = testing::TempDir() + "pawchain_xdg";
   const char* old = std::getenv("XDG_DATA_HOME");

@@ -89,6 +89,12 @@ constexpr int kAudioBuffer = 512;
 // wake the phone 86 times a second to play nothing) and opened again for the
 // next sound, or already when a press begins (most sounds follow one).
 constexpr Uint64 kAudioIdleMs = 3000;
+// Before that, after this much silence, the device's thread is held: made to
+// wait on the device's lock before it mixes its next buffer, it sleeps with
+// no wake-ups (86 a second otherwise) until the next sound or press lets go
+// of it, at once and without the milliseconds a real sound server takes to
+// open a device. Shorter than a player's pause between two chains.
+constexpr Uint64 kAudioHoldMs = 300;
 
 const char* const kFontPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -585,6 +591,11 @@ struct SdlBackend::Impl {
   audio::ChainPitch chainPitch;
   std::string soundKey;
   Uint64 audioIdleMs = kAudioIdleMs;
+  Uint64 audioHoldMs = kAudioHoldMs;
+  SDL_AudioDeviceID audioDev = 0;  // SDL_mixer's device, 0 if not found
+  bool audioHeld = false;          // its lock is ours: its thread waits
+  void holdAudio();
+  void releaseAudio();
 
   // Music: the engine's tune of the moment ("" for silence). It plays
   // through SDL_mixer's music hook, under the effects, and only then keeps
@@ -777,11 +788,28 @@ bool SdlBackend::Impl::openAudioDevice() {
   if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, 1, kAudioBuffer, nullptr, 0) != 0) return false;
   Mix_AllocateChannels(12);
   audioOpen = true;
+  // SDL_mixer does not say which device it opened; it is the only one open.
+  audioDev = 0;
+  for (SDL_AudioDeviceID id = 1; id <= 16 && !audioDev; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) audioDev = id;
   return true;
+}
+
+void SdlBackend::Impl::holdAudio() {
+  if (audioHeld || !audioOpen || !audioDev) return;
+  SDL_LockAudioDevice(audioDev);
+  audioHeld = true;
+}
+
+void SdlBackend::Impl::releaseAudio() {
+  if (!audioHeld) return;
+  audioHeld = false;
+  SDL_UnlockAudioDevice(audioDev);
 }
 
 void SdlBackend::Impl::closeAudioDevice() {
   if (!audioOpen) return;
+  releaseAudio();  // closing waits for the thread, which must be let go first
   if (musicHooked) Mix_HookMusic(nullptr, nullptr);
   musicHooked = false;
   Mix_HaltChannel(-1);
@@ -798,8 +826,10 @@ void SdlBackend::Impl::closeAudioDevice() {
 // for a while and nobody is pressing.
 void SdlBackend::Impl::idleAudio() {
   if (!audioOpen || gate.held() || musicHooked) return;
-  if (SDL_GetTicks64() - lastSoundMs < audioIdleMs || Mix_Playing(-1) != 0) return;
-  closeAudioDevice();
+  const Uint64 silent = SDL_GetTicks64() - lastSoundMs;
+  if (silent < std::min(audioHoldMs, audioIdleMs) || Mix_Playing(-1) != 0) return;
+  if (silent >= audioIdleMs) closeAudioDevice();
+  else holdAudio();
 }
 
 // Plays the wanted tune while the window is shown; otherwise lets go of it
@@ -814,6 +844,7 @@ void SdlBackend::Impl::syncMusic() {
     }
     if (!want) return;
   }
+  releaseAudio();
   if (tuneName != musicWant || !tune) {
     tune = std::make_unique<audio::Tune>(musicWant, kAudioRate);
     tuneName = musicWant;
@@ -869,6 +900,8 @@ void SdlBackend::Impl::play(const Clip& c) {
     snd.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(snd.pcm.data()),
                                   static_cast<Uint32>(snd.pcm.size() * sizeof(int16_t)));
   if (snd.chunk) Mix_PlayChannel(-1, snd.chunk, 0);  // all channels busy: skip it
+  // Let go only now, so the thread's next buffer already mixes the sound.
+  releaseAudio();
 }
 
 void SdlBackend::Impl::shutdown() {
@@ -917,6 +950,7 @@ void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, floa
   if (!render::sendPointer(e, a, vx, vy)) return;
   // Sounds follow presses: have the device ready before the first one.
   if (a == PointerGate::Act::Down && audioAvailable && !audioOpen) openAudioDevice();
+  if (a == PointerGate::Act::Down) releaseAudio();
   lastVx = vx;
   lastVy = vy;
 }
@@ -2060,10 +2094,13 @@ SdlBackend::AudioState SdlBackend::audioState() const {
   AudioState a;
   a.deviceOpen = impl_->audioOpen;
   a.musicPlaying = impl_->musicHooked;
+  a.deviceHeld = impl_->audioHeld;
   return a;
 }
 
 void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
+
+void SdlBackend::setAudioHoldMs(double ms) { impl_->audioHoldMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
 
 void SdlBackend::setOwnCompositing(bool on) { impl_->ownCompositing = on; }
 

@@ -40,10 +40,13 @@ class SdlBackend : public Backend {
   struct AudioState {
     bool deviceOpen = false;
     bool musicPlaying = false;
+    bool deviceHeld = false;  // open, its thread waiting (a short silence)
   };
   AudioState audioState() const;
   // How long the device stays open in silence (tests shorten it).
   void setAudioIdleMs(double ms);
+  // How long a silence is before the device's thread is held (tests).
+  void setAudioHoldMs(double ms);
   // Software renderer: false leaves all drawing to SDL's own blitters
   // instead of drawing plain copies and fills into the window's pixels
   // (tests compare the two).
