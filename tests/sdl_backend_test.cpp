@@ -1047,7 +1047,17 @@ TEST_F(SdlWindow, TheServerShowsTheFrameDrawnAfterEachPresent) {
     SCOPED_TRACE(shared ? "shared memory" : "no shared memory");
     if (!shared) setenv("PAWCHAIN_NO_XSHM", "1", 1);
     x = -1.5f;
-    ASSERT_TRUE(open(540, 960));
+    // A display busy with other tests' windows may refuse a connection for
+    // a moment; reaching it is not what is tested here.
+    for (int attempt = 0; attempt < 5 && !b; ++attempt) {
+      b = std::make_unique<eng::SdlBackend>(540, 960);
+      std::string err;
+      if (!b->init(e, err)) {
+        b.reset();
+        SDL_Delay(200);
+      }
+    }
+    ASSERT_TRUE(b) << "cannot open a window on " << display;
     testx11::ServerPixels server;
     if (!server.attach(onlyWindow())) GTEST_SKIP() << "not on X11, or no Composite";
     e.loadSceneNow("t");

@@ -85,9 +85,10 @@ constexpr int kAudioRate = 44100;
 // second while sounds play) but let a sound lag up to 46 ms. Closing the
 // device (which lets two buffers drain) keeps quitting quick.
 constexpr int kAudioBuffer = 512;
-// The device is closed after this much silence (its thread would otherwise
-// wake the phone 86 times a second to play nothing) and opened again for the
-// next sound, or already when a press begins (most sounds follow one).
+// The device is closed after this much silence (giving it back to the system)
+// and opened again for the next sound, or already when a press begins (most
+// sounds follow one). Closing waits for the device's last buffers: about
+// 28 ms on the calling thread, measured with SDL's dummy driver.
 constexpr Uint64 kAudioIdleMs = 3000;
 // Before that, after this much silence, the device's thread is held: made to
 // wait on the device's lock before it mixes its next buffer, it sleeps with
