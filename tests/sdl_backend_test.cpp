@@ -26,6 +26,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/store.h"
 #include "scenes/game.h"
+#include "tests/x11_readback.h"
 
 namespace {
 
@@ -499,6 +500,75 @@ TEST_F(SdlWindow, MusicOffOpensNoDeviceAndAddsNoWakeUps) {
   EXPECT_EQ(audioThreads(), 0);
 }
 
+// Context switches so far of the sound device's threads (each a wake-up).
+long audioSwitches() {
+  long n = 0;
+  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(t.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("SDLAudio", 0) != 0) continue;
+    std::ifstream status(t.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        n += std::stol(line.substr(line.find(':') + 1));
+  }
+  return n;
+}
+
+// A short silence holds the device's thread: it stops waking while the
+// device stays open. A sound or a press lets it go, and it plays again at
+// once; the long silence still closes the device, held or not.
+TEST_F(SdlWindow, ShortSilenceHoldsTheSoundThreadAndASoundOrPressLetsGo) {
+  e.registerScene("t", [] {});
+  ASSERT_TRUE(open(540, 960));
+  if (!b->audioState().deviceOpen) GTEST_SKIP() << "no audio device, not even the dummy one";
+  b->setAudioHoldMs(60);
+  b->setAudioIdleMs(1200);
+  e.loadSceneNow("t");
+  const eng::Clip* click = eng::defineClip("click");
+  auto running = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(b->audioState().deviceHeld);
+    const long before = audioSwitches();
+    pumpFor(*b, e, 40);
+    EXPECT_GE(audioSwitches() - before, 2) << "the thread plays its buffers (11.6 ms each)";
+  };
+  auto held = [&](const char* what) {
+    SCOPED_TRACE(what);
+    pumpFor(*b, e, 250);
+    EXPECT_TRUE(b->audioState().deviceOpen);
+    EXPECT_TRUE(b->audioState().deviceHeld);
+    const long before = audioSwitches();
+    pumpFor(*b, e, 200);
+    EXPECT_LE(audioSwitches() - before, 1) << "a held thread does not wake";
+  };
+  e.playSound(click);
+  running("a sound plays");
+  held("silence after it");
+  e.playSound(click);
+  running("the next sound");
+  held("silence again");
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEBUTTONDOWN;
+  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.x = 270;
+  ev.button.y = 480;
+  SDL_PushEvent(&ev);
+  b->pump(e);
+  running("a press begins");
+  ev.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&ev);
+  b->pump(e);
+  held("silence after the press");
+  pumpFor(*b, e, 1200);
+  EXPECT_FALSE(b->audioState().deviceOpen) << "the long silence closes it";
+  EXPECT_EQ(audioThreads(), 0);
+  e.playSound(click);
+  EXPECT_TRUE(b->audioState().deviceOpen) << "and a sound opens it again";
+  running("after opening again");
+}
+
 TEST(SdlBackendPlain, SaveFolderFollowsXdg) {
   std::string dir = testing::TempDir() + "pawchain_xdg";
   const char* old = std::getenv("XDG_DATA_HOME");
@@ -880,4 +950,147 @@ TEST_F(SdlWindow, OwnCompositingGivesSdlsPixels) {
     b->shutdown();
     b.reset();
   }
+}
+
+#if defined(PAWCHAIN_TEST_X11)
+namespace {
+
+// The window SDL made for the backend (the one window it holds).
+SDL_Window* onlyWindow() {
+  for (Uint32 id = 1; id < 1000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+}  // namespace
+#endif
+
+// On an X display the software renderer's redrawn rectangles are sent by
+// the backend without waiting for the server: through shared memory, or
+// without it (a remote server) the small ones in the request and the big
+// ones by SDL. After each present the server must show the frame drawn,
+// also once the window has been resized (SDL then makes the window's pixels
+// again, elsewhere, and the shared segment is made again at the new size).
+TEST_F(SdlWindow, TheServerShowsTheFrameDrawnAfterEachPresent) {
+  if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs an X display";
+#if !defined(PAWCHAIN_TEST_X11)
+  GTEST_SKIP() << "built without Xlib and Composite to read the window back";
+#else
+  eng::Object *small = nullptr, *big = nullptr;
+  e.registerScene("t", [&] {
+    auto* cam = eng::E().create("cam");
+    cam->setCamera(5);
+    cam->setPosition({0, 0, -10});
+    square("still", {1, 2, 0}, {1, 1, 1, 1}, 0);
+    small = square("small", {-1.5f, -2, 0}, {1, 0, 0, 1}, 1);
+    big = square("big", {0, 0, 0}, {0, 0, 1, 0.6f}, 2);
+    eng::TextStyle st;
+    st.size = 8.0f;
+    st.color = {0, 0, 1, 0.6f};
+    st.outline = false;
+    big->setTextStyle(st);
+    big->setActive(false);
+  });
+  // The whole frame as drawn (a screenshot draws it whole, from scratch).
+  auto drawn = [&](int& w, int& h) {
+    std::string file = testing::TempDir() + "pawchain_sdl_drawn.png";
+    std::string err;
+    EXPECT_TRUE(b->screenshot(e, file, err)) << err;
+    std::vector<uint32_t> out;
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+      SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+      w = s->w;
+      h = s->h;
+      for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+          const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+          out.push_back(uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
+        }
+      SDL_FreeSurface(s);
+    }
+    std::remove(file.c_str());
+    return out;
+  };
+  float x = -1.5f;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool small;  // few pixels: sent by the backend also without shared memory
+    bool whole;  // a whole frame (SDL presents it)
+  };
+  const Step steps[] = {
+      {"a small square moves", [&] { small->setPosition({x += 0.3f, -2, 0}); }, true, false},
+      {"and again, over what it left", [&] { small->setPosition({x -= 0.15f, -1.9f, 0}); }, true, false},
+      {"a big square appears", [&] { big->setActive(true); }, false, false},
+      {"the small one moves under it", [&] { small->setPosition({x += 0.2f, -1.5f, 0}); }, true, false},
+      {"the window is resized",
+       [&] {
+         SDL_SetWindowSize(onlyWindow(), 600, 900);
+         for (int i = 0; i < 200; ++i) {
+           int w = 0, h = 0;
+           SDL_GetWindowSize(onlyWindow(), &w, &h);
+           if (w == 600 && h == 900) break;
+           SDL_Delay(10);
+           b->pump(e);
+         }
+       },
+       false, true},
+      {"a small move in the resized window", [&] { small->setPosition({x += 0.3f, -2, 0}); }, true, false},
+      {"the big one goes", [&] { big->setActive(false); }, false, false},
+      {"a last small move", [&] { small->setPosition({x -= 0.4f, -2.2f, 0}); }, true, false},
+  };
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  for (bool shared : {true, false}) {
+    SCOPED_TRACE(shared ? "shared memory" : "no shared memory");
+    if (!shared) setenv("PAWCHAIN_NO_XSHM", "1", 1);
+    x = -1.5f;
+    // A display busy with other tests' windows may refuse a connection for
+    // a moment; reaching it is not what is tested here.
+    for (int attempt = 0; attempt < 5 && !b; ++attempt) {
+      b = std::make_unique<eng::SdlBackend>(540, 960);
+      std::string err;
+      if (!b->init(e, err)) {
+        b.reset();
+        SDL_Delay(200);
+      }
+    }
+    ASSERT_TRUE(b) << "cannot open a window on " << display;
+    testx11::ServerPixels server;
+    if (!server.attach(onlyWindow())) GTEST_SKIP() << "not on X11, or no Composite";
+    e.loadSceneNow("t");
+    // The window's first events (shown, exposed) ask for whole frames.
+    for (int i = 0; i < 20; ++i) {
+      SDL_Delay(10);
+      b->pump(e);
+      b->present(e, true);
+    }
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      s.change();
+      b->pump(e);
+      const long before = b->presentsWithoutSync();
+      b->present(e);
+      EXPECT_EQ(b->presentsWithoutSync() - before, !s.whole && (shared || s.small) ? 1 : 0);
+      std::vector<uint32_t> shown;
+      int sw = 0, sh = 0, dw = 0, dh = 0;
+      ASSERT_TRUE(server.read(shown, sw, sh));
+      const std::vector<uint32_t> want = drawn(dw, dh);
+      ASSERT_EQ(sw, dw);
+      ASSERT_EQ(sh, dh);
+      ASSERT_EQ(shown.size(), want.size());
+      size_t differ = 0, first = 0;
+      for (size_t i = 0; i < want.size(); ++i)
+        if (shown[i] != want[i] && differ++ == 0) first = i;
+      EXPECT_EQ(differ, 0u) << "first at x " << first % static_cast<size_t>(dw) << ", y "
+                            << first / static_cast<size_t>(dw);
+    }
+    b->shutdown();
+    b.reset();
+    unsetenv("PAWCHAIN_NO_XSHM");
+  }
+  unsetenv("SDL_VIDEODRIVER");
+#endif
 }

@@ -10,7 +10,7 @@ A file may include its own folder and the folders below it, never one above.
 Inside platform/, the backends (platform/sdl/, platform/headless/,
 platform/web/) are leaves: no other code includes a backend except app/,
 which picks one, and no backend includes another (code two backends share
-lives beside them). SDL and browser headers are included by backends only. Nor may a file
+lives beside them). SDL, X11 and browser headers are included by backends only. Nor may a file
 declare `extern` a function that only a higher layer defines: that joins
 the layers at link time, upward, where no include shows it.
 Tests, benchmarks, fuzzers and tools may include anything.
@@ -33,7 +33,7 @@ SOURCE = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
 QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SYSTEM = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 # Window-system and browser headers: backends only.
-BACKEND_ONLY = re.compile(r'^(SDL2?/|SDL[_.]|emscripten)')
+BACKEND_ONLY = re.compile(r"^(SDL2?/|SDL[_.]|emscripten|X11/)")
 # `extern int f(...);` — a function declared here, defined elsewhere.
 EXTERN_FN = re.compile(r'^\s*extern\s+(?!"C")[^;=(]*?\b(\w+)\s*\([^;]*\)\s*;')
 # A function definition at namespace level: starts in column 0, names the
@@ -167,6 +167,7 @@ def self_test():
         ("practice/a.cpp", '#include "scenes/game.h"\n', "scenes/ is above practice/"),
         ("board/c.cpp", '#include "tab3.h"\n', "without its folder"),
         ("maps/a.cpp", '#include <SDL2/SDL.h>\n', "only the backends"),
+        ("platform/frame.cpp", '#include <X11/Xlib.h>\n', "only the backends"),
         ("platform/sdl/a.cpp", '#include <SDL.h>\n#include "audio/synth.h"\n', None),
         ("platform/web/a.cpp", '#include "platform/sdl/screen_fit.h"\n', "may not use the sdl backend"),
         ("platform/engine.cpp", '#include "platform/headless/h.h"\n', "may not use the headless backend"),

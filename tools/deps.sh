@@ -3,10 +3,13 @@
 # usage: tools/deps.sh play|test|web
 set -euo pipefail
 what=${1:-play}
+# libx11-dev and libxext-dev come with libsdl2-dev; named here because the
+# window presents to X itself (platform/sdl/x11_present.h).
 pkgs=(build-essential cmake pkg-config libsqlite3-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-      libsdl2-mixer-dev fonts-dejavu-core)
+      libsdl2-mixer-dev libx11-dev libxext-dev fonts-dejavu-core)
 if [ "$what" = test ]; then
-  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind clang python3 librsvg2-bin desktop-file-utils appstream strace sqlite3)
+  pkgs+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool valgrind clang python3 librsvg2-bin desktop-file-utils appstream strace sqlite3
+        libxcomposite-dev)
 fi
 # The browser build (emscripten, npm for the pinned SQLite source) and its
 # tests (Debian's Chromium; the test driver comes from npm, never a browser).

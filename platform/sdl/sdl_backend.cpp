@@ -46,6 +46,7 @@
 #include "platform/sdl/png_save.h"
 #include "platform/sdl/quarter_turn.h"
 #include "platform/sdl/video_driver.h"
+#include "platform/sdl/x11_present.h"
 #include "platform/store.h"
 
 namespace eng {
@@ -84,10 +85,17 @@ constexpr int kAudioRate = 44100;
 // second while sounds play) but let a sound lag up to 46 ms. Closing the
 // device (which lets two buffers drain) keeps quitting quick.
 constexpr int kAudioBuffer = 512;
-// The device is closed after this much silence (its thread would otherwise
-// wake the phone 86 times a second to play nothing) and opened again for the
-// next sound, or already when a press begins (most sounds follow one).
+// The device is closed after this much silence (giving it back to the system)
+// and opened again for the next sound, or already when a press begins (most
+// sounds follow one). Closing waits for the device's last buffers: about
+// 28 ms on the calling thread, measured with SDL's dummy driver.
 constexpr Uint64 kAudioIdleMs = 3000;
+// Before that, after this much silence, the device's thread is held: made to
+// wait on the device's lock before it mixes its next buffer, it sleeps with
+// no wake-ups (86 a second otherwise) until the next sound or press lets go
+// of it, at once and without the milliseconds a real sound server takes to
+// open a device. Shorter than a player's pause between two chains.
+constexpr Uint64 kAudioHoldMs = 300;
 
 const char* const kFontPaths[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -449,6 +457,9 @@ struct SdlBackend::Impl {
   // SDL's software renderer: textures are surfaces blitted by the CPU, so
   // pictures are kept at the exact size they are drawn (see exactTexture).
   bool software = false;
+  // On X11, the redrawn rectangles of the software renderer's frames sent
+  // without waiting for the server (attached only then).
+  x11::Presenter xpresent;
 
   // Drawing state.
   uint64_t lastVersion = 0, lastAmbient = 0;
@@ -581,6 +592,11 @@ struct SdlBackend::Impl {
   audio::ChainPitch chainPitch;
   std::string soundKey;
   Uint64 audioIdleMs = kAudioIdleMs;
+  Uint64 audioHoldMs = kAudioHoldMs;
+  SDL_AudioDeviceID audioDev = 0;  // SDL_mixer's device, 0 if not found
+  bool audioHeld = false;          // its lock is ours: its thread waits
+  void holdAudio();
+  void releaseAudio();
 
   // Music: the engine's tune of the moment ("" for silence). It plays
   // through SDL_mixer's music hook, under the effects, and only then keeps
@@ -702,6 +718,8 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software = SDL_GetRendererInfo(ren, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+  // PAWCHAIN_NO_XSHM: as on a server without shared memory (tests).
+  if (software) xpresent.attach(win, !std::getenv("PAWCHAIN_NO_XSHM"));
 
   imgUp = IMG_Init(IMG_INIT_PNG) != 0;
 
@@ -771,11 +789,28 @@ bool SdlBackend::Impl::openAudioDevice() {
   if (Mix_OpenAudioDevice(kAudioRate, AUDIO_S16SYS, 1, kAudioBuffer, nullptr, 0) != 0) return false;
   Mix_AllocateChannels(12);
   audioOpen = true;
+  // SDL_mixer does not say which device it opened; it is the only one open.
+  audioDev = 0;
+  for (SDL_AudioDeviceID id = 1; id <= 16 && !audioDev; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) audioDev = id;
   return true;
+}
+
+void SdlBackend::Impl::holdAudio() {
+  if (audioHeld || !audioOpen || !audioDev) return;
+  SDL_LockAudioDevice(audioDev);
+  audioHeld = true;
+}
+
+void SdlBackend::Impl::releaseAudio() {
+  if (!audioHeld) return;
+  audioHeld = false;
+  SDL_UnlockAudioDevice(audioDev);
 }
 
 void SdlBackend::Impl::closeAudioDevice() {
   if (!audioOpen) return;
+  releaseAudio();  // closing waits for the thread, which must be let go first
   if (musicHooked) Mix_HookMusic(nullptr, nullptr);
   musicHooked = false;
   Mix_HaltChannel(-1);
@@ -792,8 +827,10 @@ void SdlBackend::Impl::closeAudioDevice() {
 // for a while and nobody is pressing.
 void SdlBackend::Impl::idleAudio() {
   if (!audioOpen || gate.held() || musicHooked) return;
-  if (SDL_GetTicks64() - lastSoundMs < audioIdleMs || Mix_Playing(-1) != 0) return;
-  closeAudioDevice();
+  const Uint64 silent = SDL_GetTicks64() - lastSoundMs;
+  if (silent < std::min(audioHoldMs, audioIdleMs) || Mix_Playing(-1) != 0) return;
+  if (silent >= audioIdleMs) closeAudioDevice();
+  else holdAudio();
 }
 
 // Plays the wanted tune while the window is shown; otherwise lets go of it
@@ -808,6 +845,7 @@ void SdlBackend::Impl::syncMusic() {
     }
     if (!want) return;
   }
+  releaseAudio();
   if (tuneName != musicWant || !tune) {
     tune = std::make_unique<audio::Tune>(musicWant, kAudioRate);
     tuneName = musicWant;
@@ -863,6 +901,8 @@ void SdlBackend::Impl::play(const Clip& c) {
     snd.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(snd.pcm.data()),
                                   static_cast<Uint32>(snd.pcm.size() * sizeof(int16_t)));
   if (snd.chunk) Mix_PlayChannel(-1, snd.chunk, 0);  // all channels busy: skip it
+  // Let go only now, so the thread's next buffer already mixes the sound.
+  releaseAudio();
 }
 
 void SdlBackend::Impl::shutdown() {
@@ -886,6 +926,7 @@ void SdlBackend::Impl::shutdown() {
   ttfUp = false;
   if (imgUp) IMG_Quit();
   imgUp = false;
+  xpresent.detach();  // its graphics context goes with SDL's connection
   if (ren) SDL_DestroyRenderer(ren);
   ren = nullptr;
   if (win) SDL_DestroyWindow(win);
@@ -910,6 +951,7 @@ void SdlBackend::Impl::sendPointer(Engine& e, PointerGate::Act a, float vx, floa
   if (!render::sendPointer(e, a, vx, vy)) return;
   // Sounds follow presses: have the device ready before the first one.
   if (a == PointerGate::Act::Down && audioAvailable && !audioOpen) openAudioDevice();
+  if (a == PointerGate::Act::Down) releaseAudio();
   lastVx = vx;
   lastVy = vy;
 }
@@ -1987,8 +2029,13 @@ void SdlBackend::present(Engine& e, bool force) {
     // rectangles drawn again go to the screen (a present sends them all).
     m.presentRects.clear();
     for (const render::Box& r : m.damageRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-    if (SDL_RenderFlush(m.ren) == 0 &&
-        SDL_UpdateWindowSurfaceRects(m.win, m.presentRects.data(), static_cast<int>(m.presentRects.size())) == 0)
+    if (SDL_RenderFlush(m.ren) != 0) {
+      SDL_RenderPresent(m.ren);
+      return;
+    }
+    const int n = static_cast<int>(m.presentRects.size());
+    if (m.xpresent.present(m.windowPixels(), m.presentRects.data(), n) ||
+        SDL_UpdateWindowSurfaceRects(m.win, m.presentRects.data(), n) == 0)
       return;
   }
   SDL_RenderPresent(m.ren);
@@ -2048,14 +2095,19 @@ SdlBackend::AudioState SdlBackend::audioState() const {
   AudioState a;
   a.deviceOpen = impl_->audioOpen;
   a.musicPlaying = impl_->musicHooked;
+  a.deviceHeld = impl_->audioHeld;
   return a;
 }
 
 void SdlBackend::setAudioIdleMs(double ms) { impl_->audioIdleMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
 
+void SdlBackend::setAudioHoldMs(double ms) { impl_->audioHoldMs = static_cast<Uint64>(ms > 0 ? ms : 0); }
+
 void SdlBackend::setOwnCompositing(bool on) { impl_->ownCompositing = on; }
 
 long SdlBackend::damageFaults() const { return impl_->damageFaults; }
+
+long SdlBackend::presentsWithoutSync() const { return impl_->xpresent.presented(); }
 
 size_t SdlBackend::picturesMade() const { return impl_->made; }
 

@@ -32,15 +32,21 @@ class SdlBackend : public Backend {
   // With PAWCHAIN_CHECK_DAMAGE set: partly drawn frames that differed from
   // a whole redraw.
   long damageFaults() const;
+  // On X11 with the software renderer (tests): frames sent by the backend
+  // itself, without waiting for the server.
+  long presentsWithoutSync() const;
   // The sound device and the music (tests): the device is open while a
   // sound or the music plays, and for a few seconds of silence after.
   struct AudioState {
     bool deviceOpen = false;
     bool musicPlaying = false;
+    bool deviceHeld = false;  // open, its thread waiting (a short silence)
   };
   AudioState audioState() const;
   // How long the device stays open in silence (tests shorten it).
   void setAudioIdleMs(double ms);
+  // How long a silence is before the device's thread is held (tests).
+  void setAudioHoldMs(double ms);
   // Software renderer: false leaves all drawing to SDL's own blitters
   // instead of drawing plain copies and fills into the window's pixels
   // (tests compare the two).
