@@ -264,23 +264,17 @@ Module.pawGfx = (function () {
   }
 
   // Until the first complete frame, a frame held for its pictures is tried
-  // again once the pictures and labels it waits for are made (or WAIT_MS
+  // again once every picture and label asked for is made (or WAIT_MS
   // later, for what a later frame asks): each try is a whole frame's work,
-  // which the pictures' copies need meanwhile. The step after the very
-  // first frame always runs: that frame is drawn before the first tick,
-  // which may put something over it (the title card over the map, on a
-  // first visit in a run), and the map's pictures are not worth waiting
-  // for then.
+  // which the pictures' copies need meanwhile.
   const WAIT_MS = 250;
-  let heldAt = 0, tries = 0;
-  const heldFor = [];
+  let heldAt = 0;
   gfx.skipFrame = function () {
     if (!heldAt) return false;
-    if (tries > 1 && performance.now() - heldAt < WAIT_MS && heldFor.some(waiting)) return true;
+    if ((queue.length || gfx.loading > 0) && performance.now() - heldAt < WAIT_MS) return true;
     heldAt = 0;
     return false;
   };
-  function waiting(t) { return !t.ready && !t.failed && !t.freed; }
 
   // The texture a quad shows: its own, or the same picture at another size
   // while its own is rasterised; null when there is none yet.
@@ -300,9 +294,6 @@ Module.pawGfx = (function () {
     if (gfx.lost) { frame.held = true; return; }
     let q, t;
     gfx.pending = 0;
-    wantedFrame++;
-    heldFor.length = 0;
-    if (!paw().timing.firstCompleteFrame) tries++;
     count = Math.min(count, MAX_QUADS);
     const hidden = coveredBelow(heap, at, count);
     gfx.hiddenQuads = hidden;
@@ -310,12 +301,7 @@ Module.pawGfx = (function () {
       if (q < hidden) { use[q] = null; continue; }
       t = gfx.textures[heap[at + q * 13] | 0];
       use[q] = t ? (t.failed ? null : drawable(t)) : null;
-      if (t && !t.failed && !use[q]) {
-        gfx.pending++;
-        t.wantedBy = wantedFrame;
-        wantedNew = true;
-        if (!paw().timing.firstCompleteFrame) heldFor.push(t);
-      }
+      if (t && !t.failed && !use[q]) gfx.pending++;
     }
     // A resized canvas has lost its old picture: draw what there is. A
     // download that failed before the first screen keeps its message up.
@@ -560,28 +546,8 @@ Module.pawGfx = (function () {
     pumping = true;
     channel.port2.postMessage(0);
   }
-  // What the last held frame waits for goes ahead of the rest: on a phone
-  // the first frame after the first tick shows the title card and its
-  // lines alone, while the map's pictures, asked for by the frame before,
-  // wait under it.
-  let wantedNew = false, wantedFrame = 0;
-  function wanted(job) { return job.t && job.t.wantedBy === wantedFrame; }
-  function enqueue(job) {
-    if (wanted(job)) wantedNew = true;
-    queue.push(job);
-    schedule();
-  }
-  function wantedFirst() {
-    wantedNew = false;
-    const front = [], rest = [];
-    queue.forEach(function (j) { (wanted(j) ? front : rest).push(j); });
-    if (!front.length || !rest.length) return;
-    queue.length = 0;
-    queue.push.apply(queue, front.concat(rest));
-  }
   function pump() {
     pumping = false;
-    if (wantedNew) wantedFirst();
     const end = performance.now() + SLICE_MS;
     while (queue.length && performance.now() < end) {
       const job = queue[0];
@@ -686,7 +652,8 @@ Module.pawGfx = (function () {
   function rasterise(t, entryKey, svg, crop, keep) {
     image(entryKey, svg).then(function (img) {
       if (t.freed) { gfx.loading--; return; }
-      enqueue({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, keep: keep });
+      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, keep: keep });
+      schedule();
     }, function (e) { failed(t, e.message); });
   }
 
@@ -981,7 +948,8 @@ Module.pawGfx = (function () {
       if (t.freed) { gfx.loading--; closeAll(bands); return; }
       gfx.kept.hits++;
       used(keep.key);
-      enqueue({ t: t, bands: bands, kept: true, at: 0, row: 0 });
+      queue.push({ t: t, bands: bands, kept: true, at: 0, row: 0 });
+      schedule();
     });
   }
 
@@ -1219,7 +1187,8 @@ Module.pawGfx = (function () {
     if (performance.now() < labelsUntil) {
       draw();
     } else {
-      enqueue({ label: function () { draw(); paw().invalidate(); }, t: t });
+      queue.push({ label: function () { draw(); paw().invalidate(); } });
+      schedule();
     }
     return { handle: newHandle(t), w: w, h: h };
   };
