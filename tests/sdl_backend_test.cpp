@@ -1045,7 +1045,7 @@ TEST_F(SdlWindow, TheServerShowsTheFrameDrawnAfterEachPresent) {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   for (bool shared : {true, false}) {
     SCOPED_TRACE(shared ? "shared memory" : "no shared memory");
-    if (!shared) setenv("PAWCHAIN_NO_XSHM", "1", 1);
+    if (shared) setenv("PAWCHAIN_XSHM", "1", 1);
     x = -1.5f;
     // A display busy with other tests' windows may refuse a connection for
     // a moment; reaching it is not what is tested here.
@@ -1089,7 +1089,7 @@ TEST_F(SdlWindow, TheServerShowsTheFrameDrawnAfterEachPresent) {
     }
     b->shutdown();
     b.reset();
-    unsetenv("PAWCHAIN_NO_XSHM");
+    unsetenv("PAWCHAIN_XSHM");
   }
   unsetenv("SDL_VIDEODRIVER");
 #endif

@@ -718,8 +718,12 @@ bool SdlBackend::Impl::init(Engine& e, int w, int h, std::string& err) {
   SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   software = SDL_GetRendererInfo(ren, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
-  // PAWCHAIN_NO_XSHM: as on a server without shared memory (tests).
-  if (software) xpresent.attach(win, !std::getenv("PAWCHAIN_NO_XSHM"));
+  // Shared memory only when PAWCHAIN_XSHM=1 asks: its segment, the window's
+  // size, is 2 MB more at the peak (a long session read 38-39 MB with it,
+  // 34-37 without, against the 38 MB budget), and small rectangles sent in
+  // the request itself cost about the same CPU and wake-ups; big ones go
+  // through SDL.
+  if (software) xpresent.attach(win, std::getenv("PAWCHAIN_XSHM") != nullptr);
 
   imgUp = IMG_Init(IMG_INIT_PNG) != 0;
 

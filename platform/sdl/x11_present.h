@@ -14,9 +14,11 @@
 // present leaves the last frame on screen. The copy costs a third of a
 // wake-up for 40 % of a 540x960 window.
 //
-// Without MIT-SHM (a remote display), small rectangles go with XPutImage,
-// copied into the request; big ones are left to SDL. Only SDL's X11 driver:
-// elsewhere `attach` says no and SDL presents.
+// Without MIT-SHM (a remote display, or `attach` told not to use it, as the
+// window does unless PAWCHAIN_XSHM=1: the segment is 2 MB more at the peak),
+// small rectangles go with XPutImage, copied into the request; big ones are
+// left to SDL. Only SDL's X11 driver: elsewhere `attach` says no and SDL
+// presents.
 #include <SDL.h>
 
 
