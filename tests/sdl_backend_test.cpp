@@ -164,9 +164,36 @@ class SdlWindow : public ::testing::Test {
     EXPECT_TRUE(ok) << err;
     return ok;
   }
+  // A file of this test's own: ctest runs the window tests side by side.
+  static std::string shotFile(const char* what) {
+    return testing::TempDir() + "pawchain_sdl_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
+           "_" + what + ".png";
+  }
+  // The whole frame as a screenshot draws it (from scratch), RGBA bytes row
+  // after row; w and h its size.
+  std::vector<uint8_t> wholeFrame(int& w, int& h) {
+    const std::string file = shotFile("whole");
+    std::string err;
+    EXPECT_TRUE(b->screenshot(e, file, err)) << err;
+    std::vector<uint8_t> out;
+    w = h = 0;
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+      SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+      w = s->w;
+      h = s->h;
+      for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        out.insert(out.end(), row, row + s->w * 4);
+      }
+      SDL_FreeSurface(s);
+    }
+    std::remove(file.c_str());
+    return out;
+  }
   // Saves a screenshot and reads pixels back from the file.
   std::vector<Rgb> pixels(const std::vector<std::pair<int, int>>& at, int& w, int& h) {
-    std::string file = testing::TempDir() + "pawchain_sdl_shot.png";
+    const std::string file = shotFile("shot");
     std::string err;
     EXPECT_TRUE(b->screenshot(e, file, err)) << err;
     std::vector<Rgb> out;
@@ -884,21 +911,8 @@ TEST_F(SdlWindow, OwnCompositingGivesSdlsPixels) {
       }
     };
     auto frame = [&] {
-      std::string file = testing::TempDir() + "pawchain_sdl_whole.png";
-      std::string err;
-      EXPECT_TRUE(b->screenshot(e, file, err)) << err;
-      std::vector<uint8_t> out;
-      if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(raw);
-        for (int y = 0; y < s->h; ++y) {
-          const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-          out.insert(out.end(), row, row + s->w * 4);
-        }
-        SDL_FreeSurface(s);
-      }
-      std::remove(file.c_str());
-      return out;
+      int w = 0, h = 0;
+      return wholeFrame(w, h);
     };
     std::vector<uint8_t> last;
     auto compare = [&](const char* what) {
@@ -993,25 +1007,12 @@ TEST_F(SdlWindow, TheServerShowsTheFrameDrawnAfterEachPresent) {
     big->setTextStyle(st);
     big->setActive(false);
   });
-  // The whole frame as drawn (a screenshot draws it whole, from scratch).
+  // The whole frame as drawn, as the server's 0xRRGGBB pixels.
   auto drawn = [&](int& w, int& h) {
-    std::string file = testing::TempDir() + "pawchain_sdl_drawn.png";
-    std::string err;
-    EXPECT_TRUE(b->screenshot(e, file, err)) << err;
-    std::vector<uint32_t> out;
-    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-      SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(raw);
-      w = s->w;
-      h = s->h;
-      for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-          const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-          out.push_back(uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]);
-        }
-      SDL_FreeSurface(s);
-    }
-    std::remove(file.c_str());
+    const std::vector<uint8_t> rgba = wholeFrame(w, h);
+    std::vector<uint32_t> out(rgba.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] = uint32_t{rgba[i * 4]} << 16 | uint32_t{rgba[i * 4 + 1]} << 8 | rgba[i * 4 + 2];
     return out;
   };
   float x = -1.5f;
