@@ -463,15 +463,21 @@ TEST_F(SdlWindow, BackgroundSavesOnceAndQuitEndsTheLoop) {
   EXPECT_FALSE(b->pump(e));
 }
 
-// SDL's audio threads of this process (each wakes the CPU every buffer).
-int audioThreads() {
-  int n = 0;
+// Calls f with the /proc/self/task folder of each of SDL's audio threads.
+template <class F>
+void eachAudioThread(F f) {
   for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream in(t.path() / "comm");
     std::string name;
     std::getline(in, name);
-    if (name.rfind("SDLAudio", 0) == 0) ++n;
+    if (name.rfind("SDLAudio", 0) == 0) f(t.path());
   }
+}
+
+// SDL's audio threads of this process (each wakes the CPU every buffer).
+int audioThreads() {
+  int n = 0;
+  eachAudioThread([&](const std::filesystem::path&) { ++n; });
   return n;
 }
 
@@ -530,16 +536,12 @@ TEST_F(SdlWindow, MusicOffOpensNoDeviceAndAddsNoWakeUps) {
 // Context switches so far of the sound device's threads (each a wake-up).
 long audioSwitches() {
   long n = 0;
-  for (const auto& t : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(t.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name.rfind("SDLAudio", 0) != 0) continue;
-    std::ifstream status(t.path() / "status");
+  eachAudioThread([&](const std::filesystem::path& t) {
+    std::ifstream status(t / "status");
     for (std::string line; std::getline(status, line);)
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
         n += std::stol(line.substr(line.find(':') + 1));
-  }
+  });
   return n;
 }
 
