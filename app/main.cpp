@@ -83,7 +83,7 @@ int runRealtime(eng::Engine& e, eng::Backend& b) {
   // Measuring start-up: leave as soon as the first frame is on screen.
   if (std::getenv("PAWCHAIN_EXIT_AFTER_FIRST_FRAME")) return 0;
   while (b.pump(e)) {
-    eng::FrameClock::Step s = clock.step(e, b.nowMs());
+    eng::FrameClock::Step s = clock.step(e, b.nowMs(), b.redrawOwed());
     if (s.draw) b.present(e);
     double wait = s.wakeAtMs - b.nowMs();
     if (s.waitForInput) b.waitEvents(wait);

@@ -319,7 +319,7 @@ int play(int minutes, uint64_t seed, bool detail, double inflate, bool twin, Tur
     }
     hand.act(e);
     uint64_t before = e.ticks();
-    eng::FrameClock::Step s = clock.step(e, now);
+    eng::FrameClock::Step s = clock.step(e, now, b.redrawOwed());
     if (s.draw) {
       b.present(e);
       ++marks.back().draws;

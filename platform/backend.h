@@ -17,6 +17,9 @@ class Backend {
   virtual bool pump(Engine& e) = 0;
   // Draws a frame if something visible changed since the last one (or force).
   virtual void present(Engine& e, bool force = false) = 0;
+  // A frame is owed for the platform's own reasons (pictures that arrived,
+  // a resize, an uncovered window), whatever the game changed.
+  virtual bool redrawOwed() const { return false; }
   virtual bool screenshot(Engine& e, const std::string& file, std::string& err) = 0;
   // True when ticks follow the wall clock (window), false for a manual clock.
   virtual bool realtime() const = 0;

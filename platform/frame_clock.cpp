@@ -29,7 +29,7 @@ int FrameClock::stillBatch() const {
   return grown < 15 ? 15 : grown > longestStill_ ? longestStill_ : grown;
 }
 
-FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
+FrameClock::Step FrameClock::step(Engine& e, double nowMs, bool redrawOwed) {
   Step s;
   // A quiet screen is ticked in batches when the loop wakes (input wakes it
   // at once), so an idle phone is not woken 60 times a second.
@@ -56,7 +56,7 @@ FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   // a finger resting on the map does not redraw the clouds 60 times a
   // second: on a phone each frame composites the whole canvas).
   bool touching = e.pointerHeld() || e.ticks() < e.lastInputTick() + 30;
-  s.draw = e.ticks() % kAmbientEvery == 0 || (touching && e.visualVersion() != visualAtDraw_);
+  s.draw = e.ticks() % kAmbientEvery == 0 || (touching && (redrawOwed || e.visualVersion() != visualAtDraw_));
   if (s.draw) visualAtDraw_ = e.visualVersion();
   if (quiet_ >= kStillAfter) {
     s.waitForInput = true;

@@ -33,7 +33,9 @@ class FrameClock {
   };
 
   void start(double nowMs);
-  Step step(Engine& e, double nowMs);
+  // redrawOwed: the backend owes a frame of its own (pictures arrived, a
+  // resize); while the player touches the screen it is drawn at once.
+  Step step(Engine& e, double nowMs, bool redrawOwed = false);
 
   // Ticks in a row that changed nothing visible.
   int quietTicks() const { return quiet_; }

@@ -206,10 +206,14 @@ TEST_F(Clock, TouchedScreenDrawsEveryChangeButAmbientAtFifteen) {
     draws(3);
     EXPECT_EQ(draws(60), c.draws);
   }
-  // The clouds alone, and then a change made between ticks.
+  // The clouds alone, and then a change made between ticks, or a frame the
+  // backend owes (a picture that arrived): each drawn on the next tick.
   while (e.ticks() % 4 != 1) clock.step(e, now += 1000.0 / 60);
   e.create("pressed")->setPosition({1, 1, 0});
   EXPECT_TRUE(clock.step(e, now += 1000.0 / 60).draw);
+  EXPECT_FALSE(clock.step(e, now += 1000.0 / 60).draw);
+  EXPECT_TRUE(clock.step(e, now += 1000.0 / 60).draw) << "the clouds' own frame";
+  EXPECT_TRUE(clock.step(e, now += 1000.0 / 60, true).draw);
   EXPECT_FALSE(clock.step(e, now += 1000.0 / 60).draw);
 }
 

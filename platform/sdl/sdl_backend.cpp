@@ -2012,6 +2012,8 @@ void SdlBackend::textInput(bool on) {
   else SDL_StopTextInput();
 }
 
+bool SdlBackend::redrawOwed() const { return !impl_->hidden && impl_->dirty; }
+
 void SdlBackend::present(Engine& e, bool force) {
   Impl& m = *impl_;
   if (!m.ren) return;

@@ -16,6 +16,7 @@ class SdlBackend : public Backend {
   bool init(Engine& e, std::string& err) override;
   bool pump(Engine& e) override;
   void present(Engine& e, bool force = false) override;
+  bool redrawOwed() const override;
   bool screenshot(Engine& e, const std::string& file, std::string& err) override;
   bool realtime() const override { return true; }
   std::string saveFolder() override;

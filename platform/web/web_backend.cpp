@@ -394,6 +394,8 @@ void WebBackend::present(Engine&, bool force) {
   if (force) impl_->dirty = true;
 }
 
+bool WebBackend::redrawOwed() const { return !impl_->hidden && impl_->dirty; }
+
 bool WebBackend::wantsFrame(const Engine& e) const {
   const Impl& m = *impl_;
   return !m.hidden && (m.dirty || e.changedSince(m.lastVersion, m.lastAmbient));

@@ -35,6 +35,7 @@ class WebBackend : public Backend {
   // Called from the page.
   // Draws now if something changed (or force); true when a frame was drawn.
   bool drawIfChanged(Engine& e, bool force);
+  bool redrawOwed() const override;
   // Whether drawIfChanged would draw: something changed and the page is shown.
   bool wantsFrame(const Engine& e) const;
   bool pageIsHidden() const;

@@ -79,7 +79,7 @@ void step(void*) {
     g.backend.drawIfChanged(g.engine, false);
     return;
   }
-  eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs());
+  eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs(), g.backend.redrawOwed());
   if (s.draw || g.frameOwed) g.backend.drawIfChanged(g.engine, false);
   g.frameOwed = false;
   // Nothing moves: no animation frames until input (or anything else that
@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE double pawweb_timer_step() {
   // A hidden page has no animation frames and so no ticks until it is
   // shown again: the timer leaves it to them.
   if (g.first || g.manual || g.asyncActive || g.backend.pageIsHidden()) return -1;
-  eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs());
+  eng::FrameClock::Step s = g.clock.step(g.engine, g.backend.nowMs(), g.backend.redrawOwed());
   if (s.draw && g.backend.wantsFrame(g.engine)) {
     g.frameOwed = true;
     return -1;
