@@ -1400,15 +1400,26 @@ render::Box SdlBackend::Impl::opaqueCover(const DrawOp& op) {
 
 void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.tex);
-  mix(look, op.dst);
-  mix(look, op.angle);
+  // The software renderer (and our own copies) puts an unturned copy at the
+  // whole pixels of its rectangle, truncated: a move within a pixel draws
+  // nothing new, so only those go into its look (a frame of such moves is
+  // not drawn at all, and a picture gliding slowly repaints only when it
+  // crosses a pixel). A turned copy is placed to the fraction.
+  if (op.turned || !software) {
+    mix(look, op.dst);
+    mix(look, op.angle);
+    mix(look, op.at);
+  } else {
+    const int at[4] = {static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
+                       static_cast<int>(op.dst.h)};
+    mix(look, at);
+  }
   mix(look, static_cast<int>(op.flip));
   mix(look, op.r);
   mix(look, op.g);
   mix(look, op.b);
   mix(look, op.a);
   mix(look, static_cast<int>(op.blend));
-  mix(look, op.at);
   mix(look, static_cast<int>(op.inset));
   ops.push_back(op);
   if (software) ops.back().cover = opaqueCover(op);
