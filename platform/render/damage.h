@@ -41,6 +41,7 @@ class DamageTracker {
     size_t at;  // index in its list
   };
   void add(const Box& b);
+  void fewer();
   void keptOrder();
   std::vector<Drawn> prev_;
   std::vector<Place> prevKeys_, nowKeys_;  // sorted by key
