@@ -2037,8 +2037,11 @@ void SdlBackend::present(Engine& e, bool force) {
     m.tintList.clear();
     m.tintedKeys.clear();
   }
-  if (!m.drawFrame(e, force)) return;
+  // Checked also when nothing is drawn: what is on screen must then already
+  // be the frame.
+  const bool drew = m.drawFrame(e, force);
   if (m.checkDamage && !force) m.compareWithWhole(e);
+  if (!drew) return;
   if (m.software && !m.drewWhole) {
     // The software renderer draws into the window's own pixels; only the
     // rectangles drawn again go to the screen (a present sends them all).
