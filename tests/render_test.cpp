@@ -692,6 +692,36 @@ TEST(Damage, ChangesAreUnitedOnlyWhereLittleStillIsRepainted) {
   }
 }
 
+// What is sent to the screen covers every repainted rectangle, in few
+// requests: near ones as one, far ones apart, never more than twelve.
+TEST(Damage, RectanglesSentCoverAllRepaintedInFewRequests) {
+  using namespace damage_test;
+  std::vector<Box> many;
+  for (int i = 0; i < 30; ++i) many.push_back(Box{(i % 5) * 100, (i / 5) * 150, 40, 40});
+  struct Case {
+    const char* what;
+    std::vector<Box> drawn;
+    size_t sent;  // rectangles sent
+  };
+  const Case cases[] = {
+      {"none", {}, 0},
+      {"one", {{10, 10, 50, 50}}, 1},
+      {"a staircase of neighbours", {{0, 0, 60, 60}, {65, 65, 60, 60}, {130, 130, 60, 60}}, 1},
+      {"two far apart", {{0, 0, 60, 60}, {300, 600, 60, 60}}, 2},
+      {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 1},
+      {"thirty scattered", many, 1},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    std::vector<Box> sent;
+    eng::render::fewerToSend(cs.drawn, sent);
+    EXPECT_EQ(sent.size(), cs.sent);
+    for (const Box& d : cs.drawn) EXPECT_TRUE(covers(sent, d));
+    for (size_t i = 0; i < sent.size(); ++i)
+      for (size_t j = i + 1; j < sent.size(); ++j) EXPECT_FALSE(eng::render::intersects(sent[i], sent[j]));
+  }
+}
+
 // A tiny compositor: every entry paints its box with a colour of its own,
 // in order. Frame after frame of random changes (looks, moves, entries
 // added, removed and moved in the drawing order, overlapping), repainting

@@ -20,6 +20,16 @@ bool empty(const Box& b) { return b.w <= 0 || b.h <= 0; }
 
 long area(const Box& b) { return static_cast<long>(b.w) * b.h; }
 
+// Rectangles sent to the screen closer than this are sent as one: each
+// rectangle is a request of its own to a display server, and a request more
+// costs more there than the pixels between two near ones.
+constexpr int kSendGap = 16;
+
+bool near(const Box& a, const Box& b) {
+  return a.x - kSendGap < b.x + b.w && b.x - kSendGap < a.x + a.w && a.y - kSendGap < b.y + b.h &&
+         b.y - kSendGap < a.y + a.h;
+}
+
 }  // namespace
 
 bool intersects(const Box& a, const Box& b) {
@@ -156,6 +166,29 @@ void DamageTracker::damage(std::vector<Drawn>& now, const Box& picture, std::vec
   }
   prev_.swap(now);
   now.clear();
+}
+
+void fewerToSend(const std::vector<Box>& drawn, std::vector<Box>& out) {
+  out.clear();
+  for (Box c : drawn) {
+    if (empty(c)) continue;
+    for (size_t k = 0; k < out.size();) {
+      if (near(out[k], c)) {
+        c = unite(c, out[k]);
+        out[k] = out.back();
+        out.pop_back();
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    out.push_back(c);
+  }
+  if (out.size() > kMaxRects) {
+    Box u{};
+    for (const Box& r : out) u = unite(u, r);
+    out.assign(1, u);
+  }
 }
 
 }  // namespace eng::render

@@ -52,6 +52,11 @@ class DamageTracker {
   bool valid_ = false;
 };
 
+// The repainted rectangles as fewer ones to send to the screen: near ones
+// united (pixels between them are sent again unchanged), pairwise apart,
+// at most twelve. Repainting is cheapest in small rectangles, sending in few.
+void fewerToSend(const std::vector<Box>& drawn, std::vector<Box>& out);
+
 // Box helpers.
 bool intersects(const Box& a, const Box& b);
 Box unite(const Box& a, const Box& b);

@@ -550,6 +550,7 @@ struct SdlBackend::Impl {
   }
   bool blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip);
   void fillOwn(const SDL_Rect& r, Uint32 pixel);
+  std::vector<render::Box> sendRects;  // the repainted rectangles, fewer
   std::vector<SDL_Rect> presentRects;
   render::DamageTracker damage;
   // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
@@ -2045,8 +2046,9 @@ void SdlBackend::present(Engine& e, bool force) {
   if (m.software && !m.drewWhole) {
     // The software renderer draws into the window's own pixels; only the
     // rectangles drawn again go to the screen (a present sends them all).
+    render::fewerToSend(m.damageRects, m.sendRects);
     m.presentRects.clear();
-    for (const render::Box& r : m.damageRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    for (const render::Box& r : m.sendRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (SDL_RenderFlush(m.ren) != 0) {
       SDL_RenderPresent(m.ren);
       return;
