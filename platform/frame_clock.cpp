@@ -17,6 +17,7 @@ void FrameClock::start(double nowMs) {
   origin_ = nowMs;
   due_ = 0;
   quiet_ = 0;
+  visualAtDraw_ = ~uint64_t{0};
 }
 
 // Due times are counted from an origin rather than summed, so a wake-up
@@ -50,9 +51,13 @@ FrameClock::Step FrameClock::step(Engine& e, double nowMs) {
   }
   // Ambient animation (slow clouds, pulses that flip every 20 ticks) is
   // drawn at 15 frames a second; while the player touches the screen, and
-  // for half a second after, every frame is drawn.
+  // for half a second after, every frame that shows more than ambient
+  // animation is drawn (a scroll follows the finger at the full rate, but
+  // a finger resting on the map does not redraw the clouds 60 times a
+  // second: on a phone each frame composites the whole canvas).
   bool touching = e.pointerHeld() || e.ticks() < e.lastInputTick() + 30;
-  s.draw = touching || e.ticks() % kAmbientEvery == 0;
+  s.draw = e.ticks() % kAmbientEvery == 0 || (touching && e.visualVersion() != visualAtDraw_);
+  if (s.draw) visualAtDraw_ = e.visualVersion();
   if (quiet_ >= kStillAfter) {
     s.waitForInput = true;
     s.wakeAtMs = dueAt(due_ + static_cast<uint64_t>(stillBatch()) - 1);

@@ -52,6 +52,7 @@ class FrameClock {
   uint64_t due_ = 0;   // ticks run since the origin
   int quiet_ = 0;
   int longestStill_ = 15;
+  uint64_t visualAtDraw_ = ~uint64_t{0};  // visual version when a frame was last due
 };
 
 }  // namespace eng

@@ -184,6 +184,35 @@ TEST_F(Clock, AmbientAnimationRestsTenSecondsAfterAPress) {
   EXPECT_TRUE(e.changedSince(v, a));
 }
 
+// While a finger is down, a frame is due on every tick that changed more
+// than ambient animation (a scroll follows the finger), but clouds alone
+// stay at 15 frames a second; a change made by the input itself, between
+// ticks, is drawn on the next tick, not the next ambient one.
+TEST_F(Clock, TouchedScreenDrawsEveryChangeButAmbientAtFifteen) {
+  e.create("cloud")->add<Drifter>();
+  double now = 0;
+  clock.start(now);
+  e.pointerDown(100, 100);
+  auto draws = [&](int steps) {
+    int n = 0;
+    for (int i = 0; i < steps; ++i) n += clock.step(e, now += 1000.0 / 60).draw;
+    return n;
+  };
+  struct Case { const char* what; bool moving; int draws; };
+  const Case cases[] = {{"something else moves", true, 60}, {"only the clouds move", false, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    moving = c.moving;
+    draws(3);
+    EXPECT_EQ(draws(60), c.draws);
+  }
+  // The clouds alone, and then a change made between ticks.
+  while (e.ticks() % 4 != 1) clock.step(e, now += 1000.0 / 60);
+  e.create("pressed")->setPosition({1, 1, 0});
+  EXPECT_TRUE(clock.step(e, now += 1000.0 / 60).draw);
+  EXPECT_FALSE(clock.step(e, now += 1000.0 / 60).draw);
+}
+
 // A clock allowed longer sleeps (the browser's): a still screen's sleep grows
 // with its stillness up to the most, each wake-up runs every tick that came
 // due (game time stays exact), and the default clock keeps its quarter second.

@@ -267,14 +267,28 @@ Module.pawGfx = (function () {
   // again once every picture and label asked for is made (or WAIT_MS
   // later, for what a later frame asks): each try is a whole frame's work,
   // which the pictures' copies need meanwhile.
+  //
+  // A visit that has the first screen kept waits less: the step after the
+  // very first frame always runs (that frame is drawn before the first
+  // tick, which puts the title card over the map, so the map's pictures are
+  // not worth waiting for), a held frame waits only for its own pictures,
+  // and those are copied first. Its pictures come from this phone, not the
+  // network. A first visit keeps the longer wait: there the GPU is still
+  // busy with the loading page when the game starts, and the old page's
+  // teardown waits behind any frame drawn sooner (a blocking task of up to
+  // half a second in Lighthouse).
   const WAIT_MS = 250;
-  let heldAt = 0;
+  let heldAt = 0, tries = 0;
+  const heldFor = [];
+  function firstScreenKept() { return packed !== null; }
   gfx.skipFrame = function () {
     if (!heldAt) return false;
-    if ((queue.length || gfx.loading > 0) && performance.now() - heldAt < WAIT_MS) return true;
+    const wait = firstScreenKept() ? tries > 1 && heldFor.some(waiting) : queue.length || gfx.loading > 0;
+    if (wait && performance.now() - heldAt < WAIT_MS) return true;
     heldAt = 0;
     return false;
   };
+  function waiting(t) { return !t.ready && !t.failed && !t.freed; }
 
   // The texture a quad shows: its own, or the same picture at another size
   // while its own is rasterised; null when there is none yet.
@@ -294,6 +308,9 @@ Module.pawGfx = (function () {
     if (gfx.lost) { frame.held = true; return; }
     let q, t;
     gfx.pending = 0;
+    wantedFrame++;
+    heldFor.length = 0;
+    if (!paw().timing.firstCompleteFrame) tries++;
     count = Math.min(count, MAX_QUADS);
     const hidden = coveredBelow(heap, at, count);
     gfx.hiddenQuads = hidden;
@@ -301,7 +318,12 @@ Module.pawGfx = (function () {
       if (q < hidden) { use[q] = null; continue; }
       t = gfx.textures[heap[at + q * 13] | 0];
       use[q] = t ? (t.failed ? null : drawable(t)) : null;
-      if (t && !t.failed && !use[q]) gfx.pending++;
+      if (t && !t.failed && !use[q]) {
+        gfx.pending++;
+        t.wantedBy = wantedFrame;
+        wantedNew = true;
+        if (!paw().timing.firstCompleteFrame) heldFor.push(t);
+      }
     }
     // A resized canvas has lost its old picture: draw what there is. A
     // download that failed before the first screen keeps its message up.
@@ -546,11 +568,43 @@ Module.pawGfx = (function () {
     pumping = true;
     channel.port2.postMessage(0);
   }
+  // What the last held frame waits for goes ahead of the rest: on a phone
+  // the first frame after the first tick shows the title card and its
+  // lines alone, while the map's pictures, asked for by the frame before,
+  // wait under it.
+  let wantedNew = false, wantedFrame = 0;
+  function wanted(job) { return job.t && job.t.wantedBy === wantedFrame && firstScreenKept(); }
+  function enqueue(job) {
+    if (wanted(job)) wantedNew = true;
+    queue.push(job);
+    schedule();
+  }
+  function wantedFirst() {
+    wantedNew = false;
+    const front = [], rest = [];
+    queue.forEach(function (j) { (wanted(j) ? front : rest).push(j); });
+    if (!front.length || !rest.length) return;
+    queue.length = 0;
+    queue.push.apply(queue, front.concat(rest));
+  }
+  // While a kept visit's held frame waits for pictures still being decoded,
+  // nothing else starts: one SVG drawn for the first time can take 100 ms
+  // on a phone, and the title card would wait behind it. Until WAIT_MS.
+  let resumeTimer = 0;
+  function waitsForWanted(job) {
+    if (wanted(job) || !heldAt || tries < 2 || !firstScreenKept() || !heldFor.some(waiting)) return false;
+    const left = heldAt + WAIT_MS - performance.now();
+    if (left <= 0) return false;
+    if (!resumeTimer) resumeTimer = setTimeout(function () { resumeTimer = 0; schedule(); }, left + 1);
+    return true;
+  }
   function pump() {
     pumping = false;
+    if (wantedNew) wantedFirst();
     const end = performance.now() + SLICE_MS;
     while (queue.length && performance.now() < end) {
       const job = queue[0];
+      if (waitsForWanted(job)) return;
       if (job.label) { queue.shift(); job.label(); continue; }
       if (job.t.freed) { queue.shift(); gfx.loading--; if (job.kept) closeAll(job.bands); continue; }
       if (job.kept) {
@@ -652,8 +706,7 @@ Module.pawGfx = (function () {
   function rasterise(t, entryKey, svg, crop, keep) {
     image(entryKey, svg).then(function (img) {
       if (t.freed) { gfx.loading--; return; }
-      queue.push({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, keep: keep });
-      schedule();
+      enqueue({ t: t, img: img, crop: crop, w: t.w, h: t.h, row: 0, keep: keep });
     }, function (e) { failed(t, e.message); });
   }
 
@@ -948,8 +1001,7 @@ Module.pawGfx = (function () {
       if (t.freed) { gfx.loading--; closeAll(bands); return; }
       gfx.kept.hits++;
       used(keep.key);
-      queue.push({ t: t, bands: bands, kept: true, at: 0, row: 0 });
-      schedule();
+      enqueue({ t: t, bands: bands, kept: true, at: 0, row: 0 });
     });
   }
 
@@ -1187,8 +1239,7 @@ Module.pawGfx = (function () {
     if (performance.now() < labelsUntil) {
       draw();
     } else {
-      queue.push({ label: function () { draw(); paw().invalidate(); } });
-      schedule();
+      enqueue({ label: function () { draw(); paw().invalidate(); }, t: t });
     }
     return { handle: newHandle(t), w: w, h: h };
   };

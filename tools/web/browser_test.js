@@ -785,6 +785,33 @@ describe('pictures kept for the next visit', { concurrency: 1 }, () => {
     }
   });
 
+  // On the game's own clock a kept visit's first frames wait only for their
+  // own pictures (the title card's, not the map's under it), and what they
+  // wait for is made first: no frame may come with a picture missing, and
+  // none may wait for ever.
+  it('shows a kept visit\'s first screen on its own clock, every picture drawn, nothing held for good', async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pawchain-chromium-'));
+    const browser = await launch([`--user-data-dir=${profile}`]);
+    try {
+      const first = await g.open(browser, `${server.url}?seed=3&nosw`, g.PHONE);
+      await first.waitForFunction(() => pawchain.stats().kept.pruned > 0, { timeout: 30000, polling: 100 });
+      await first.close();
+      const page = await g.open(browser, `${server.url}?seed=3&nosw`, g.PHONE);
+      const s = await page.evaluate(() => pawchain.stats());
+      assert.ok(s.kept.early > 10 && s.kept.hits > 10, JSON.stringify(s.kept));
+      assert.ok(s.timing.firstCompleteFrame > 0);
+      assert.equal(s.incompleteFrames, 0, 'a frame came with a picture missing');
+      await g.sleep(1500);  // the intro ends; the map's own pictures follow
+      await g.settled(page);
+      assert.equal((await page.evaluate(() => pawchain.stats())).incompleteFrames, 0);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
   // The first screen's record, read as the page starts: each picture goes
   // into its texture band by band before the game asks. A band that does
   // not decode, or one of another picture's size, must not leave a
