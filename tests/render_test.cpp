@@ -651,6 +651,77 @@ TEST(Damage, ManySmallChangesBecomeFewRectangles) {
   for (int i = 0; i < 49; ++i) EXPECT_TRUE(covers(out, a[static_cast<size_t>(i)].bounds)) << i;
 }
 
+// Changes near each other but not side by side (tiles falling in two
+// columns at different heights) are repainted each on its own: their
+// bounding box would repaint the still tiles in its corners. Changes side
+// by side are repainted as one.
+TEST(Damage, ChangesAreUnitedOnlyWhereLittleStillIsRepainted) {
+  using namespace damage_test;
+  struct Case {
+    const char* what;
+    std::vector<Box> changed;
+    std::vector<Box> still;  // must be left alone
+    size_t rects;            // at most this many rectangles
+  };
+  const Case cases[] = {
+      {"a staircase of three", {{0, 0, 60, 60}, {65, 65, 60, 60}, {130, 130, 60, 60}}, {{130, 0, 60, 60}, {0, 130, 60, 60}}, 3},
+      {"two columns, one falling further", {{20, 100, 60, 300}, {90, 380, 60, 300}}, {{90, 100, 60, 60}, {20, 620, 60, 60}}, 2},
+      {"a row of neighbours", {{0, 500, 60, 60}, {62, 500, 60, 60}, {124, 500, 60, 60}}, {{0, 400, 180, 60}}, 1},
+      {"one inside another", {{100, 100, 200, 200}, {150, 150, 20, 20}}, {{0, 0, 90, 90}}, 1},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    eng::render::DamageTracker t;
+    std::vector<Box> out;
+    std::vector<Drawn> first, next;
+    uint64_t key = 1;
+    for (const Box& b : cs.still) {
+      first.push_back(item(key, 1, b));
+      next.push_back(item(key++, 1, b));
+    }
+    for (const Box& b : cs.changed) {
+      first.push_back(item(key, 1, b));
+      next.push_back(item(key++, 2, b));
+    }
+    t.damage(first, kPicture, out);
+    t.damage(next, kPicture, out);
+    for (const Box& c : cs.changed) EXPECT_TRUE(covers(out, c));
+    for (const Box& st : cs.still)
+      for (const Box& r : out) EXPECT_FALSE(eng::render::intersects(r, st)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    EXPECT_LE(out.size(), cs.rects);
+  }
+}
+
+// What is sent to the screen covers every repainted rectangle, in few
+// requests: near ones as one, far ones apart, never more than twelve.
+TEST(Damage, RectanglesSentCoverAllRepaintedInFewRequests) {
+  using namespace damage_test;
+  std::vector<Box> many;
+  for (int i = 0; i < 30; ++i) many.push_back(Box{(i % 5) * 100, (i / 5) * 150, 40, 40});
+  struct Case {
+    const char* what;
+    std::vector<Box> drawn;
+    size_t sent;  // rectangles sent
+  };
+  const Case cases[] = {
+      {"none", {}, 0},
+      {"one", {{10, 10, 50, 50}}, 1},
+      {"a staircase of neighbours", {{0, 0, 60, 60}, {65, 65, 60, 60}, {130, 130, 60, 60}}, 1},
+      {"two far apart", {{0, 0, 60, 60}, {300, 600, 60, 60}}, 2},
+      {"overlapping", {{0, 0, 100, 100}, {50, 50, 100, 100}}, 1},
+      {"thirty scattered", many, 1},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    std::vector<Box> sent;
+    eng::render::fewerToSend(cs.drawn, sent);
+    EXPECT_EQ(sent.size(), cs.sent);
+    for (const Box& d : cs.drawn) EXPECT_TRUE(covers(sent, d));
+    for (size_t i = 0; i < sent.size(); ++i)
+      for (size_t j = i + 1; j < sent.size(); ++j) EXPECT_FALSE(eng::render::intersects(sent[i], sent[j]));
+  }
+}
+
 // A tiny compositor: every entry paints its box with a colour of its own,
 // in order. Frame after frame of random changes (looks, moves, entries
 // added, removed and moved in the drawing order, overlapping), repainting

@@ -286,7 +286,8 @@ TEST_F(SdlWindow, DrawOrderColourAndNoBars) {
 }
 
 // Frames drawn in part (only where something changed) must equal whole
-// redraws: things moving, turning, fading, appearing and going away.
+// redraws: things moving (also by less than a pixel, which draws nothing),
+// turning, fading, appearing and going away.
 TEST_F(SdlWindow, PartlyDrawnFramesMatchWholeOnes) {
   if (!fontPresent()) GTEST_SKIP() << "needs DejaVu Sans";
   setenv("PAWCHAIN_CHECK_DAMAGE", "1", 1);
@@ -301,6 +302,13 @@ TEST_F(SdlWindow, PartlyDrawnFramesMatchWholeOnes) {
     o.push_back(square("fader", {0, -3, 0}, {0, 0, 1, 1}, 3));
     o.push_back(square("blinker", {1.5f, 3, 0}, {1, 1, 0, 1}, 4));
     o.push_back(square("over", {-0.5f, 0, -1}, {1, 0, 1, 1}, 0));
+    // A picture (labels sit on whole pixels) creeping a third of a pixel a
+    // frame: most of its frames draw nothing.
+    auto* creeper = eng::E().create("creeper");
+    creeper->setSprite(eng::defineSprite("creeper_paw", "paw.svg", 1, 1));
+    creeper->setPosition({2, -1.5f, 0});
+    creeper->setOrder(5);
+    o.push_back(creeper);
   });
   ASSERT_TRUE(open(540, 960));
   e.loadSceneNow("t");
@@ -312,6 +320,12 @@ TEST_F(SdlWindow, PartlyDrawnFramesMatchWholeOnes) {
     o[4]->setActive(f % 3 != 0);
     if (f == 20) o[5]->setOrder(9);  // passes in front of what it overlaps
     if (f == 30) o[0]->setText("\xE2\x97\x8F");
+    o[6]->setPosition({2 - 0.0035f * static_cast<float>(f), -1.5f + 0.002f * static_cast<float>(f), 0});
+    b->present(e);
+  }
+  // The creeper alone: frames within a pixel and frames across one.
+  for (int f = 41; f <= 80; ++f) {
+    o[6]->setPosition({2 - 0.0035f * static_cast<float>(f), -1.5f + 0.002f * static_cast<float>(f), 0});
     b->present(e);
   }
   EXPECT_EQ(b->damageFaults(), 0);

@@ -5,19 +5,29 @@
 namespace eng::render {
 
 namespace {
-// More rectangles than this are repainted as their union: past that point
-// the bookkeeping costs more than it saves.
+// More rectangles than this are merged, the two that waste the fewest
+// pixels first: past that point the bookkeeping costs more than it saves.
 constexpr size_t kMaxRects = 12;
-// Rectangles closer than this are merged (one pass over a strip is cheaper
-// than two over its halves).
-constexpr int kMergeGap = 16;
+// Two rectangles are repainted as one when that repaints at most this many
+// pixels they do not hold: one pass over a strip is cheaper than two over
+// its halves, but a bounding box round tiles falling in two columns far
+// apart repaints the still ones between them (about 40 % more pixels on a
+// played board than the changes' own).
+constexpr long kMergeWaste = 1024;
 constexpr size_t kNone = static_cast<size_t>(-1);
 
 bool empty(const Box& b) { return b.w <= 0 || b.h <= 0; }
 
+long area(const Box& b) { return static_cast<long>(b.w) * b.h; }
+
+// Rectangles sent to the screen closer than this are sent as one: each
+// rectangle is a request of its own to a display server, and a request more
+// costs more there than the pixels between two near ones.
+constexpr int kSendGap = 16;
+
 bool near(const Box& a, const Box& b) {
-  return a.x - kMergeGap < b.x + b.w && b.x - kMergeGap < a.x + a.w && a.y - kMergeGap < b.y + b.h &&
-         b.y - kMergeGap < a.y + a.h;
+  return a.x - kSendGap < b.x + b.w && b.x - kSendGap < a.x + a.w && a.y - kSendGap < b.y + b.h &&
+         b.y - kSendGap < a.y + a.h;
 }
 
 }  // namespace
@@ -41,14 +51,15 @@ Box intersection(const Box& a, const Box& b) {
   return Box{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The list stays pairwise apart: a new rectangle swallows every one it comes
-// near (and those the grown one then comes near) before it goes in.
+// A new rectangle swallows every one it is cheap to unite with (and those
+// the grown one then is), before it goes in.
 void DamageTracker::add(const Box& b) {
   Box c = intersection(b, picture_);
   if (empty(c)) return;
   for (size_t k = 0; k < rects_.size();) {
-    if (near(rects_[k], c)) {
-      c = unite(c, rects_[k]);
+    const Box u = unite(c, rects_[k]);
+    if (area(u) <= area(c) + area(rects_[k]) + kMergeWaste) {
+      c = u;
       rects_[k] = rects_.back();
       rects_.pop_back();
       k = 0;
@@ -57,6 +68,27 @@ void DamageTracker::add(const Box& b) {
     }
   }
   rects_.push_back(c);
+}
+
+// Too many rectangles: the pair whose union wastes the fewest pixels is
+// united, until few enough are left.
+void DamageTracker::fewer() {
+  while (rects_.size() > kMaxRects) {
+    size_t bi = 0, bj = 1;
+    long best = 0;
+    for (size_t i = 0; i < rects_.size(); ++i)
+      for (size_t j = i + 1; j < rects_.size(); ++j) {
+        const long waste = area(unite(rects_[i], rects_[j])) - area(rects_[i]) - area(rects_[j]);
+        if ((i == 0 && j == 1) || waste < best) {
+          best = waste;
+          bi = i;
+          bj = j;
+        }
+      }
+    rects_[bi] = unite(rects_[bi], rects_[bj]);
+    rects_[bj] = rects_.back();
+    rects_.pop_back();
+  }
 }
 
 // Marks in kept_ the longest run of now's entries that were drawn in the same
@@ -129,16 +161,34 @@ void DamageTracker::damage(std::vector<Drawn>& now, const Box& picture, std::vec
         if (it == nowKeys_.end() || it->key != d.key) add(d.bounds);
       }
     }
-    if (rects_.size() > kMaxRects) {
-      Box u{};
-      for (const Box& r : rects_) u = unite(u, r);
-      rects_.clear();
-      rects_.push_back(u);
-    }
+    fewer();
     out.swap(rects_);
   }
   prev_.swap(now);
   now.clear();
+}
+
+void fewerToSend(const std::vector<Box>& drawn, std::vector<Box>& out) {
+  out.clear();
+  for (Box c : drawn) {
+    if (empty(c)) continue;
+    for (size_t k = 0; k < out.size();) {
+      if (near(out[k], c)) {
+        c = unite(c, out[k]);
+        out[k] = out.back();
+        out.pop_back();
+        k = 0;
+      } else {
+        ++k;
+      }
+    }
+    out.push_back(c);
+  }
+  if (out.size() > kMaxRects) {
+    Box u{};
+    for (const Box& r : out) u = unite(u, r);
+    out.assign(1, u);
+  }
 }
 
 }  // namespace eng::render

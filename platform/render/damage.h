@@ -41,6 +41,7 @@ class DamageTracker {
     size_t at;  // index in its list
   };
   void add(const Box& b);
+  void fewer();
   void keptOrder();
   std::vector<Drawn> prev_;
   std::vector<Place> prevKeys_, nowKeys_;  // sorted by key
@@ -50,6 +51,11 @@ class DamageTracker {
   Box picture_;
   bool valid_ = false;
 };
+
+// The repainted rectangles as fewer ones to send to the screen: near ones
+// united (pixels between them are sent again unchanged), pairwise apart,
+// at most twelve. Repainting is cheapest in small rectangles, sending in few.
+void fewerToSend(const std::vector<Box>& drawn, std::vector<Box>& out);
 
 // Box helpers.
 bool intersects(const Box& a, const Box& b);

@@ -550,6 +550,7 @@ struct SdlBackend::Impl {
   }
   bool blitOwn(const DrawOp& op, const SDL_Rect& from, const SDL_Rect& clip);
   void fillOwn(const SDL_Rect& r, Uint32 pixel);
+  std::vector<render::Box> sendRects;  // the repainted rectangles, fewer
   std::vector<SDL_Rect> presentRects;
   render::DamageTracker damage;
   // PAWCHAIN_CHECK_DAMAGE set: every partly drawn frame is compared with a
@@ -1400,15 +1401,26 @@ render::Box SdlBackend::Impl::opaqueCover(const DrawOp& op) {
 
 void SdlBackend::Impl::addOp(const DrawOp& op, uint64_t key, uint64_t look) {
   mix(look, op.tex);
-  mix(look, op.dst);
-  mix(look, op.angle);
+  // The software renderer (and our own copies) puts an unturned copy at the
+  // whole pixels of its rectangle, truncated: a move within a pixel draws
+  // nothing new, so only those go into its look (a frame of such moves is
+  // not drawn at all, and a picture gliding slowly repaints only when it
+  // crosses a pixel). A turned copy is placed to the fraction.
+  if (op.turned || !software) {
+    mix(look, op.dst);
+    mix(look, op.angle);
+    mix(look, op.at);
+  } else {
+    const int at[4] = {static_cast<int>(op.dst.x), static_cast<int>(op.dst.y), static_cast<int>(op.dst.w),
+                       static_cast<int>(op.dst.h)};
+    mix(look, at);
+  }
   mix(look, static_cast<int>(op.flip));
   mix(look, op.r);
   mix(look, op.g);
   mix(look, op.b);
   mix(look, op.a);
   mix(look, static_cast<int>(op.blend));
-  mix(look, op.at);
   mix(look, static_cast<int>(op.inset));
   ops.push_back(op);
   if (software) ops.back().cover = opaqueCover(op);
@@ -2028,13 +2040,17 @@ void SdlBackend::present(Engine& e, bool force) {
     m.tintList.clear();
     m.tintedKeys.clear();
   }
-  if (!m.drawFrame(e, force)) return;
+  // Checked also when nothing is drawn: what is on screen must then already
+  // be the frame.
+  const bool drew = m.drawFrame(e, force);
   if (m.checkDamage && !force) m.compareWithWhole(e);
+  if (!drew) return;
   if (m.software && !m.drewWhole) {
     // The software renderer draws into the window's own pixels; only the
     // rectangles drawn again go to the screen (a present sends them all).
+    render::fewerToSend(m.damageRects, m.sendRects);
     m.presentRects.clear();
-    for (const render::Box& r : m.damageRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    for (const render::Box& r : m.sendRects) m.presentRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (SDL_RenderFlush(m.ren) != 0) {
       SDL_RenderPresent(m.ren);
       return;
