@@ -30,6 +30,25 @@ bool near(const Box& a, const Box& b) {
          b.y - kSendGap < a.y + a.h;
 }
 
+// Repainting two rectangles as one costs at most kMergeWaste pixels more.
+bool cheapToUnite(const Box& a, const Box& b) { return area(unite(a, b)) <= area(a) + area(b) + kMergeWaste; }
+
+// Puts c into a list kept pairwise apart: c swallows every rectangle it
+// joins (and those the grown one then joins) before it goes in.
+void swallowInto(std::vector<Box>& list, Box c, bool (*joins)(const Box&, const Box&)) {
+  for (size_t k = 0; k < list.size();) {
+    if (joins(list[k], c)) {
+      c = unite(c, list[k]);
+      list[k] = list.back();
+      list.pop_back();
+      k = 0;
+    } else {
+      ++k;
+    }
+  }
+  list.push_back(c);
+}
+
 }  // namespace
 
 bool intersects(const Box& a, const Box& b) {
@@ -56,18 +75,7 @@ Box intersection(const Box& a, const Box& b) {
 void DamageTracker::add(const Box& b) {
   Box c = intersection(b, picture_);
   if (empty(c)) return;
-  for (size_t k = 0; k < rects_.size();) {
-    const Box u = unite(c, rects_[k]);
-    if (area(u) <= area(c) + area(rects_[k]) + kMergeWaste) {
-      c = u;
-      rects_[k] = rects_.back();
-      rects_.pop_back();
-      k = 0;
-    } else {
-      ++k;
-    }
-  }
-  rects_.push_back(c);
+  swallowInto(rects_, c, cheapToUnite);
 }
 
 // Too many rectangles: the pair whose union wastes the fewest pixels is
@@ -170,19 +178,8 @@ void DamageTracker::damage(std::vector<Drawn>& now, const Box& picture, std::vec
 
 void fewerToSend(const std::vector<Box>& drawn, std::vector<Box>& out) {
   out.clear();
-  for (Box c : drawn) {
-    if (empty(c)) continue;
-    for (size_t k = 0; k < out.size();) {
-      if (near(out[k], c)) {
-        c = unite(c, out[k]);
-        out[k] = out.back();
-        out.pop_back();
-        k = 0;
-      } else {
-        ++k;
-      }
-    }
-    out.push_back(c);
+  for (const Box& c : drawn) {
+    if (!empty(c)) swallowInto(out, c, near);
   }
   if (out.size() > kMaxRects) {
     Box u{};
